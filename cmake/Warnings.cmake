@@ -1,0 +1,24 @@
+# Project-wide compiler settings: warnings, optional sanitizers.
+add_compile_options(-Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(VORNA_WERROR)
+  add_compile_options(-Werror)
+endif()
+if(VORNA_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Code linked statically into a plug-in keeps its symbols to itself.
+function(vorna_hidden target)
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden
+                                             VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+# A GoogleTest executable registered with CTest, run with Qt offscreen.
+function(vorna_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, configures, builds and runs every test.
+# ./test.sh          the default build (build/)
+# ./test.sh asan     the sanitizer build (build-asan/)
+set -euo pipefail
+cd "$(dirname "$0")"
+preset="${1:-default}"
+bash scripts/deps.sh
+jobs=$(nproc)
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "$jobs"
+export QT_QPA_PLATFORM=offscreen
+ctest --preset "$preset" -j "$jobs"
