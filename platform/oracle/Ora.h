@@ -38,10 +38,10 @@ class ORA_API Value {
 
   Type type() const;
   bool isNull() const { return type() == Type::Null; }
-  std::int64_t asInteger() const;    // Integer, or Real truncated; throws OraError otherwise
-  double asReal() const;             // Integer or Real; throws OraError otherwise
-  const std::string& asText() const; // Text only; throws OraError otherwise
-  const Bytes& asBlob() const;       // Blob only; throws OraError otherwise
+  std::int64_t asInteger() const;     // Integer, or Real truncated; throws OraError otherwise
+  double asReal() const;              // Integer or Real; throws OraError otherwise
+  const std::string& asText() const;  // Text only; throws OraError otherwise
+  const Bytes& asBlob() const;        // Blob only; throws OraError otherwise
 
   bool operator==(const Value&) const = default;
 
@@ -103,7 +103,7 @@ class ORA_API Statement {
 
   const std::string& sql() const;  // the Oracle text as given
   int paramCount() const;
-  const std::string& paramName(int i) const;  // without the colon, as written
+  const std::string& paramName(int i) const;    // without the colon, as written
   int paramIndex(std::string_view name) const;  // case-insensitive; -1 when absent
   // An empty text binds as Null (Oracle stores '' as NULL).
   void bind(int i, const Value& v);
@@ -116,9 +116,9 @@ class ORA_API Statement {
   bool next();  // a query's next row; false at the end
   int columnCount() const;
   const ColumnDesc& column(int i) const;
-  Value value(int i) const;  // of the current row
+  Value value(int i) const;           // of the current row
   std::int64_t rowsAffected() const;  // DML: rows the last execute touched
-  void reset();  // ends a running query (releases its read lock)
+  void reset();                       // ends a running query (releases its read lock)
 
  private:
   friend class Connection;
@@ -178,6 +178,9 @@ class ORA_API Connection : public std::enable_shared_from_this<Connection> {
 
   // The text of the last statement translated, for the developer's trace.
   const std::string& lastTranslation() const;
+  // For debugging the dialect: the SQL after each rewrite step (step name, text), without
+  // running anything. Statements that carry a password give no steps.
+  std::vector<std::pair<std::string, std::string>> translationSteps(std::string_view oracleSql);
 
  private:
   friend class Statement;
@@ -251,6 +254,10 @@ class ORA_API Database {
  public:
   static void create(const std::string& dir);
   static bool exists(const std::string& dir);
+  // Adds a login to the database in `dir` or sets its password: the administrator's step before
+  // anyone can open a session. Only a salted hash of the password is stored.
+  static void createUser(const std::string& dir, const std::string& user,
+                         const std::string& password);
 };
 
 }  // namespace ora

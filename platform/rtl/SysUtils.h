@@ -1,6 +1,7 @@
 // Exceptions, format settings and the string and number routines of the run-time library.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -46,7 +47,8 @@ class EDatabaseError : public Exception {
 
 class EDBEngineError : public EDatabaseError {
  public:
-  EDBEngineError(std::string message, int oraCode) : EDatabaseError(std::move(message)), code_(oraCode) {}
+  EDBEngineError(std::string message, int oraCode)
+      : EDatabaseError(std::move(message)), code_(oraCode) {}
   int OraCode() const { return code_; }
   const char* ClassName() const override { return "EDBEngineError"; }
 
@@ -62,6 +64,20 @@ struct TFormatSettings {
   char TimeSeparator = ':';
   std::string ShortDateFormat = "dd/mm/yyyy";
   std::string LongTimeFormat = "hh:nn:ss";
+  std::string LongDateFormat = "dddd, d' de 'mmmm' de 'yyyy";
+  std::string ShortTimeFormat = "hh:nn";
+  // A two-digit year falls within this many years before the current year, or after it.
+  int TwoDigitYearCenturyWindow = 50;
+  std::array<std::string, 12> ShortMonthNames = {"jan", "fev", "mar", "abr", "mai", "jun",
+                                                 "jul", "ago", "set", "out", "nov", "dez"};
+  std::array<std::string, 12> LongMonthNames = {"janeiro",  "fevereiro", "março",    "abril",
+                                                "maio",     "junho",     "julho",    "agosto",
+                                                "setembro", "outubro",   "novembro", "dezembro"};
+  // Sunday first, as DayOfWeek counts.
+  std::array<std::string, 7> ShortDayNames = {"dom", "seg", "ter", "qua", "qui", "sex", "sáb"};
+  std::array<std::string, 7> LongDayNames = {"domingo",      "segunda-feira", "terça-feira",
+                                             "quarta-feira", "quinta-feira",  "sexta-feira",
+                                             "sábado"};
 };
 TFormatSettings& FormatSettings();
 
@@ -72,15 +88,26 @@ std::string TrimRight(std::string_view s);
 std::string UpperCase(std::string_view s);  // over Unicode: "ação" gives "AÇÃO"
 std::string LowerCase(std::string_view s);
 bool SameText(std::string_view a, std::string_view b);  // without regard to case, over Unicode
-int Pos(std::string_view sub, std::string_view s);      // 1-based; 0 when absent
+// Three-way comparison without regard to case, code point by code point: <0, 0, >0.
+int CompareText(std::string_view a, std::string_view b);
+int Pos(std::string_view sub, std::string_view s);  // 1-based; 0 when absent
 std::string StringReplaceAll(std::string_view s, std::string_view from, std::string_view to);
+
+// The running program's executable (the host's, also when called from a plug-in) and its
+// folder; "" when the system does not say.
+std::string ExecutableFileName();
+std::string ExecutableDirectory();
 
 std::string IntToStr(std::int64_t v);
 std::int64_t StrToInt(std::string_view s);  // EConvertError "'x' is not a valid integer value"
 std::int64_t StrToIntDef(std::string_view s, std::int64_t def);
 double StrToFloat(std::string_view s);  // with FormatSettings().DecimalSeparator
 double StrToFloatDef(std::string_view s, double def);
-std::string FloatToStr(double v);  // shortest text that reads back, decimal separator of the settings
+bool TryStrToInt(std::string_view s, std::int64_t& v);
+bool TryStrToFloat(std::string_view s, double& v);
+// The shortest text that reads back, with the decimal separator of the settings; the exponent
+// form ("1E20", "1,5E-7") beyond 15 integer digits and below 0,0001.
+std::string FloatToStr(double v);
 // Delphi's FormatFloat: "###,###,##0.00", "##0.00", "#,0.0000", "###0.000", "Total:,0", ...
 std::string FormatFloat(std::string_view format, double v);
 

@@ -15,11 +15,11 @@ TDateTime EncodeDate(int year, int month, int day);  // EConvertError on an inva
 TDateTime EncodeTime(int hour, int min, int sec, int msec);
 void DecodeDate(TDateTime d, int& year, int& month, int& day);
 void DecodeTime(TDateTime d, int& hour, int& min, int& sec, int& msec);
-TDateTime Now();   // the local clock
-TDateTime Date();  // today, no time
-std::string DateToStr(TDateTime d);      // FormatSettings().ShortDateFormat
+TDateTime Now();                     // the local clock
+TDateTime Date();                    // today, no time
+std::string DateToStr(TDateTime d);  // FormatSettings().ShortDateFormat
 std::string TimeToStr(TDateTime d);
-std::string DateTimeToStr(TDateTime d);  // the time is left out when it is midnight
+std::string DateTimeToStr(TDateTime d);     // the time is left out when it is midnight
 TDateTime StrToDate(const std::string& s);  // EConvertError "'x' is not a valid date"
 TDateTime StrToDateTime(const std::string& s);
 // Delphi's FormatDateTime patterns: dd, mm, yyyy, hh, nn, ss, "/" and ":" from the settings.
@@ -48,7 +48,7 @@ class Variant {
   // Conversions as VarToStr, VarAsType. Null gives "" in ToString; the others raise
   // EConvertError ("Could not convert variant of type (Null) into type (Double)").
   std::string ToString() const;  // numbers and dates by the format settings
-  double ToDouble() const;        // text by the format settings
+  double ToDouble() const;       // text by the format settings
   std::int64_t ToInt() const;
   bool ToBool() const;
   TDateTime ToDateTime() const;
@@ -59,7 +59,8 @@ class Variant {
 
  private:
   Type type_ = Type::Empty;
-  std::variant<std::monostate, bool, std::int64_t, double, std::string, std::vector<unsigned char>> v_;
+  std::variant<std::monostate, bool, std::int64_t, double, std::string, std::vector<unsigned char>>
+      v_;
 };
 
 std::string VarToStr(const Variant& v);

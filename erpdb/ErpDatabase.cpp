@@ -1,0 +1,220 @@
+#include "ErpDatabase.h"
+
+#include <array>
+#include <cctype>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+
+#include "ErpSettings.h"
+#include "PkgErro.h"
+#include "PkgVorna.h"
+#include "PkgVornaFis.h"
+#include "ScriptTexts.h"
+#include "SqlScript.h"
+
+namespace fs = std::filesystem;
+
+namespace erpdb {
+namespace {
+
+// Attach order of the schemas; each has its scripts schema/<name>.sql and demo/<name>.sql
+// (lower case) when it has objects.
+constexpr const char* kSchemas[] = {"VORNA",     "VORNA_FIS", "VORNA_FIN", "VORNA_MAT",
+                                    "VORNA_GER", "VORNA_PDV", "VORNA_PEC"};
+
+std::string Lower(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return r;
+}
+
+bool StartsWithWords(std::string_view text, std::string_view upperWords) {
+  std::size_t i = 0;
+  for (char w : upperWords) {
+    if (w == ' ') {
+      if (i >= text.size() || !std::isspace(static_cast<unsigned char>(text[i]))) return false;
+      while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+      continue;
+    }
+    if (i >= text.size() || std::toupper(static_cast<unsigned char>(text[i])) != w) return false;
+    ++i;
+  }
+  return true;
+}
+
+// A session table is written in the scripts as Oracle declares one,
+//   CREATE GLOBAL TEMPORARY TABLE SCHEMA.TABLE (columns) ON COMMIT PRESERVE ROWS
+// and registered with the engine as "CREATE TABLE TABLE (columns)".
+std::optional<ora::TempTableDef> AsTempTable(std::string_view stmt) {
+  constexpr std::string_view kHead = "CREATE GLOBAL TEMPORARY TABLE ";
+  if (!StartsWithWords(stmt, kHead)) return std::nullopt;
+  std::size_t open = stmt.find('(');
+  std::size_t close = stmt.rfind(')');
+  if (open == std::string_view::npos || close == std::string_view::npos || close < open)
+    throw std::logic_error("A session table's columns are not in parentheses");
+  std::size_t nameStart = stmt.find_first_not_of(" \t\r\n", stmt.find("TABLE") + 5);
+  std::string name(stmt.substr(nameStart, open - nameStart));
+  while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.pop_back();
+  std::size_t dot = name.find('.');
+  if (dot == std::string::npos) throw std::logic_error("A session table needs its schema");
+  std::string schema = name.substr(0, dot), table = name.substr(dot + 1);
+  for (std::string* s : {&schema, &table})
+    for (char& c : *s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return ora::TempTableDef{
+      schema, table,
+      "CREATE TABLE " + table + " " + std::string(stmt.substr(open, close - open + 1))};
+}
+
+void RegisterTempTables(ora::Registry& r) {
+  for (const char* schema : kSchemas) {
+    const ScriptText* script = FindScript("schema/" + Lower(schema) + ".sql");
+    if (script == nullptr) continue;
+    for (const ScriptStatement& s : SplitStatements(script->text))
+      if (auto t = AsTempTable(s.text)) r.addTempTable(std::move(*t));
+  }
+}
+
+// The engine's text of an error without its "ORA-nnnnn: " prefix.
+std::string OraText(const ora::OraError& e) {
+  std::string_view w = e.what();
+  std::size_t colon = w.find(": ");
+  return std::string(colon == std::string_view::npos ? w : w.substr(colon + 2));
+}
+
+void RunScript(ora::Connection& c, const ScriptText& script) {
+  for (const ScriptStatement& s : SplitStatements(script.text)) {
+    if (AsTempTable(s.text)) continue;  // registered, created by each session
+    try {
+      c.execute(s.text);
+    } catch (const ora::OraError& e) {
+      throw ora::OraError(e.code(), std::string(script.name) + " line " + std::to_string(s.line) +
+                                        ": " + OraText(e));
+    }
+  }
+}
+
+void RunScripts(ora::Connection& c, std::string_view folder) {
+  for (const char* schema : kSchemas)
+    if (const ScriptText* s = FindScript(std::string(folder) + "/" + Lower(schema) + ".sql"))
+      RunScript(c, *s);
+}
+
+// Names go into DDL as written, so only plain Oracle names pass.
+void CheckName(const std::string& name, const char* what) {
+  bool ok = !name.empty() && name.size() <= 30 && std::isalpha(static_cast<unsigned char>(name[0]));
+  for (char c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') ok = false;
+  if (!ok)
+    throw std::invalid_argument(std::string(what) +
+                                " must be a plain name: a letter, then letters, digits or _, "
+                                "at most 30 characters.");
+}
+
+// Passwords are bound, never written into a statement, so any text will do but an empty one.
+// The message never shows it.
+void CheckPassword(const std::string& password, const char* what) {
+  if (password.empty()) throw std::invalid_argument(std::string(what) + " must not be empty.");
+}
+
+// Runs a statement whose one parameter is a password.
+void ExecuteWithPassword(ora::Connection& c, const std::string& sql, const std::string& password) {
+  std::array<ora::Value, 1> p = {ora::Value::text(password)};
+  c.execute(sql, p);
+}
+
+// Removes what a failed Create made: the folder when it did not exist, its entries when it was
+// empty before; nothing when Create succeeded.
+class CreationGuard {
+ public:
+  explicit CreationGuard(const fs::path& dir) : dir_(dir) {
+    std::error_code ec;
+    existed_ = fs::exists(dir_, ec);
+    wasEmpty_ = !existed_ || fs::is_empty(dir_, ec);
+  }
+  ~CreationGuard() {
+    if (done_ || !wasEmpty_) return;
+    std::error_code ec;
+    if (!existed_) {
+      fs::remove_all(dir_, ec);
+      return;
+    }
+    for (const auto& entry : fs::directory_iterator(dir_, ec)) fs::remove_all(entry.path(), ec);
+  }
+  CreationGuard(const CreationGuard&) = delete;
+  CreationGuard& operator=(const CreationGuard&) = delete;
+  void done() { done_ = true; }
+
+ private:
+  fs::path dir_;
+  bool existed_ = false, wasEmpty_ = false, done_ = false;
+};
+
+}  // namespace
+
+void RegisterObjects() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    ora::Registry& r = ora::Registry::instance();
+    for (const char* schema : kSchemas) r.addSchema({schema});
+    RegisterTempTables(r);
+    RegisterPkgVorna(r);
+    RegisterPkgErro(r);
+    RegisterPkgVornaFis(r);
+  });
+}
+
+void Create(const std::string& dir, const CreateOptions& options) {
+  RegisterObjects();
+  const Credentials& cr = options.credentials;
+  CheckName(cr.user, "The database login");
+  CheckPassword(cr.password, "The login's password");
+  CheckPassword(cr.rolePassword, "The password of the role VORNA_USER");
+  if (ora::Database::exists(dir))
+    throw std::runtime_error("There is already an ERP database in " + dir + ".");
+
+  CreationGuard guard(dir);
+  fs::create_directories(dir);
+  ora::Database::create(dir);
+  ora::Database::createUser(dir, cr.user, cr.password);
+  auto c = ora::Connection::open(dir, {cr.user, cr.password});
+  c->startTransaction();
+  ExecuteWithPassword(*c, "CREATE ROLE VORNA_USER IDENTIFIED BY :password", cr.rolePassword);
+  c->execute("GRANT VORNA_USER TO " + cr.user);
+  RunScripts(*c, "schema");
+  if (options.demoData) RunScripts(*c, "demo");
+  c->commit();
+  c.reset();
+  guard.done();
+}
+
+std::shared_ptr<ora::Connection> Connect(const std::string& dir, const std::string& user,
+                                         const std::string& password) {
+  RegisterObjects();
+  if (!ora::Database::exists(dir))
+    throw std::runtime_error("There is no ERP database in " + dir + ".");
+  return ora::Connection::open(dir, {user, password});
+}
+
+void StartSession(ora::Connection& c, const std::string& rolePassword) {
+  ExecuteWithPassword(c, "SET ROLE VORNA_USER IDENTIFIED BY :password", rolePassword);
+  c.execute("BEGIN VORNA.SET_NLS_PARAMETERS; END;");
+}
+
+std::string DefaultDirectory() {
+  if (auto d = Setting("DATABASE_DIR")) return *d;
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec)
+    throw std::runtime_error(
+        "The folder of the running program is unknown; set VORNA_DATABASE_DIR.");
+  return (exe.parent_path().parent_path() / "var" / "erpdb").lexically_normal().string();
+}
+
+Credentials CredentialsFromSettings() {
+  return {RequiredSetting("DB_USER"), RequiredSetting("DB_PASSWORD"),
+          RequiredSetting("ROLE_PASSWORD")};
+}
+
+}  // namespace erpdb

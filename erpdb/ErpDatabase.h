@@ -1,0 +1,50 @@
+// The ERP's database: its schemas, tables, sequences and packages over the Oracle-dialect
+// engine, and the sessions the host, the plug-ins and erp-sql open on it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ErpApi.h"
+#include "Ora.h"
+
+namespace erpdb {
+
+// The database login and the password of the role VORNA_USER. Never built in: from settings or
+// from the caller; never logged or put into an error text.
+struct Credentials {
+  std::string user;
+  std::string password;
+  std::string rolePassword;
+};
+
+struct CreateOptions {
+  Credentials credentials;  // the login created with the database, and the role's password
+  bool demoData = false;    // the demo companies, states, countries and chart of accounts
+};
+
+// Registers the schemas, the session tables and the packages with ora::Registry. Idempotent;
+// Create and Connect call it, and so must anyone who opens a connection otherwise.
+ERPDB_API void RegisterObjects();
+
+// Creates a new ERP database in `dir` (made when missing): every schema's objects, the login and
+// the role, the configuration row and, with demoData, the demo rows. Refuses a folder that
+// already holds a database; when creating fails, what it made is removed again.
+ERPDB_API void Create(const std::string& dir, const CreateOptions& options);
+
+// Opens a session on the ERP database in `dir` with that login.
+ERPDB_API std::shared_ptr<ora::Connection> Connect(const std::string& dir, const std::string& user,
+                                                   const std::string& password);
+
+// What a connection of the plug-ins' own runs first: enables VORNA_USER with its password, then
+// "BEGIN VORNA.SET_NLS_PARAMETERS; END;".
+ERPDB_API void StartSession(ora::Connection& c, const std::string& rolePassword);
+
+// The setting DATABASE_DIR, else <folder of the running executable>/../var/erpdb.
+ERPDB_API std::string DefaultDirectory();
+
+// The login and the role password from the settings DB_USER, DB_PASSWORD and ROLE_PASSWORD;
+// a missing one is an error naming the setting.
+ERPDB_API Credentials CredentialsFromSettings();
+
+}  // namespace erpdb

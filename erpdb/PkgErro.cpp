@@ -1,0 +1,131 @@
+#include "PkgErro.h"
+
+#include <cctype>
+#include <vector>
+
+#include "PackageSupport.h"
+
+namespace erpdb {
+namespace {
+
+struct OraText {
+  int code = -1;
+  std::string_view rest;  // what follows "ORA-nnnnn:" up to the end of its line
+};
+
+// The first "ORA-nnnnn" in the text, wherever the layers above put it.
+OraText FirstOraError(std::string_view raw) {
+  for (std::size_t p = raw.find("ORA-"); p != std::string_view::npos; p = raw.find("ORA-", p + 1)) {
+    if (p + 9 > raw.size()) break;
+    int code = 0;
+    bool digits = true;
+    for (std::size_t i = p + 4; i < p + 9; ++i) {
+      if (!std::isdigit(static_cast<unsigned char>(raw[i])))
+        digits = false;
+      else
+        code = code * 10 + (raw[i] - '0');
+    }
+    if (!digits) continue;
+    std::string_view rest = raw.substr(p + 9);
+    if (!rest.empty() && rest.front() == ':') rest.remove_prefix(1);
+    rest = rest.substr(0, rest.find_first_of("\r\n"));
+    return {code, rest};
+  }
+  return {};
+}
+
+// "(SCHEMA.NAME)" of a constraint message.
+std::string ConstraintName(std::string_view rest) {
+  std::size_t open = rest.find('(');
+  if (open == std::string_view::npos) return {};
+  std::size_t close = rest.find(')', open);
+  if (close == std::string_view::npos) return {};
+  return std::string(rest.substr(open + 1, close - open - 1));
+}
+
+// The parts of the first quoted path "SCHEMA"."TABLE"."COLUMN".
+std::vector<std::string> QuotedPath(std::string_view rest) {
+  std::vector<std::string> parts;
+  std::size_t p = rest.find('"');
+  while (p != std::string_view::npos) {
+    std::size_t close = rest.find('"', p + 1);
+    if (close == std::string_view::npos) break;
+    parts.emplace_back(rest.substr(p + 1, close - p - 1));
+    if (close + 2 < rest.size() && rest[close + 1] == '.' && rest[close + 2] == '"')
+      p = close + 2;
+    else
+      break;
+  }
+  return parts;
+}
+
+// The value after `label` ("actual: "), up to the next "," or ")".
+std::string Figure(std::string_view rest, std::string_view label) {
+  std::size_t p = rest.find(label);
+  if (p == std::string_view::npos) return {};
+  p += label.size();
+  std::size_t e = rest.find_first_of(",)", p);
+  if (e == std::string_view::npos) return {};
+  return std::string(rest.substr(p, e - p));
+}
+
+std::string InParentheses(const std::string& name) {
+  return name.empty() ? std::string() : " (" + name + ")";
+}
+
+// "o campo UF da tabela VORNA_FIS.EMPRESA", as far as the path names them.
+std::string FieldOf(const std::vector<std::string>& path) {
+  if (path.empty()) return "o campo";
+  std::string s = "o campo " + path.back();
+  if (path.size() >= 2) {
+    std::string table;
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) table += (i ? "." : "") + path[i];
+    s += " da tabela " + table;
+  }
+  return s;
+}
+
+}  // namespace
+
+std::string MensagemErro(std::string_view raw) {
+  OraText e = FirstOraError(raw);
+  switch (e.code) {
+    case 1:
+      return "Registro duplicado: já existe um registro com esta chave" +
+             InParentheses(ConstraintName(e.rest)) + ".";
+    case 2291:
+      return "Registro relacionado não encontrado: o código informado não está cadastrado" +
+             InParentheses(ConstraintName(e.rest)) + ".";
+    case 2292:
+      return "O registro não pode ser excluído ou alterado: existem registros que dependem dele" +
+             InParentheses(ConstraintName(e.rest)) + ".";
+    case 1400:
+    case 1407: {
+      std::string field = FieldOf(QuotedPath(e.rest));
+      field[0] = 'O';
+      return field + " é de preenchimento obrigatório.";
+    }
+    case 12899: {
+      std::string s = "Valor muito grande para " + FieldOf(QuotedPath(e.rest));
+      std::string actual = Figure(e.rest, "actual: ");
+      std::string maximum = Figure(e.rest, "maximum: ");
+      if (!actual.empty() && !maximum.empty())
+        s += " (tamanho informado: " + actual + ", máximo: " + maximum + ")";
+      else if (!maximum.empty())
+        s += " (máximo: " + maximum + ")";
+      return s + ".";
+    }
+    default:
+      return std::string(raw);
+  }
+}
+
+void RegisterPkgErro(ora::Registry& r) {
+  r.addFunction({"VORNA.PKG_ERRO.MENSAGEM_ERRO", 1, 1, ora::Kind::Varchar,
+                 [](ora::Connection&, std::span<const ora::Value> args) {
+                   if (args.empty() || args[0].isNull()) return ora::Value();
+                   return ora::Value::text(MensagemErro(TextArg(args, 0)));
+                 }});
+}
+
+}  // namespace erpdb

@@ -1,0 +1,240 @@
+// erp-sql [--db DIR] [--tsv] [-c STATEMENT]...
+//
+// Runs Oracle statements against an ERP database in one session, set up as the plug-ins set up
+// a connection of their own (role VORNA_USER, then the NLS parameters). Statements come from
+// the -c options, else from standard input. Stops at the first error (printed on stderr) and
+// then exits with 1; 2 means the session could not be opened.
+#include <charconv>
+#include <cstdint>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ErpDatabase.h"
+#include "Ora.h"
+#include "PackageSupport.h"
+#include "SqlScript.h"
+#include "rtl/Variant.h"
+
+namespace {
+
+struct Options {
+  std::optional<std::string> db;
+  bool tsv = false;
+  std::vector<std::string> commands;
+};
+
+constexpr const char* kUsage =
+    "usage: erp-sql [--db DIR] [--tsv] [-c STATEMENT]...\n"
+    "  --db DIR      the ERP database in DIR (a missing one is created with demo data);\n"
+    "                without it the default database\n"
+    "  --tsv         rows as tab-separated values with a header line, NULL as empty\n"
+    "  -c STATEMENT  run STATEMENT; without -c, statements are read from standard input,\n"
+    "                each ended by ';' at the end of a line or by a line holding only '/'\n"
+    "Settings: VORNA_DB_USER, VORNA_DB_PASSWORD, VORNA_ROLE_PASSWORD, VORNA_DATABASE_DIR.\n";
+
+std::optional<Options> ParseArgs(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--tsv") {
+      o.tsv = true;
+    } else if (a == "--db" && i + 1 < argc) {
+      o.db = argv[++i];
+    } else if (a == "-c" && i + 1 < argc) {
+      o.commands.emplace_back(argv[++i]);
+    } else {
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+// Tabs and line breaks would break the rows apart.
+std::string Escaped(const std::string& s) {
+  std::string r;
+  r.reserve(s.size());
+  for (char c : s) {
+    switch (c) {
+      case '\t':
+        r += "\\t";
+        break;
+      case '\n':
+        r += "\\n";
+        break;
+      case '\r':
+        r += "\\r";
+        break;
+      case '\\':
+        r += "\\\\";
+        break;
+      default:
+        r += c;
+    }
+  }
+  return r;
+}
+
+class ValueFormatter {
+ public:
+  explicit ValueFormatter(char decimal) : decimal_(decimal) {}
+
+  std::string operator()(const ora::ColumnDesc& col, const ora::Value& v) const {
+    using T = ora::Value::Type;
+    switch (v.type()) {
+      case T::Null:
+        return {};
+      case T::Integer:
+        if (col.kind == ora::Kind::Date)
+          return rtl::DateTimeToStr(static_cast<double>(v.asInteger()));
+        return std::to_string(v.asInteger());
+      case T::Real:
+        if (col.kind == ora::Kind::Date) return rtl::DateTimeToStr(v.asReal());
+        return Number(v.asReal());
+      case T::Text:
+        return Escaped(v.asText());
+      case T::Blob:
+        return "<BLOB " + std::to_string(v.asBlob().size()) + " bytes>";
+    }
+    return {};
+  }
+
+ private:
+  std::string Number(double d) const {
+    char buf[512];
+    auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
+    std::string s(buf, r.ptr);
+    for (char& c : s)
+      if (c == '.') c = decimal_;
+    return s;
+  }
+  char decimal_;
+};
+
+std::size_t Width(const std::string& s) {
+  std::size_t n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+// The last column gets no trailing blanks.
+void Pad(std::ostream& out, const std::string& s, std::size_t width, bool right, bool last) {
+  std::string fill(width - Width(s), ' ');
+  out << (right ? fill + s : last ? s : s + fill);
+}
+
+bool IsDml(const std::string& sql) {
+  std::size_t b = sql.find_first_not_of(" \t\r\n(");
+  if (b == std::string::npos) return false;
+  std::string word;
+  for (std::size_t i = b; i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i])); ++i)
+    word += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i])));
+  return word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "MERGE";
+}
+
+void PrintQuery(ora::Statement& st, const ValueFormatter& fmt, bool tsv) {
+  int n = st.columnCount();
+  if (tsv) {
+    for (int i = 0; i < n; ++i) std::cout << (i ? "\t" : "") << st.column(i).name;
+    std::cout << '\n';
+    while (st.next()) {
+      for (int i = 0; i < n; ++i) std::cout << (i ? "\t" : "") << fmt(st.column(i), st.value(i));
+      std::cout << '\n';
+    }
+    return;
+  }
+  // Aligned: every row is needed before the widths are known.
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::size_t> width(n);
+  std::vector<bool> right(n);
+  for (int i = 0; i < n; ++i) {
+    width[i] = Width(st.column(i).name);
+    right[i] = st.column(i).kind == ora::Kind::Number;
+  }
+  while (st.next()) {
+    auto& row = rows.emplace_back();
+    row.reserve(n);
+    for (int i = 0; i < n; ++i) {
+      ora::Value v = st.value(i);
+      if (st.column(i).kind == ora::Kind::Unknown)
+        right[i] =
+            right[i] || v.type() == ora::Value::Type::Integer || v.type() == ora::Value::Type::Real;
+      row.push_back(fmt(st.column(i), v));
+      width[i] = std::max(width[i], Width(row.back()));
+    }
+  }
+  for (int i = 0; i < n; ++i) {
+    if (i) std::cout << ' ';
+    Pad(std::cout, st.column(i).name, width[i], right[i], i + 1 == n);
+  }
+  std::cout << '\n';
+  for (int i = 0; i < n; ++i) std::cout << (i ? " " : "") << std::string(width[i], '-');
+  std::cout << '\n';
+  for (const auto& row : rows) {
+    for (int i = 0; i < n; ++i) {
+      if (i) std::cout << ' ';
+      Pad(std::cout, row[i], width[i], right[i], i + 1 == n);
+    }
+    std::cout << '\n';
+  }
+  std::cout << "(" << rows.size() << " row(s))\n";
+}
+
+// Runs one statement and prints its outcome; false after an error.
+bool Run(ora::Connection& c, const std::string& sql, const ValueFormatter& fmt, bool tsv) {
+  try {
+    auto st = c.prepare(sql);
+    st->execute();
+    if (st->isQuery())
+      PrintQuery(*st, fmt, tsv);
+    else if (IsDml(sql))
+      std::cout << st->rowsAffected() << " row(s) affected\n";
+    return true;
+  } catch (const std::exception& e) {
+    std::cout.flush();
+    std::cerr << e.what() << '\n';
+    return false;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::optional<Options> opts = ParseArgs(argc, argv);
+  if (!opts) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  std::shared_ptr<ora::Connection> conn;
+  try {
+    erpdb::Credentials cr = erpdb::CredentialsFromSettings();
+    std::string dir = opts->db ? *opts->db : erpdb::DefaultDirectory();
+    erpdb::RegisterObjects();
+    if (!ora::Database::exists(dir)) erpdb::Create(dir, {cr, true});
+    conn = erpdb::Connect(dir, cr.user, cr.password);
+    erpdb::StartSession(*conn, cr.rolePassword);
+  } catch (const std::exception& e) {
+    std::cerr << "erp-sql: " << e.what() << '\n';
+    return 2;
+  }
+
+  std::vector<erpdb::ScriptStatement> statements;
+  if (opts->commands.empty()) {
+    std::string script{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+    statements = erpdb::SplitStatements(script);
+  } else {
+    for (const std::string& cmd : opts->commands)
+      for (auto& s : erpdb::SplitStatements(cmd)) statements.push_back(std::move(s));
+  }
+
+  ora::Value nls = conn->state().get(erpdb::state::kNlsNumericCharacters);
+  char decimal =
+      nls.type() == ora::Value::Type::Text && !nls.asText().empty() ? nls.asText()[0] : '.';
+  ValueFormatter fmt(decimal);
+  for (const auto& s : statements)
+    if (!Run(*conn, s.text, fmt, opts->tsv)) return 1;
+  return 0;
+}

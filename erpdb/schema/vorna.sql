@@ -1,0 +1,27 @@
+-- Core schema VORNA: the session's private rows and the system switches.
+-- Statements end with ";" at the end of a line; later issues add their objects here.
+
+-- One row per connection parameter that the host leaves for a plug-in ("*BDE*" names).
+CREATE GLOBAL TEMPORARY TABLE VORNA.VORNA_SESSION (
+  NAME    VARCHAR2(100),
+  C_VALUE VARCHAR2(4000),
+  N_VALUE NUMBER
+) ON COMMIT PRESERVE ROWS;
+
+-- System switches and settings: exactly one row, each column one switch.
+CREATE TABLE VORNA.CONFIG_VORNA (
+  ID_CONFIG                  NUMBER(1) DEFAULT 1 NOT NULL,
+  PLANO_CONTAS_UNIFICADO     NUMBER(1) DEFAULT 0 NOT NULL,
+  UTILIZA_FUNDERSUL          NUMBER(1) DEFAULT 0 NOT NULL,
+  DATA_VIGENCIA_BLOCO_K      DATE,
+  VALIDAR_CNPJ_CPF           NUMBER(1) DEFAULT 1 NOT NULL,
+  VALIDAR_INSCRICAO_ESTADUAL NUMBER(1) DEFAULT 1 NOT NULL,
+  URL_BASE_WEBSERVICE_FISCAL VARCHAR2(200),
+  CONSTRAINT PK_CONFIG_VORNA PRIMARY KEY (ID_CONFIG),
+  CONSTRAINT CK_CONFIG_VORNA_UNICA CHECK (ID_CONFIG = 1)
+);
+
+INSERT INTO VORNA.CONFIG_VORNA (ID_CONFIG, PLANO_CONTAS_UNIFICADO, UTILIZA_FUNDERSUL,
+                                DATA_VIGENCIA_BLOCO_K, VALIDAR_CNPJ_CPF,
+                                VALIDAR_INSCRICAO_ESTADUAL, URL_BASE_WEBSERVICE_FISCAL)
+VALUES (1, 0, 0, TO_DATE('01/01/2017', 'DD/MM/YYYY'), 1, 1, NULL);

@@ -1,0 +1,48 @@
+// What the engine knows of the tables: each column's Oracle-style declared type, read from
+// SQLite's own schema on first use. The rewrite uses it to convert text compared with a NUMBER or
+// DATE column; statements use it for their column descriptions.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Ora.h"
+
+struct sqlite3;
+
+namespace ora::detail {
+
+// Reads "VARCHAR2(40)", "NUMBER(12,2)", "DATE", ... into kind, size, precision and scale.
+void parseDeclType(std::string_view decl, ColumnDesc& d);
+
+struct TableInfo {
+  std::string schema, table;  // upper case; schema is the Oracle schema even for a session table
+  std::vector<ColumnDesc> columns;  // name in `column`, kind and sizes filled
+  const ColumnDesc* find(std::string_view upperName) const;
+};
+
+class Catalog {
+ public:
+  // `sqliteSchema` maps an Oracle schema and table to the SQLite database holding it ("TEMP" for
+  // session tables).
+  explicit Catalog(sqlite3* db) : db_(db) {}
+  void setTempTables(std::vector<std::pair<std::string, std::string>> schemaTable);
+  // schema empty: the first of TEMP, MAIN and the attached schemas that has the table.
+  const TableInfo* table(std::string_view schema, std::string_view table);
+  bool isTempTable(std::string_view schema, std::string_view table) const;
+  // The Oracle schema of a session table, when `table` is one.
+  std::string tempSchemaOf(std::string_view table) const;
+  void clear() { tables_.clear(); }
+
+ private:
+  const TableInfo* load(const std::string& sqliteDb, const std::string& schema,
+                        const std::string& table);
+  sqlite3* db_;
+  std::vector<std::pair<std::string, std::string>> temps_;
+  std::map<std::string, std::unique_ptr<TableInfo>, std::less<>> tables_;  // "DB.TABLE"
+};
+
+}  // namespace ora::detail

@@ -1,0 +1,352 @@
+// A session: the SQLite connection with the schemas attached, its caches and its state.
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <utility>
+
+#include "Database.h"
+#include "ErrorMap.h"
+#include "Security.h"
+#include "Session.h"
+#include "SqlFunctions.h"
+#include "Unicode.h"
+
+namespace ora {
+
+namespace detail {
+
+void StmtDeleter::operator()(sqlite3_stmt* s) const {
+  sqlite3_finalize(s);
+}
+void DbDeleter::operator()(sqlite3* db) const {
+  sqlite3_close_v2(db);
+}
+
+Session::Session() : catalog(nullptr) {}
+Session::~Session() {
+  idle_.clear();  // statements before the connection they belong to
+}
+
+const TableInfo* Session::table(std::string_view schema, std::string_view table) {
+  return catalog->table(schema, table);
+}
+
+bool Session::isSchema(std::string_view name) const {
+  for (const auto& s : schemas)
+    if (s == name) return true;
+  return false;
+}
+
+bool Session::isTempTable(std::string_view schema, std::string_view table) const {
+  return catalog->isTempTable(schema, table);
+}
+
+std::string Session::functionName(const FunctionDef& f) {
+  std::string name = "ORA$" + f.name;
+  for (char& c : name)
+    if (c == '.') c = '$';
+  if (functions_.insert(name).second) registerFunction(*this, f, name);
+  return name;
+}
+
+std::string Session::defaultSchema() const {
+  return isSchema(user) ? user : std::string();
+}
+
+std::shared_ptr<const Translation> Session::translation(std::string_view sql) {
+  std::string key(sql);
+  if (auto it = translations_.find(key); it != translations_.end()) return it->second;
+  std::shared_ptr<const Translation> tr = translate(sql, *this, false);
+  if (!tr->secret.empty()) return tr;  // a password never stays in a cache
+  if (translations_.size() >= 2000) translations_.clear();
+  translations_.emplace(std::move(key), tr);
+  return tr;
+}
+
+StmtPtr Session::acquire(const std::string& sql) {
+  if (auto it = idle_.find(sql); it != idle_.end() && !it->second.empty()) {
+    StmtPtr st = std::move(it->second.back());
+    it->second.pop_back();
+    --idleCount_;
+    return st;
+  }
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v3(db.get(), sql.c_str(), static_cast<int>(sql.size()),
+                              SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+  StmtPtr st(raw);
+  if (rc != SQLITE_OK) {
+    OraError e = mapSqliteError(sqlite3_extended_errcode(db.get()), sqlite3_errmsg(db.get()), {});
+    e.setDetail(sql);
+    throw e;
+  }
+  if (!st) throw OraError(900, "invalid SQL statement");
+  return st;
+}
+
+void Session::release(const std::string& sql, StmtPtr st) {
+  if (!st) return;
+  sqlite3_reset(st.get());
+  sqlite3_clear_bindings(st.get());
+  if (idleCount_ >= 256) return;  // the cache stays bounded; this one is finalized
+  idle_[sql].push_back(std::move(st));
+  ++idleCount_;
+}
+
+void Session::schemaChanged() {
+  catalog->clear();
+  translations_.clear();
+}
+
+void Session::fail(int rc, const Translation* tr) {
+  (void)rc;
+  if (pending) {
+    std::exception_ptr p = std::exchange(pending, nullptr);
+    try {
+      std::rethrow_exception(p);
+    } catch (OraError& e) {
+      if (tr) e.setDetail(tr->sql);
+      throw;
+    }
+  }
+  ErrorContext ctx;
+  if (tr) {
+    ctx.schema = tr->targetSchema;
+    ctx.table = tr->targetTable;
+    const std::string& o = tr->sql;
+    size_t f = o.find_first_not_of(" \t\r\n");
+    ctx.deleting = f != std::string::npos && o.compare(f, 6, "DELETE") == 0;
+  }
+  ctx.constraintName = [this, &ctx](const std::string& table, const std::string& cols) {
+    sqlite3_stmt* st = nullptr;
+    std::string name;
+    if (sqlite3_prepare_v2(db.get(),
+                           "SELECT NAME FROM main.ORA_CONSTRAINTS WHERE SCHEMA_NAME = ?1 AND "
+                           "TABLE_NAME = ?2 AND COLUMNS = ?3",
+                           -1, &st, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, ctx.schema.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(st, 2, table.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(st, 3, cols.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(st) == SQLITE_ROW)
+        name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    }
+    sqlite3_finalize(st);
+    return name;
+  };
+  OraError e = mapSqliteError(sqlite3_extended_errcode(db.get()), sqlite3_errmsg(db.get()), ctx);
+  if (tr) e.setDetail(tr->sql);
+  throw e;
+}
+
+void Session::exec(const char* sql) {
+  char* err = nullptr;
+  int rc = sqlite3_exec(db.get(), sql, nullptr, nullptr, &err);
+  sqlite3_free(err);
+  if (rc != SQLITE_OK) fail(rc, nullptr);
+}
+
+Nls Session::nls() const {
+  Nls n;
+  for (const auto& [k, v] : state.items) {
+    if (v.type() != Value::Type::Text) continue;
+    if (k == "NLS_NUMERIC_CHARACTERS" && v.asText().size() >= 2) {
+      n.decimal = v.asText()[0];
+      n.group = v.asText()[1];
+    } else if (k == "NLS_DATE_FORMAT") {
+      n.dateFormat = v.asText();
+    }
+  }
+  return n;
+}
+
+void bindValues(Session& s, sqlite3_stmt* st, const std::vector<Value>& values,
+                const std::vector<int>* map) {
+  int n = sqlite3_bind_parameter_count(st);
+  for (int i = 0; i < n; ++i) {
+    size_t from =
+        map ? static_cast<size_t>((*map)[static_cast<size_t>(i)]) : static_cast<size_t>(i);
+    const Value& v = from < values.size() ? values[from] : Value();
+    int rc = SQLITE_OK;
+    switch (v.type()) {
+      case Value::Type::Null:
+        rc = sqlite3_bind_null(st, i + 1);
+        break;
+      case Value::Type::Integer:
+        rc = sqlite3_bind_int64(st, i + 1, v.asInteger());
+        break;
+      case Value::Type::Real:
+        rc = sqlite3_bind_double(st, i + 1, v.asReal());
+        break;
+      case Value::Type::Text:
+        rc = v.asText().empty()
+                 ? sqlite3_bind_null(st, i + 1)
+                 : sqlite3_bind_text64(st, i + 1, v.asText().data(), v.asText().size(),
+                                       SQLITE_TRANSIENT, SQLITE_UTF8);
+        break;
+      case Value::Type::Blob:
+        rc = sqlite3_bind_blob64(st, i + 1, v.asBlob().data(), v.asBlob().size(), SQLITE_TRANSIENT);
+        break;
+    }
+    if (rc != SQLITE_OK) s.fail(rc, nullptr);
+  }
+}
+
+}  // namespace detail
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+std::atomic<std::uint64_t> nextId{1};
+
+// The DDL of a session table, with its schema put before the table name.
+std::string qualifiedTempDdl(const TempTableDef& t) {
+  detail::Tokens tk = detail::lex(t.ddl);
+  for (size_t i = 0; i < tk.size(); ++i)
+    if (tk[i].word("TABLE")) {
+      size_t n = detail::nextSolid(tk, i);
+      size_t e = n + 1;
+      if (e + 1 < tk.size() && tk[e].type == detail::Tok::Dot) e += 2;  // already qualified
+      detail::Tokens out(tk.begin(), tk.begin() + static_cast<long>(n));
+      out.push_back({detail::Tok::Word, t.schema + "." + t.table});
+      out.insert(out.end(), tk.begin() + static_cast<long>(e), tk.end());
+      return detail::join(out);
+    }
+  throw TranslateError("the session table definition of " + t.schema + "." + t.table);
+}
+
+}  // namespace
+
+Connection::Connection(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Connection::~Connection() = default;
+
+std::shared_ptr<Connection> Connection::open(const std::string& dir, const ConnectOptions& opts) {
+  if (!Database::exists(dir)) throw OraError(1034, "ORACLE not available");
+  auto impl = std::make_unique<Impl>();
+  detail::Session& s = impl->s;
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(detail::mainFile(dir).c_str(), &raw,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  s.db.reset(raw);
+  if (rc != SQLITE_OK) throw OraError(1034, "ORACLE not available");
+  sqlite3_extended_result_codes(raw, 1);
+  sqlite3_busy_timeout(raw, 10000);
+  // A double-quoted name is always a name: one that names nothing is an error, never a text.
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+  s.catalog = std::make_unique<detail::Catalog>(raw);
+  s.exec("PRAGMA foreign_keys = ON; PRAGMA case_sensitive_like = ON; PRAGMA temp_store = MEMORY");
+  for (const auto& schema : Registry::instance().schemas()) {
+    sqlite3_stmt* st = nullptr;
+    std::string sql = "ATTACH DATABASE ?1 AS \"" + schema.name + "\"";
+    sqlite3_prepare_v2(raw, sql.c_str(), -1, &st, nullptr);
+    detail::StmtPtr guard(st);
+    std::string path = detail::schemaFile(dir, schema.name);
+    sqlite3_bind_text(st, 1, path.c_str(), -1, SQLITE_TRANSIENT);
+    if (!st || sqlite3_step(st) != SQLITE_DONE) s.fail(SQLITE_ERROR, nullptr);
+    s.schemas.push_back(schema.name);
+  }
+  // The login.
+  {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT PASSWORD_HASH FROM main.ORA_USERS WHERE NAME = ?1", -1, &st,
+                       nullptr);
+    detail::StmtPtr guard(st);
+    std::string user = detail::utf8Upper(opts.user);
+    sqlite3_bind_text(st, 1, user.c_str(), -1, SQLITE_TRANSIENT);
+    bool ok = st && sqlite3_step(st) == SQLITE_ROW &&
+              detail::checkPassword(opts.password,
+                                    reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    if (!ok) throw OraError(1017, "invalid username/password; logon denied");
+    s.user = user;
+  }
+  s.dir = dir;
+  s.bdeSession = opts.bdeSession;
+  s.id = nextId++;
+  std::vector<std::pair<std::string, std::string>> temps;
+  for (const auto& t : Registry::instance().tempTables()) temps.emplace_back(t.schema, t.table);
+  s.catalog->setTempTables(std::move(temps));
+  detail::registerBuiltins(s);
+  s.sequences.open(detail::sequenceFile(dir));
+  auto conn = std::shared_ptr<Connection>(new Connection(std::move(impl)));
+  conn->impl_->s.self = conn.get();
+  for (const auto& t : Registry::instance().tempTables()) {
+    auto tr = detail::translate(qualifiedTempDdl(t), conn->impl_->s, false);
+    conn->impl_->s.exec(tr->sql.c_str());
+  }
+  conn->impl_->s.schemaChanged();
+  return conn;
+}
+
+const std::string& Connection::directory() const {
+  return impl_->s.dir;
+}
+const std::string& Connection::user() const {
+  return impl_->s.user;
+}
+const std::string& Connection::bdeSession() const {
+  return impl_->s.bdeSession;
+}
+std::uint64_t Connection::id() const {
+  return impl_->s.id;
+}
+
+std::int64_t Connection::execute(std::string_view sql, std::span<const Value> params) {
+  auto st = prepare(sql);
+  for (size_t i = 0; i < params.size(); ++i) st->bind(static_cast<int>(i), params[i]);
+  st->execute();
+  return st->rowsAffected();
+}
+
+Value Connection::scalar(std::string_view sql, std::span<const Value> params) {
+  auto st = prepare(sql);
+  for (size_t i = 0; i < params.size(); ++i) st->bind(static_cast<int>(i), params[i]);
+  st->execute();
+  Value v = st->next() ? st->value(0) : Value();
+  st->reset();
+  return v;
+}
+
+bool Connection::inTransaction() const {
+  return sqlite3_get_autocommit(impl_->s.db.get()) == 0;
+}
+
+void Connection::startTransaction() {
+  if (inTransaction())
+    throw OraError(1453, "SET TRANSACTION must be first statement of transaction");
+  impl_->s.exec("BEGIN IMMEDIATE");
+}
+
+void Connection::commit() {
+  if (inTransaction()) impl_->s.exec("COMMIT");
+}
+
+void Connection::rollback() {
+  if (inTransaction()) impl_->s.exec("ROLLBACK");
+}
+
+void Connection::setClockOffset(double seconds) {
+  impl_->s.clockOffset = seconds;
+}
+double Connection::clockOffset() const {
+  return impl_->s.clockOffset;
+}
+SessionState& Connection::state() {
+  return impl_->s.state;
+}
+const std::string& Connection::lastTranslation() const {
+  return impl_->s.lastTranslation;
+}
+
+std::vector<std::pair<std::string, std::string>> Connection::translationSteps(
+    std::string_view sql) {
+  auto tr = detail::translate(sql, impl_->s, true);
+  if (!tr->secret.empty() || tr->secretParam >= 0) return {};
+  auto steps = tr->trace;
+  for (const auto& item : tr->block)
+    if (item.sub)
+      for (const auto& st : item.sub->trace) steps.push_back(st);
+  return steps;
+}
+
+}  // namespace ora

@@ -1,0 +1,117 @@
+#include "ErrorMap.h"
+
+#include <sqlite3.h>
+
+#include "Unicode.h"
+
+namespace ora::detail {
+
+namespace {
+
+bool startsWith(std::string_view s, std::string_view p) {
+  return s.substr(0, p.size()) == p;
+}
+
+// "T.C" -> "S"."T"."C" in Oracle's quoting.
+std::string quotedColumn(const std::string& schema, std::string_view tableDotColumn) {
+  size_t dot = tableDotColumn.find('.');
+  std::string table(tableDotColumn.substr(0, dot));
+  std::string col(dot == std::string_view::npos ? "" : tableDotColumn.substr(dot + 1));
+  return "(\"" + schema + "\".\"" + utf8Upper(table) + "\".\"" + utf8Upper(col) + "\")";
+}
+
+}  // namespace
+
+OraError mapSqliteError(int ext, std::string_view msg, const ErrorContext& ctx) {
+  int primary = ext & 0xFF;
+  std::string schema = ctx.schema.empty() ? std::string("MAIN") : ctx.schema;
+  if (primary == SQLITE_CONSTRAINT) {
+    std::string_view rest =
+        msg.substr(msg.find(':') == std::string_view::npos ? msg.size() : msg.find(':') + 1);
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    switch (ext) {
+      case SQLITE_CONSTRAINT_UNIQUE:
+      case SQLITE_CONSTRAINT_PRIMARYKEY: {
+        // "T.A, T.B": the table and the columns of the broken key.
+        std::string table, cols;
+        std::string_view r = rest;
+        while (!r.empty()) {
+          size_t comma = r.find(", ");
+          std::string_view item = r.substr(0, comma);
+          size_t dot = item.find('.');
+          table = utf8Upper(item.substr(0, dot));
+          cols += (cols.empty() ? "" : ",") + utf8Upper(item.substr(dot + 1));
+          r = comma == std::string_view::npos ? std::string_view() : r.substr(comma + 2);
+        }
+        std::string name = ctx.constraintName ? ctx.constraintName(table, cols) : "";
+        return OraError(
+            1, "unique constraint (" + schema + "." + (name.empty() ? table : name) + ") violated");
+      }
+      case SQLITE_CONSTRAINT_NOTNULL:
+        return OraError(1400, "cannot insert NULL into " + quotedColumn(schema, rest));
+      case SQLITE_CONSTRAINT_FOREIGNKEY:
+        if (ctx.deleting)
+          return OraError(2292, "integrity constraint (" + schema + "." + ctx.table +
+                                    ") violated - child record found");
+        return OraError(2291, "integrity constraint (" + schema + "." + ctx.table +
+                                  ") violated - parent key not found");
+      case SQLITE_CONSTRAINT_CHECK: {
+        // The engine's own checks carry the Oracle code and the column in their names.
+        if (startsWith(rest, "ORA12899$")) {
+          std::string_view id = rest.substr(9);
+          size_t last = id.rfind('$');
+          std::string col(id.substr(0, last)), max(id.substr(last + 1));
+          std::string q = "\"" + col + "\"";
+          for (size_t p = q.find('.'); p != std::string::npos; p = q.find('.', p + 3))
+            q.replace(p, 1, "\".\"");
+          return OraError(12899, "value too large for column " + q + " (maximum: " + max + ")");
+        }
+        if (startsWith(rest, "ORA01438$"))
+          return OraError(1438, "value larger than specified precision allowed for this column");
+        if (startsWith(rest, "ORA01722$")) return OraError(1722, "invalid number");
+        if (startsWith(rest, "ORA01858$"))
+          return OraError(1858, "a non-numeric character was found where a numeric was expected");
+        return OraError(2290, "check constraint (" + schema + "." + utf8Upper(rest) + ") violated");
+      }
+      default:
+        return OraError(1, "constraint violated");
+    }
+  }
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+    return OraError(54, "resource busy and acquire with NOWAIT specified or timeout expired");
+  if (primary == SQLITE_READONLY) return OraError(16000, "database open for read-only access");
+  if (primary == SQLITE_FULL) return OraError(1653, "unable to extend table: the disk is full");
+  if (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR)
+    return OraError(1115, "IO error reading block from file");
+  if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+    return OraError(1578, "ORACLE data block corrupted");
+  if (primary == SQLITE_RANGE) return OraError(1006, "bind variable does not exist");
+  if (primary == SQLITE_TOOBIG) return OraError(1489, "result of string concatenation is too long");
+  if (startsWith(msg, "no such table: ")) return OraError(942, "table or view does not exist");
+  if (startsWith(msg, "no such column: ")) {
+    std::string name(msg.substr(16));
+    std::string q = "\"";
+    for (char c : name) q += c == '.' ? std::string("\".\"") : std::string(1, c);
+    return OraError(904, q + "\": invalid identifier");
+  }
+  if (startsWith(msg, "no such function: "))
+    return OraError(904, "\"" + std::string(msg.substr(18)) + "\": invalid identifier");
+  if (startsWith(msg, "wrong number of arguments to function "))
+    return OraError(909, "invalid number of arguments");
+  if (msg.find("ambiguous column name") != std::string_view::npos)
+    return OraError(918, "column ambiguously defined");
+  if (msg.find("already exists") != std::string_view::npos)
+    return OraError(955, "name is already used by an existing object");
+  if (msg.find("syntax error") != std::string_view::npos) {
+    if (msg.find("incomplete input") != std::string_view::npos)
+      return OraError(921, "unexpected end of SQL command");
+    return OraError(933, "SQL command not properly ended");
+  }
+  if (msg.find("unknown database") != std::string_view::npos)
+    return OraError(942, "table or view does not exist");
+  if (msg.find("interrupted") != std::string_view::npos)
+    return OraError(1013, "user requested cancel of current operation");
+  return OraError(600, "internal error in the database engine (code " + std::to_string(ext) + ")");
+}
+
+}  // namespace ora::detail

@@ -1,0 +1,34 @@
+// The session's national settings: how text becomes a number or a date and back. Dates are days
+// since 30/12/1899 with the time of day as the fraction.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ora::detail {
+
+struct Nls {
+  char decimal = '.';  // NLS_NUMERIC_CHARACTERS[0]
+  char group = ',';    // NLS_NUMERIC_CHARACTERS[1]
+  std::string dateFormat = "DD/MM/YYYY";
+};
+
+// A number in the session's form ("12,5" with decimal ','); a '.' is also taken as the decimal
+// point when it is not the group separator. nullopt when the text is not a number.
+std::optional<double> parseNumber(std::string_view text, const Nls& nls);
+std::string formatNumber(double v, const Nls& nls);
+// TO_CHAR(number, fmt) for the usual masks: 9, 0, D, G, ',', '.', FM.
+std::string formatNumberMask(double v, std::string_view fmt, const Nls& nls);
+
+// Parses by an Oracle date mask (DD, MM, YYYY, YY, RR, HH24, HH, MI, SS, MON); throws OraError
+// 1858/1861/1843/1847 when the text does not match.
+double parseDate(std::string_view text, std::string_view fmt);
+std::string formatDate(double days, std::string_view fmt);
+
+double daysFromCivil(int y, int m, int d);
+void civilFromDays(double days, int& y, int& m, int& d, int& hh, int& mi, int& ss);
+// The local wall clock as days, in whole seconds, plus an offset in seconds.
+double localNow(double offsetSeconds);
+
+}  // namespace ora::detail

@@ -1,0 +1,454 @@
+#include "RewriteSteps.h"
+
+#include <algorithm>
+#include <array>
+
+#include "Catalog.h"
+#include "TokenScan.h"
+#include "Unicode.h"
+
+namespace ora::detail {
+
+namespace {
+
+void wrap(Tokens& t, size_t from, size_t to, const char* fn) {
+  t.insert(t.begin() + static_cast<long>(to), opToken(Tok::RParen, ")"));
+  t.insert(t.begin() + static_cast<long>(from), opToken(Tok::LParen, "("));
+  t.insert(t.begin() + static_cast<long>(from), wordToken(fn));
+}
+
+// The start of the operand that ends just before `end` (exclusive): a literal, a parameter, a
+// dotted name, a call, a parenthesized expression or CASE ... END.
+bool isComparison(const Token& k) {
+  if (k.type != Tok::Op) return false;
+  static const std::array<const char*, 8> ops = {"=", "<>", "!=", "^=", "<", ">", "<=", ">="};
+  return std::any_of(ops.begin(), ops.end(), [&](const char* o) { return k.text == o; });
+}
+
+// Names that look like columns but are rewritten into calls.
+bool isPseudoColumn(const Token& k) {
+  return k.word("SYSDATE") || k.word("SYSTIMESTAMP") || k.word("CURRENT_DATE") || k.word("USER") ||
+         k.word("NEXTVAL") || k.word("CURRVAL");
+}
+
+bool isArithmetic(const Token& k) {
+  return k.type == Tok::Op && (k.text == "+" || k.text == "-" || k.text == "*" || k.text == "/");
+}
+
+// Whether the token can end an operand (so an operator after it is binary).
+bool endsOperand(const Token& k) {
+  if (k.type == Tok::Word) return !isReservedWord(k.text) || k.text == "NULL";
+  return k.type == Tok::Quoted || k.type == Tok::String || k.type == Tok::Number ||
+         k.type == Tok::Param || k.type == Tok::RParen;
+}
+
+bool isValueToken(const Token& k) {
+  return k.type == Tok::Param || k.type == Tok::String;
+}
+
+const char* converterFor(Kind k) {
+  if (k == Kind::Number) return "ORA_TONUMBER";
+  if (k == Kind::Date) return "ORA_TODATE";
+  return nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+void stripComments(StepContext& c) {
+  for (auto& k : c.t)
+    if (k.type == Tok::Space && (k.text.rfind("--", 0) == 0 || k.text.rfind("/*", 0) == 0))
+      k.text = " ";
+  // A trailing ';' or '/' (as typed in a script) ends the statement.
+  while (!c.t.empty() && (c.t.back().type == Tok::Space || c.t.back().type == Tok::Semicolon ||
+                          (c.t.back().type == Tok::Op && c.t.back().text == "/")))
+    c.t.pop_back();
+}
+
+void foldNames(StepContext& c) {
+  for (auto& k : c.t)
+    if (k.type == Tok::Word) k.text = utf8Upper(k.text);
+}
+
+void numberParams(StepContext& c) {
+  auto& params = c.out.params;
+  for (auto& k : c.t) {
+    if (k.type != Tok::Param) continue;
+    std::string name = k.text.substr(1);
+    bool quoted = !name.empty() && name.front() == '"';
+    if (quoted) name = name.substr(1, name.size() - 2);
+    std::string up = utf8Upper(name);
+    size_t i = 0;
+    while (i < params.size() && (quoted ? params[i] != name : utf8Upper(params[i]) != up)) ++i;
+    if (i == params.size()) params.push_back(name);
+    k.text = "?" + std::to_string(i + 1);
+  }
+}
+
+void collectTables(StepContext& c) {
+  auto& t = c.t;
+  // Reads `[schema.]table [AS] [alias]` at i; returns the index after it.
+  auto readRef = [&](size_t i) -> size_t {
+    i = i < t.size() && t[i].type != Tok::Space ? i : nextSolid(t, i);
+    if (i >= t.size()) return i;
+    TableRef r;
+    size_t e;
+    if (t[i].type == Tok::LParen) {
+      e = std::min(matchParen(t, i) + 1, t.size());
+    } else if (isName(t[i])) {
+      std::vector<std::string> parts;
+      e = chainEnd(t, i, &parts);
+      if (parts.size() == 2) r.schema = parts[0];
+      r.table = parts.back();
+    } else {
+      return i + 1;
+    }
+    size_t a = nextSolid(t, e - 1);
+    if (a < t.size() && t[a].word("AS")) a = nextSolid(t, a);
+    if (a < t.size() && isName(t[a]) && !isReservedWord(utf8Upper(t[a].text)) &&
+        !(a + 1 < t.size() && t[a + 1].type == Tok::LParen)) {
+      r.alias = identName(t[a]);
+      e = a + 1;
+    }
+    if (!r.table.empty() || !r.alias.empty()) c.tables.push_back(std::move(r));
+    return e;
+  };
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (t[i].type != Tok::Word) continue;
+    const std::string u = utf8Upper(t[i].text);
+    if (u == "FROM") {
+      size_t j = readRef(i + 1);
+      while (true) {
+        size_t n = nextSolid(t, j - 1);
+        if (n < t.size() && t[n].type == Tok::Comma)
+          j = readRef(n + 1);
+        else
+          break;
+      }
+    } else if (u == "JOIN" || (u == "INTO" && i > 0) || u == "UPDATE" ||
+               (u == "DELETE" &&
+                !(nextSolid(t, i) < t.size() && t[nextSolid(t, i)].word("FROM")))) {
+      readRef(i + 1);
+    }
+  }
+  // The written table of a DML statement, for error texts.
+  size_t first = trimFront(t, 0, t.size());
+  if (first < t.size() && (t[first].word("INSERT") || t[first].word("UPDATE") ||
+                           t[first].word("DELETE") || t[first].word("MERGE"))) {
+    for (const auto& r : c.tables)
+      if (!r.table.empty()) {
+        c.out.targetSchema = r.schema.empty() ? c.env.defaultSchema() : r.schema;
+        c.out.targetTable = r.table;
+        break;
+      }
+  }
+}
+
+void deleteWithoutFrom(StepContext& c) {
+  size_t d = trimFront(c.t, 0, c.t.size());
+  if (d >= c.t.size() || !c.t[d].word("DELETE")) return;
+  size_t n = nextSolid(c.t, d);
+  if (n < c.t.size() && !c.t[n].word("FROM"))
+    c.t.insert(c.t.begin() + static_cast<long>(d + 1),
+               {opToken(Tok::Space, " "), wordToken("FROM")});
+}
+
+std::string oracleHeading(const Tokens& t, size_t from, size_t to) {
+  std::string h;
+  for (size_t i = from; i < to; ++i)
+    if (t[i].type != Tok::Space)
+      h += t[i].type == Tok::Quoted ? identName(t[i]) : utf8Upper(t[i].text);
+  return h;
+}
+
+void nameSelectColumns(StepContext& c) {
+  auto& t = c.t;
+  // From the last SELECT to the first, so insertions leave earlier positions valid.
+  for (size_t s = t.size(); s-- > 0;) {
+    if (!t[s].word("SELECT")) continue;
+    size_t begin = nextSolid(t, s);
+    if (begin < t.size() &&
+        (t[begin].word("DISTINCT") || t[begin].word("UNIQUE") || t[begin].word("ALL")))
+      begin = nextSolid(t, begin);
+    size_t end = begin;
+    int depth = 0;
+    for (; end < t.size(); ++end) {
+      if (t[end].type == Tok::LParen) ++depth;
+      if (t[end].type == Tok::RParen && --depth < 0) break;
+      if (depth == 0 && (t[end].word("FROM") || t[end].word("INTO"))) break;
+    }
+    auto items = splitTopLevel(t, begin, end, Tok::Comma);
+    for (size_t n = items.size(); n-- > 0;) {
+      size_t a = trimFront(t, items[n].first, items[n].second);
+      size_t b = trimBack(t, a, items[n].second);
+      if (a >= b) continue;
+      if (t[b - 1].type == Tok::Op && t[b - 1].text == "*") continue;  // * and alias.*
+      size_t last = b - 1, prev = prevSolid(t, last);
+      bool hasCase = false;
+      for (size_t i = a; i < b; ++i) hasCase |= t[i].word("CASE");
+      bool aliased = prev != size_t(-1) && prev >= a && isName(t[last]) &&
+                     !(hasCase && t[last].word("END")) &&
+                     (t[prev].word("AS") || t[prev].type == Tok::RParen || isName(t[prev]) ||
+                      t[prev].type == Tok::Number || t[prev].type == Tok::String ||
+                      t[prev].type == Tok::Param);
+      std::string name;
+      size_t exprEnd = b;
+      if (aliased) {
+        name = identName(t[last]);
+        exprEnd = t[prev].word("AS") ? prev : prev + 1;
+      }
+      ColumnDesc kind = c.exprKind(a, exprEnd);
+      bool plainColumn = isName(t[a]) && chainEnd(t, a) == exprEnd &&
+                         !Registry::instance().function(oracleHeading(t, a, exprEnd)) &&
+                         !isPseudoColumn(t[b - 1]);
+      if (!aliased) {
+        if (plainColumn) {
+          std::vector<std::string> parts;
+          chainEnd(t, a, &parts);
+          name = parts.back();
+        } else {
+          name = oracleHeading(t, a, b);
+          std::string q = "\"";
+          for (char ch : name) q += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+          t.insert(t.begin() + static_cast<long>(b), {opToken(Tok::Space, " "),
+                                                      wordToken("AS"),
+                                                      opToken(Tok::Space, " "),
+                                                      {Tok::Quoted, q + "\""}});
+        }
+      }
+      // Kept for the column descriptions of expressions and for comparisons against an
+      // inline view's columns; a plain column's own declared type wins in the description.
+      if (kind.kind != Kind::Unknown) {
+        kind.name = name;
+        c.out.hints.try_emplace(name, kind);
+      }
+    }
+  }
+}
+
+void emptyTextToNull(StepContext& c) {
+  for (auto& k : c.t)
+    if (k.type == Tok::String && k.text == "''") k = wordToken("NULL");
+}
+
+// Text meeting a NUMBER or DATE column converts by the session's NLS, as Oracle does: where a
+// comparison (=, <>, <, IN, BETWEEN, an UPDATE's SET) or an INSERT's VALUES puts a bound value or
+// a text literal against a column whose declared kind the catalog knows (aliases resolved through
+// the statement's FROM tables), the value is wrapped in ORA_TONUMBER or ORA_TODATE. Those pass
+// numbers through, convert text or raise ORA-01722 / ORA-018xx; they are constant per statement,
+// so an index on the column still serves.
+void nlsConversions(StepContext& c) {
+  auto& t = c.t;
+  // The kind of the column reference that ends just before `end`, when it is one.
+  auto columnBefore = [&](size_t end) -> Kind {
+    size_t s = atomStart(t, end);
+    size_t p = prevSolid(t, end);
+    if (s >= t.size() || p == size_t(-1) || !isName(t[s]) || chainEnd(t, s) != p + 1)
+      return Kind::Unknown;
+    std::vector<std::string> parts;
+    chainEnd(t, s, &parts);
+    auto col = c.column(joinParts(parts, parts.size() - 1), parts.back());
+    return col ? col->kind : Kind::Unknown;
+  };
+  auto columnAt = [&](size_t i) -> Kind {
+    if (i >= t.size() || !isName(t[i])) return Kind::Unknown;
+    std::vector<std::string> parts;
+    size_t e = chainEnd(t, i, &parts);
+    if (e < t.size() && t[e].type == Tok::LParen) return Kind::Unknown;
+    auto col = c.column(joinParts(parts, parts.size() - 1), parts.back());
+    return col ? col->kind : Kind::Unknown;
+  };
+  for (size_t i = 0; i < t.size(); ++i) {
+    const Token& k = t[i];
+    if (isComparison(k)) {
+      size_t r = nextSolid(t, i);
+      if (r < t.size() && isValueToken(t[r])) {
+        if (const char* fn = converterFor(columnBefore(i))) wrap(t, r, r + 1, fn);
+      } else {
+        size_t l = prevSolid(t, i);
+        if (l != size_t(-1) && isValueToken(t[l]))
+          if (const char* fn = converterFor(columnAt(r))) wrap(t, l, l + 1, fn), i += 3;
+      }
+    } else if (k.word("IN") || k.word("BETWEEN")) {
+      const char* fn = converterFor(columnBefore(i));
+      if (!fn) continue;
+      size_t r = nextSolid(t, i);
+      if (k.word("IN") && r < t.size() && t[r].type == Tok::LParen) {
+        size_t close = matchParen(t, r);
+        for (size_t j = close; j-- > r + 1;)
+          if (isValueToken(t[j]) && t[prevSolid(t, j)].type != Tok::Word) wrap(t, j, j + 1, fn);
+      } else if (k.word("BETWEEN") && r < t.size() && isValueToken(t[r])) {
+        size_t andAt = nextSolid(t, r), hi = nextSolid(t, andAt);
+        if (hi < t.size() && isValueToken(t[hi])) wrap(t, hi, hi + 1, fn);
+        wrap(t, r, r + 1, fn);
+      }
+    }
+  }
+  // INSERT INTO t [(cols)] VALUES (...): text into NUMBER and DATE columns converts alike.
+  size_t first = trimFront(t, 0, t.size());
+  if (first >= t.size() || !t[first].word("INSERT") || c.out.targetTable.empty()) return;
+  const TableInfo* ti = c.env.table(c.out.targetSchema, c.out.targetTable);
+  if (!ti) return;
+  size_t into = nextSolid(t, first);
+  size_t nameAt = nextSolid(t, into);
+  size_t after = nextSolid(t, chainEnd(t, nameAt) - 1);
+  std::vector<const ColumnDesc*> cols;
+  if (after < t.size() && t[after].type == Tok::LParen) {
+    size_t close = matchParen(t, after);
+    for (auto [a, b] : splitTopLevel(t, after + 1, close, Tok::Comma)) {
+      size_t x = trimFront(t, a, b);
+      cols.push_back(x < b ? ti->find(identName(t[x])) : nullptr);
+    }
+    after = nextSolid(t, close);
+  } else {
+    for (const auto& col : ti->columns) cols.push_back(&col);
+  }
+  if (after >= t.size() || !t[after].word("VALUES")) return;
+  size_t open = nextSolid(t, after);
+  if (open >= t.size() || t[open].type != Tok::LParen) return;
+  auto vals = splitTopLevel(t, open + 1, matchParen(t, open), Tok::Comma);
+  for (size_t n = std::min(vals.size(), cols.size()); n-- > 0;) {
+    size_t a = trimFront(t, vals[n].first, vals[n].second);
+    size_t b = trimBack(t, a, vals[n].second);
+    if (b == a + 1 && isValueToken(t[a]) && cols[n])
+      if (const char* fn = converterFor(cols[n]->kind)) wrap(t, a, b, fn);
+  }
+}
+
+void typedFunctions(StepContext& c) {
+  // TO_CHAR of a date without a mask needs the date form, which the value alone cannot tell.
+  auto& t = c.t;
+  for (size_t i = 0; i + 1 < t.size(); ++i) {
+    if (!t[i].word("TO_CHAR") || t[i + 1].type != Tok::LParen) continue;
+    if (i > 0 && t[i - 1].type == Tok::Dot) continue;
+    auto args = splitTopLevel(t, i + 2, matchParen(t, i + 1), Tok::Comma);
+    if (c.exprKind(args[0].first, args[0].second).kind == Kind::Date)
+      t[i].text = "ORA_DATE_TO_CHAR";
+  }
+}
+
+void sequences(StepContext& c) {
+  auto& t = c.t;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (!startsChain(t, i)) continue;
+    std::vector<std::string> parts;
+    size_t e = chainEnd(t, i, &parts);
+    if (parts.size() < 2 || parts.size() > 3) continue;
+    const std::string& last = parts.back();
+    if (last != "NEXTVAL" && last != "CURRVAL") continue;
+    std::string seq = joinParts(parts, parts.size() - 1);
+    replaceTokens(t, i, e,
+                  {wordToken(last == "NEXTVAL" ? "ORA_NEXTVAL" : "ORA_CURRVAL"),
+                   opToken(Tok::LParen, "("),
+                   {Tok::String, quoteString(seq)},
+                   opToken(Tok::RParen, ")")});
+  }
+}
+
+void pseudoColumns(StepContext& c) {
+  auto& t = c.t;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (t[i].type != Tok::Word || (i > 0 && t[i - 1].type == Tok::Dot)) continue;
+    if (i + 1 < t.size() && (t[i + 1].type == Tok::Dot || t[i + 1].type == Tok::LParen)) continue;
+    if (t[i].text == "SYSDATE" || t[i].text == "CURRENT_DATE" || t[i].text == "SYSTIMESTAMP")
+      replaceTokens(
+          t, i, i + 1,
+          {wordToken("ORA_SYSDATE"), opToken(Tok::LParen, "("), opToken(Tok::RParen, ")")});
+    else if (t[i].text == "USER" && c.out.kind != StmtKind::Ddl)
+      replaceTokens(t, i, i + 1,
+                    {wordToken("ORA_USER"), opToken(Tok::LParen, "("), opToken(Tok::RParen, ")")});
+  }
+}
+
+void packageCalls(StepContext& c) {
+  auto& t = c.t;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (!startsChain(t, i)) continue;
+    std::vector<std::string> parts;
+    size_t e = chainEnd(t, i, &parts);
+    if (parts.size() < 2) continue;
+    bool call = e < t.size() && t[e].type == Tok::LParen;
+    std::string full = joinParts(parts, parts.size());
+    const FunctionDef* f = Registry::instance().function(full);
+    if (!f) {
+      // A call through a dotted name that names no function cannot be a column either.
+      if (call && (parts.size() == 3 || c.env.isSchema(parts[0]))) {
+        std::string quoted;
+        for (size_t k = 0; k < parts.size(); ++k) quoted += (k ? ".\"" : "\"") + parts[k] + "\"";
+        throw OraError(904, quoted + ": invalid identifier");
+      }
+      i = e - 1;
+      continue;
+    }
+    Tokens with{wordToken(c.env.functionName(*f))};
+    if (!call) with.insert(with.end(), {opToken(Tok::LParen, "("), opToken(Tok::RParen, ")")});
+    replaceTokens(t, i, e, std::move(with));
+  }
+}
+
+void sessionTables(StepContext& c) {
+  auto& t = c.t;
+  for (size_t i = 0; i + 2 < t.size(); ++i) {
+    if (!startsChain(t, i) || t[i + 1].type != Tok::Dot || !isName(t[i + 2])) continue;
+    if (c.env.isTempTable(identName(t[i]), identName(t[i + 2]))) t[i] = wordToken("TEMP");
+  }
+}
+
+void concatenation(StepContext& c) {
+  auto& t = c.t;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (!(t[i].type == Tok::Op && t[i].text == "||")) continue;
+    // Oracle gives || the precedence of binary + and -: the left operand takes in the
+    // arithmetic before it, each right operand only what binds tighter (* and /).
+    size_t start = atomStart(t, i);
+    for (;;) {
+      size_t p = prevSolid(t, start);
+      if (p == size_t(-1) || !isArithmetic(t[p])) break;
+      size_t q = prevSolid(t, p);
+      if (q == size_t(-1) || !endsOperand(t[q])) break;
+      start = atomStart(t, p);
+    }
+    std::vector<std::pair<size_t, size_t>> operands{{start, trimBack(t, start, i)}};
+    size_t pos = i;
+    while (pos < t.size() && t[pos].type == Tok::Op && t[pos].text == "||") {
+      size_t s;
+      size_t e = atomEnd(t, pos + 1, &s);
+      for (size_t n = nextSolid(t, e - 1);
+           n < t.size() && t[n].type == Tok::Op && (t[n].text == "*" || t[n].text == "/");
+           n = nextSolid(t, e - 1))
+        e = atomEnd(t, n + 1);
+      operands.emplace_back(s, e);
+      pos = nextSolid(t, e - 1);
+    }
+    Tokens call{wordToken("ORA_CONCAT"), opToken(Tok::LParen, "(")};
+    for (size_t n = 0; n < operands.size(); ++n) {
+      if (n) call.push_back(opToken(Tok::Comma, ","));
+      auto [a, b] = operands[n];
+      bool date = c.exprKind(a, b).kind == Kind::Date;
+      if (date) call.insert(call.end(), {wordToken("ORA_DATE_TO_CHAR"), opToken(Tok::LParen, "(")});
+      call.insert(call.end(), t.begin() + static_cast<long>(a), t.begin() + static_cast<long>(b));
+      if (date) call.push_back(opToken(Tok::RParen, ")"));
+    }
+    call.push_back(opToken(Tok::RParen, ")"));
+    size_t end = operands.back().second;
+    replaceTokens(t, start, end, std::move(call));
+    i = start + 1;  // operands may hold further || inside parentheses
+  }
+}
+
+// Oracle numbers divide exactly; SQLite divides two integers as integers (7/2 gives 3, and
+// SYSDATE - 1/24 would subtract nothing). Multiplying the dividend by 1.0 first keeps the
+// order of evaluation, since * and / bind alike and from the left.
+void exactDivision(StepContext& c) {
+  auto& t = c.t;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (!(t[i].type == Tok::Op && t[i].text == "/")) continue;
+    Tokens by{opToken(Tok::Op, "*"), Token{Tok::Number, "1.0"}, opToken(Tok::Op, "/")};
+    t.erase(t.begin() + static_cast<long>(i));
+    t.insert(t.begin() + static_cast<long>(i), by.begin(), by.end());
+    i += by.size() - 1;
+  }
+}
+
+}  // namespace ora::detail

@@ -1,0 +1,27 @@
+// The rewrite steps, one per Oracle construct. Each takes the statement's tokens and leaves
+// SQLite tokens for its construct; translate() chains them in order.
+#pragma once
+
+#include "StepContext.h"
+
+namespace ora::detail {
+
+void stripComments(StepContext& c);
+void foldNames(StepContext& c);
+void numberParams(StepContext& c);
+void collectTables(StepContext& c);
+void deleteWithoutFrom(StepContext& c);
+void nameSelectColumns(StepContext& c);
+void emptyTextToNull(StepContext& c);
+void nlsConversions(StepContext& c);
+void typedFunctions(StepContext& c);
+void sequences(StepContext& c);
+void pseudoColumns(StepContext& c);
+void packageCalls(StepContext& c);
+void sessionTables(StepContext& c);
+void concatenation(StepContext& c);
+void exactDivision(StepContext& c);
+void createTable(StepContext& c);
+void createIndex(StepContext& c);
+
+}  // namespace ora::detail

@@ -1,0 +1,99 @@
+// The inside of a Connection: everything a statement, an SQL function or a block needs to reach
+// while it runs. SQL functions get a Session* as their user data.
+#pragma once
+
+#include <exception>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "Catalog.h"
+#include "Nls.h"
+#include "Ora.h"
+#include "Sequences.h"
+#include "Translator.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace ora::detail {
+
+struct StmtDeleter {
+  void operator()(sqlite3_stmt* s) const;
+};
+using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
+
+struct DbDeleter {
+  void operator()(sqlite3* db) const;
+};
+using DbPtr = std::unique_ptr<sqlite3, DbDeleter>;
+
+class Session final : public TranslateEnv {
+ public:
+  Session();
+  ~Session() override;
+
+  // TranslateEnv
+  const TableInfo* table(std::string_view schema, std::string_view table) override;
+  bool isSchema(std::string_view upperName) const override;
+  bool isTempTable(std::string_view schema, std::string_view table) const override;
+  std::string functionName(const FunctionDef& f) override;
+  std::string defaultSchema() const override;
+
+  std::shared_ptr<const Translation> translation(std::string_view oracleSql);
+  // A prepared statement of `sql`, idle from the cache or new; give it back with release().
+  StmtPtr acquire(const std::string& sql);
+  void release(const std::string& sql, StmtPtr st);
+  // After DDL: what was learned of the schema may be stale.
+  void schemaChanged();
+
+  // Throws the error of the last failed SQLite call: a pending error of a C++ function first.
+  [[noreturn]] void fail(int rc, const Translation* tr);
+  void exec(const char* sql);  // internal statements without parameters
+  Nls nls() const;
+
+  DbPtr db;
+  Connection* self = nullptr;
+  std::string dir, user, bdeSession;
+  std::uint64_t id = 0;
+  double clockOffset = 0;
+  SessionState state;
+  std::unique_ptr<Catalog> catalog;
+  Sequences sequences;
+  std::unordered_map<std::string, long long> currval;
+  std::exception_ptr pending;  // an error raised inside an SQL function
+  std::string lastTranslation;
+  std::vector<std::string> schemas;
+  std::vector<std::string> enabledRoles;
+  int blockDepth = 0;
+
+ private:
+  std::unordered_map<std::string, std::shared_ptr<const Translation>> translations_;
+  std::unordered_map<std::string, std::vector<StmtPtr>> idle_;
+  size_t idleCount_ = 0;
+  std::unordered_set<std::string> functions_;  // registered functions made callable
+};
+
+}  // namespace ora::detail
+
+namespace ora::detail {
+
+// Binds values by position (map: statement parameter i takes values[map[i]]); '' binds as NULL.
+void bindValues(Session& s, sqlite3_stmt* st, const std::vector<Value>& values,
+                const std::vector<int>* map);
+void runBlock(Session& s, const Translation& tr, const std::vector<Value>& binds);
+// SET ROLE, CREATE USER / ROLE, GRANT, CREATE / DROP SEQUENCE.
+void runAdministrative(Session& s, const Translation& tr, const std::vector<Value>& binds);
+
+}  // namespace ora::detail
+
+namespace ora {
+
+struct Connection::Impl {
+  detail::Session s;
+};
+
+}  // namespace ora

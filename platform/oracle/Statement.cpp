@@ -1,0 +1,238 @@
+// One prepared statement: its translation, its SQLite statement from the session's cache, its
+// bound values and the description of its columns.
+#include <sqlite3.h>
+
+#include "Session.h"
+#include "Unicode.h"
+
+namespace ora {
+
+struct Statement::Impl {
+  std::shared_ptr<Connection> conn;  // the session outlives its statements
+  detail::Session* s = nullptr;
+  std::shared_ptr<const detail::Translation> tr;
+  detail::StmtPtr st;
+  std::vector<Value> binds;
+  std::vector<ColumnDesc> columns;
+  bool rowPending = false, onRow = false;
+  std::int64_t rows = 0;
+
+  ~Impl() {
+    if (st) s->release(tr->sql, std::move(st));
+  }
+  bool runsSql() const {
+    auto k = tr->kind;
+    return k == detail::StmtKind::Query || k == detail::StmtKind::Dml || k == detail::StmtKind::Ddl;
+  }
+  void describe();
+  void recordConstraints();
+};
+
+void Statement::Impl::describe() {
+  int n = sqlite3_column_count(st.get());
+  columns.resize(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    ColumnDesc& d = columns[static_cast<size_t>(i)];
+    d.name = sqlite3_column_name(st.get(), i);
+    if (const char* decl = sqlite3_column_decltype(st.get(), i)) {
+      detail::parseDeclType(decl, d);
+      const char* db = sqlite3_column_database_name(st.get(), i);
+      const char* table = sqlite3_column_table_name(st.get(), i);
+      const char* col = sqlite3_column_origin_name(st.get(), i);
+      d.table = table ? detail::utf8Upper(table) : "";
+      d.column = col ? detail::utf8Upper(col) : "";
+      std::string dbName = db ? db : "";
+      d.schema = dbName == "temp"   ? s->catalog->tempSchemaOf(d.table)
+                 : dbName == "main" ? ""
+                                    : dbName;
+    } else if (auto it = tr->hints.find(d.name); it != tr->hints.end()) {
+      std::string name = d.name;
+      d = it->second;
+      d.name = std::move(name);
+    }
+    if (detail::utf8Upper(d.name) == "ROWID" && d.column.empty()) d.kind = Kind::RowId;
+    if (d.column == "ROWID" || (d.kind == Kind::Unknown && d.name == "ROWID")) d.kind = Kind::RowId;
+  }
+}
+
+void Statement::Impl::recordConstraints() {
+  for (const auto& c : tr->constraints) {
+    sqlite3_stmt* raw = nullptr;
+    sqlite3_prepare_v2(s->db.get(),
+                       "INSERT OR REPLACE INTO main.ORA_CONSTRAINTS VALUES (?1, ?2, ?3, ?4)", -1,
+                       &raw, nullptr);
+    detail::StmtPtr ins(raw);
+    const std::string* v[] = {&c.schema, &c.table, &c.columns, &c.name};
+    for (int i = 0; i < 4; ++i) sqlite3_bind_text(raw, i + 1, v[i]->c_str(), -1, SQLITE_TRANSIENT);
+    if (raw) sqlite3_step(raw);
+  }
+}
+
+Statement::Statement(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Statement::~Statement() = default;
+
+const std::string& Statement::sql() const {
+  return impl_->tr->oracle;
+}
+int Statement::paramCount() const {
+  return static_cast<int>(impl_->tr->params.size());
+}
+const std::string& Statement::paramName(int i) const {
+  if (i < 0 || i >= paramCount()) throw OraError(1006, "bind variable does not exist");
+  return impl_->tr->params[static_cast<size_t>(i)];
+}
+int Statement::paramIndex(std::string_view name) const {
+  std::string up = detail::utf8Upper(name);
+  for (int i = 0; i < paramCount(); ++i)
+    if (detail::utf8Upper(impl_->tr->params[static_cast<size_t>(i)]) == up) return i;
+  return -1;
+}
+
+void Statement::bind(int i, const Value& v) {
+  if (i < 0 || i >= paramCount()) throw OraError(1006, "bind variable does not exist");
+  bool empty = v.type() == Value::Type::Text && v.asText().empty();
+  impl_->binds[static_cast<size_t>(i)] = empty ? Value() : v;
+}
+
+void Statement::clearBindings() {
+  for (auto& b : impl_->binds) b = Value();
+}
+
+bool Statement::isQuery() const {
+  return impl_->tr->kind == detail::StmtKind::Query;
+}
+
+void Statement::execute() {
+  Impl& m = *impl_;
+  detail::Session& s = *m.s;
+  m.rowPending = m.onRow = false;
+  m.rows = 0;
+  s.pending = nullptr;
+  s.lastTranslation = m.tr->sql;
+  using K = detail::StmtKind;
+  switch (m.tr->kind) {
+    case K::Query:
+    case K::Dml:
+    case K::Ddl: {
+      sqlite3_stmt* st = m.st.get();
+      sqlite3_reset(st);
+      if (m.tr->kind == K::Ddl && sqlite3_get_autocommit(s.db.get()) == 0) s.exec("COMMIT");
+      detail::bindValues(s, st, m.binds, nullptr);
+      int rc = sqlite3_step(st);
+      if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        sqlite3_reset(st);
+        s.fail(rc, m.tr.get());
+      }
+      if (m.tr->kind == K::Query) {
+        m.rowPending = rc == SQLITE_ROW;
+        if (!m.rowPending) sqlite3_reset(st);
+        return;
+      }
+      while (rc == SQLITE_ROW) rc = sqlite3_step(st);
+      if (rc != SQLITE_DONE) {
+        sqlite3_reset(st);
+        s.fail(rc, m.tr.get());
+      }
+      m.rows = sqlite3_changes64(s.db.get());
+      sqlite3_reset(st);
+      if (m.tr->kind == K::Ddl) {
+        m.rows = 0;
+        m.recordConstraints();
+        s.schemaChanged();
+      }
+      return;
+    }
+    case K::Block:
+      detail::runBlock(s, *m.tr, m.binds);
+      return;
+    case K::Commit:
+      m.conn->commit();
+      return;
+    case K::Rollback:
+      m.conn->rollback();
+      return;
+    case K::Nothing:
+      return;
+    default:
+      detail::runAdministrative(s, *m.tr, m.binds);
+      return;
+  }
+}
+
+bool Statement::next() {
+  Impl& m = *impl_;
+  if (m.rowPending) {
+    m.rowPending = false;
+    m.onRow = true;
+    return true;
+  }
+  if (!m.onRow) return false;
+  int rc = sqlite3_step(m.st.get());
+  if (rc == SQLITE_ROW) return true;
+  m.onRow = false;
+  if (rc == SQLITE_DONE) {
+    sqlite3_reset(m.st.get());  // releases the read lock at once
+    return false;
+  }
+  sqlite3_reset(m.st.get());
+  m.s->fail(rc, m.tr.get());
+}
+
+int Statement::columnCount() const {
+  return static_cast<int>(impl_->columns.size());
+}
+
+const ColumnDesc& Statement::column(int i) const {
+  if (i < 0 || i >= columnCount()) throw OraError(1007, "variable not in select list");
+  return impl_->columns[static_cast<size_t>(i)];
+}
+
+Value Statement::value(int i) const {
+  const Impl& m = *impl_;
+  if (!m.onRow) throw OraError(1002, "fetch out of sequence");
+  if (static_cast<unsigned>(i) >= m.columns.size())
+    throw OraError(1007, "variable not in select list");
+  sqlite3_stmt* st = m.st.get();
+  switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+      return Value::integer(sqlite3_column_int64(st, i));
+    case SQLITE_FLOAT:
+      return Value::real(sqlite3_column_double(st, i));
+    case SQLITE_TEXT: {
+      auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+      return Value::text(std::string(p, static_cast<size_t>(sqlite3_column_bytes(st, i))));
+    }
+    case SQLITE_BLOB: {
+      auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(st, i));
+      return Value::blob(Bytes(p, p + sqlite3_column_bytes(st, i)));
+    }
+    default:
+      return {};
+  }
+}
+
+std::int64_t Statement::rowsAffected() const {
+  return impl_->rows;
+}
+
+void Statement::reset() {
+  impl_->rowPending = impl_->onRow = false;
+  if (impl_->st) sqlite3_reset(impl_->st.get());
+}
+
+std::unique_ptr<Statement> Connection::prepare(std::string_view oracleSql) {
+  detail::Session& s = impl_->s;
+  auto m = std::make_unique<Statement::Impl>();
+  m->conn = shared_from_this();
+  m->s = &s;
+  m->tr = s.translation(oracleSql);
+  s.lastTranslation = m->tr->sql;
+  m->binds.resize(m->tr->params.size());
+  if (m->runsSql()) {
+    m->st = s.acquire(m->tr->sql);
+    m->describe();
+  }
+  return std::unique_ptr<Statement>(new Statement(std::move(m)));
+}
+
+}  // namespace ora

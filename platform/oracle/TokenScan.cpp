@@ -1,0 +1,144 @@
+#include "TokenScan.h"
+
+#include <algorithm>
+#include <array>
+
+namespace ora::detail {
+
+bool isName(const Token& k) {
+  return k.type == Tok::Word || k.type == Tok::Quoted;
+}
+
+// A dotted name starting at i: a.b.c (no blanks around the dots). Returns one past its end.
+size_t chainEnd(const Tokens& t, size_t i, std::vector<std::string>* parts) {
+  if (parts) parts->clear();
+  if (i >= t.size() || !isName(t[i])) return i;
+  if (parts) parts->push_back(identName(t[i]));
+  size_t e = i + 1;
+  while (e + 1 < t.size() && t[e].type == Tok::Dot && isName(t[e + 1])) {
+    if (parts) parts->push_back(identName(t[e + 1]));
+    e += 2;
+  }
+  return e;
+}
+
+bool startsChain(const Tokens& t, size_t i) {
+  return isName(t[i]) && (i == 0 || t[i - 1].type != Tok::Dot);
+}
+
+void replaceTokens(Tokens& t, size_t from, size_t to, Tokens with) {
+  t.erase(t.begin() + static_cast<long>(from), t.begin() + static_cast<long>(to));
+  t.insert(t.begin() + static_cast<long>(from), std::make_move_iterator(with.begin()),
+           std::make_move_iterator(with.end()));
+}
+
+Token wordToken(std::string s) {
+  return {Tok::Word, std::move(s)};
+}
+Token opToken(Tok k, const char* s) {
+  return {k, s};
+}
+
+// The start of the operand that ends just before `end` (exclusive): a literal, a parameter, a
+// dotted name, a call, a parenthesized expression or CASE ... END.
+size_t atomStart(const Tokens& t, size_t end) {
+  size_t p = prevSolid(t, end);
+  if (p == size_t(-1)) return end;
+  if (t[p].type == Tok::RParen) {
+    int depth = 0;
+    size_t i = p;
+    for (;; --i) {
+      if (t[i].type == Tok::RParen) ++depth;
+      if (t[i].type == Tok::LParen && --depth == 0) break;
+      if (i == 0) return p;
+    }
+    if (i > 0 && isName(t[i - 1])) {
+      size_t s = i - 1;
+      while (s >= 2 && t[s - 1].type == Tok::Dot && isName(t[s - 2])) s -= 2;
+      return s;
+    }
+    return i;
+  }
+  if (t[p].word("END")) {
+    int depth = 0;
+    for (size_t i = p;; --i) {
+      if (t[i].word("END")) ++depth;
+      if (t[i].word("CASE") && --depth == 0) return i;
+      if (i == 0) return p;
+    }
+  }
+  if (isName(t[p])) {
+    size_t s = p;
+    while (s >= 2 && t[s - 1].type == Tok::Dot && isName(t[s - 2])) s -= 2;
+    return s;
+  }
+  return p;
+}
+
+// One past the end of the operand that starts at the first solid token at or after `from`.
+size_t atomEnd(const Tokens& t, size_t from, size_t* start) {
+  size_t i = from < t.size() && t[from].type != Tok::Space ? from : nextSolid(t, from);
+  if (start) *start = i;
+  if (i >= t.size()) return i;
+  if (t[i].type == Tok::LParen) return std::min(matchParen(t, i) + 1, t.size());
+  if (t[i].word("CASE")) {
+    int depth = 0;
+    for (size_t k = i; k < t.size(); ++k) {
+      if (t[k].word("CASE")) ++depth;
+      if (t[k].word("END") && --depth == 0) return k + 1;
+    }
+    return t.size();
+  }
+  if (isName(t[i])) {
+    size_t e = chainEnd(t, i);
+    if (e < t.size() && t[e].type == Tok::LParen) return std::min(matchParen(t, e) + 1, t.size());
+    return e;
+  }
+  if (t[i].type == Tok::Op && (t[i].text == "-" || t[i].text == "+")) return atomEnd(t, i + 1);
+  return i + 1;
+}
+
+std::string joinParts(const std::vector<std::string>& parts, size_t n) {
+  std::string r;
+  for (size_t i = 0; i < n; ++i) r += (i ? "." : "") + parts[i];
+  return r;
+}
+
+bool isReservedWord(const std::string& u) {
+  static const std::array<const char*, 40> words = {
+      "WHERE", "GROUP",   "ORDER", "HAVING",  "UNION",  "MINUS",     "INTERSECT", "INNER",
+      "LEFT",  "RIGHT",   "FULL",  "CROSS",   "JOIN",   "ON",        "SET",       "VALUES",
+      "START", "CONNECT", "FOR",   "FROM",    "SELECT", "AND",       "OR",        "NOT",
+      "AS",    "USING",   "OUTER", "NATURAL", "WITH",   "RETURNING", "INTO",      "LIMIT",
+      "BY",    "IS",      "NULL",  "LIKE",    "IN",     "BETWEEN",   "EXISTS",    "CASE"};
+  return std::any_of(words.begin(), words.end(), [&](const char* w) { return u == w; });
+}
+
+std::vector<std::pair<size_t, size_t>> splitTopLevel(const Tokens& t, size_t from, size_t to,
+                                                     Tok sep) {
+  std::vector<std::pair<size_t, size_t>> parts;
+  int depth = 0;
+  size_t start = from;
+  for (size_t i = from; i < to; ++i) {
+    if (t[i].type == Tok::LParen) ++depth;
+    if (t[i].type == Tok::RParen) --depth;
+    if (depth == 0 && t[i].type == sep) {
+      parts.emplace_back(start, i);
+      start = i + 1;
+    }
+  }
+  parts.emplace_back(start, to);
+  return parts;
+}
+
+size_t trimFront(const Tokens& t, size_t from, size_t to) {
+  while (from < to && t[from].type == Tok::Space) ++from;
+  return from;
+}
+
+size_t trimBack(const Tokens& t, size_t from, size_t to) {
+  while (to > from && t[to - 1].type == Tok::Space) --to;
+  return to;
+}
+
+}  // namespace ora::detail

@@ -1,0 +1,24 @@
+// UTF-8 decoding and Unicode case folding shared by the string routines.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace rtl::utf8 {
+
+// A malformed byte b decodes to kRawByte + b, which Append writes back as the same byte, so that
+// case folding leaves text it cannot read unchanged.
+inline constexpr char32_t kRawByte = 0x110000;
+
+// Decodes the code point at s[i] and advances i.
+char32_t Next(std::string_view s, std::size_t& i);
+void Append(std::string& out, char32_t c);
+
+char32_t ToUpper(char32_t c);
+char32_t ToLower(char32_t c);
+
+// Three-way comparison of code points after lower-casing: <0, 0, >0.
+int CompareNoCase(std::string_view a, std::string_view b);
+
+}  // namespace rtl::utf8

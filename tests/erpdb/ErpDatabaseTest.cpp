@@ -1,0 +1,191 @@
+// Creating and opening the ERP database: schema, demo rows, logins, the role, settings.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TestDatabase.h"
+
+namespace erpdb::test {
+namespace {
+
+using ora::Value;
+
+class ErpDatabaseTest : public ErpDbTest {};
+
+// CNPJ check digits (weights 5..2,9..2 then 6..2,9..2), so the demo companies pass the register.
+bool ValidCnpj(const std::string& c) {
+  if (c.size() != 14) return false;
+  auto digit = [&](std::size_t n) {
+    int sum = 0;
+    for (std::size_t i = 0; i < n; ++i) sum += (c[i] - '0') * static_cast<int>((n - i - 1) % 8 + 2);
+    int r = sum % 11;
+    return r < 2 ? 0 : 11 - r;
+  };
+  return digit(12) == c[12] - '0' && digit(13) == c[13] - '0';
+}
+
+TEST_F(ErpDatabaseTest, ConfigurationHasOneRowWithTheSwitches) {
+  auto c = Session();
+  auto st = c->prepare(
+      "SELECT plano_contas_unificado, utiliza_fundersul, DATA_VIGENCIA_BLOCO_K, validar_cnpj_cpf, "
+      "validar_inscricao_estadual, url_base_webservice_fiscal FROM VORNA.CONFIG_VORNA");
+  st->execute();
+  ASSERT_TRUE(st->next());
+  EXPECT_EQ(st->value(0).asInteger(), 0);
+  EXPECT_EQ(st->value(1).asInteger(), 0);
+  EXPECT_EQ(st->column(2).kind, ora::Kind::Date);
+  EXPECT_EQ(st->value(2).asReal(), 42736);  // 01/01/2017
+  EXPECT_EQ(st->value(3).asInteger(), 1);
+  EXPECT_EQ(st->value(4).asInteger(), 1);
+  EXPECT_TRUE(st->value(5).isNull());
+  EXPECT_FALSE(st->next());
+  st.reset();
+  int code = 0;
+  OraErrorOf([&] { c->execute("INSERT INTO VORNA.CONFIG_VORNA (ID_CONFIG) VALUES (2)"); }, &code);
+  EXPECT_NE(code, 0);
+}
+
+TEST_F(ErpDatabaseTest, DemoDataHoldsTheGroupStatesAndAccounts) {
+  auto c = Session();
+  EXPECT_EQ(Scalar(*c, "SELECT COUNT(*) FROM VORNA_MAT.ESTADO").asInteger(), 27);
+  EXPECT_EQ(Scalar(*c, "SELECT DESCRICAO FROM VORNA_FIS.PAIS WHERE CODIGO_PAIS = 1058").asText(),
+            "Brasil");
+  auto st = c->prepare(
+      "SELECT E.UF, E.CGC, P.CODIGO_PAIS FROM VORNA_FIS.EMPRESA E, VORNA_MAT.ESTADO U, "
+      "VORNA_FIS.PAIS P WHERE E.UF = U.UF AND P.ID_PAIS = E.ID_PAIS ORDER BY E.CODIGO_EMPRESA");
+  st->execute();
+  std::vector<std::string> states;
+  while (st->next()) {
+    states.push_back(st->value(0).asText());
+    EXPECT_TRUE(ValidCnpj(st->value(1).asText())) << st->value(1).asText();
+    EXPECT_EQ(st->value(2).asInteger(), 1058);
+  }
+  EXPECT_EQ(states, (std::vector<std::string>{"MS", "MT", "GO", "SP"}));
+  for (int company : {1, 2}) {
+    std::vector<Value> p = {Value::integer(company)};
+    EXPECT_GT(
+        Scalar(*c, "SELECT COUNT(*) FROM VORNA_FIS.CONTA_CONTABIL WHERE CODIGO_EMPRESA = :1", p)
+            .asInteger(),
+        10);
+  }
+}
+
+TEST_F(ErpDatabaseTest, SessionTablesArePrivate) {
+  auto a = Session();
+  auto b = Session();
+  a->execute(
+      "INSERT INTO vorna.vorna_session (NAME, C_VALUE, N_VALUE) VALUES ('*BDE*LANGUAGE', '2', 1)");
+  const char* read = "select count(*) from vorna.vorna_session where name like '*BDE*%'";
+  EXPECT_EQ(Scalar(*a, read).asInteger(), 1);
+  EXPECT_EQ(Scalar(*b, read).asInteger(), 0);
+  a->execute("delete vorna.vorna_session where name like '*BDE*%'");
+  EXPECT_EQ(Scalar(*a, read).asInteger(), 0);
+}
+
+TEST_F(ErpDatabaseTest, LoginAndRoleAreChecked) {
+  Credentials cr = TestCredentials();
+  EXPECT_NO_THROW(Session());
+
+  int code = 0;
+  std::string text = OraErrorOf([&] { Connect(db_, cr.user, "wrong-login-pw"); }, &code);
+  EXPECT_EQ(code, 1017);
+  EXPECT_EQ(text.find("wrong-login-pw"), std::string::npos);
+
+  auto c = Connect(db_, cr.user, cr.password);
+  text = OraErrorOf([&] { StartSession(*c, "wrong-role-pw"); }, &code);
+  EXPECT_NE(code, 0);
+  EXPECT_EQ(text.find("wrong-role-pw"), std::string::npos);
+  EXPECT_EQ(text.find(cr.rolePassword), std::string::npos);
+}
+
+TEST_F(ErpDatabaseTest, CreateRefusesAnExistingDatabase) {
+  EXPECT_THROW(Create(db_, {TestCredentials(), false}), std::runtime_error);
+  // The database is still whole.
+  auto c = Session();
+  EXPECT_EQ(Scalar(*c, "SELECT COUNT(*) FROM VORNA_FIS.EMPRESA").asInteger(), 4);
+}
+
+TEST(ErpDatabaseCreate, BadCredentialsCreateNothing) {
+  TempDir tmp;
+  std::string dir = tmp.path() + "/db";
+  const Credentials cases[] = {
+      {"VORNA APP", "a", "b"},  // a blank in the login
+      {"1VORNA", "a", "b"},
+      {"VORNA_APP", "", "b"},  // no login password
+      {"VORNA_APP", "a", ""},  // no role password
+  };
+  for (const Credentials& cr : cases) {
+    EXPECT_THROW(Create(dir, {cr, false}), std::invalid_argument) << cr.user;
+    EXPECT_FALSE(std::filesystem::exists(dir));
+  }
+}
+
+TEST(ErpDatabaseCreate, PasswordsMayHoldAnyCharacter) {
+  TempDir tmp;
+  std::string dir = tmp.path() + "/db";
+  Credentials cr = {"VORNA_APP", "it's \"quoted\"; --", "role' OR '1'='1"};
+  Create(dir, {cr, false});
+  auto c = Connect(dir, cr.user, cr.password);
+  EXPECT_NO_THROW(StartSession(*c, cr.rolePassword));
+  int code = 0;
+  OraErrorOf([&] { StartSession(*c, "role"); }, &code);
+  EXPECT_NE(code, 0);
+}
+
+TEST(ErpDatabaseCreate, DatabaseWithoutDemoDataHasTheConfigurationOnly) {
+  TempDir tmp;
+  std::string dir = tmp.path() + "/db";
+  Create(dir, {TestCredentials(), false});
+  auto c = Connect(dir, TestCredentials().user, TestCredentials().password);
+  EXPECT_EQ(c->scalar("SELECT COUNT(*) FROM VORNA_FIS.EMPRESA").asInteger(), 0);
+  EXPECT_EQ(c->scalar("SELECT COUNT(*) FROM VORNA.CONFIG_VORNA").asInteger(), 1);
+}
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("VORNA_DB_USER", "VORNA_APP", 1);
+    setenv("VORNA_DB_PASSWORD", "pw-in-env-1", 1);
+    setenv("VORNA_ROLE_PASSWORD", "pw-in-env-2", 1);
+  }
+  void TearDown() override {
+    for (const char* v :
+         {"VORNA_DB_USER", "VORNA_DB_PASSWORD", "VORNA_ROLE_PASSWORD", "VORNA_DATABASE_DIR"})
+      unsetenv(v);
+  }
+};
+
+TEST_F(SettingsTest, CredentialsComeFromTheSettings) {
+  Credentials cr = CredentialsFromSettings();
+  EXPECT_EQ(cr.user, "VORNA_APP");
+  EXPECT_EQ(cr.password, "pw-in-env-1");
+  EXPECT_EQ(cr.rolePassword, "pw-in-env-2");
+}
+
+TEST_F(SettingsTest, AMissingSettingIsNamedWithoutValues) {
+  for (const char* missing : {"VORNA_DB_USER", "VORNA_DB_PASSWORD", "VORNA_ROLE_PASSWORD"}) {
+    SetUp();
+    unsetenv(missing);
+    try {
+      CredentialsFromSettings();
+      ADD_FAILURE() << missing;
+    } catch (const std::runtime_error& e) {
+      std::string text = e.what();
+      EXPECT_NE(text.find(missing), std::string::npos) << text;
+      EXPECT_EQ(text.find("pw-in-env"), std::string::npos) << text;
+    }
+  }
+}
+
+TEST_F(SettingsTest, DefaultDirectoryFollowsTheSettingElseTheProgram) {
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
+  EXPECT_EQ(DefaultDirectory(),
+            (exe.parent_path().parent_path() / "var" / "erpdb").lexically_normal().string());
+  setenv("VORNA_DATABASE_DIR", "/srv/erp/db", 1);
+  EXPECT_EQ(DefaultDirectory(), "/srv/erp/db");
+}
+
+}  // namespace
+}  // namespace erpdb::test

@@ -1,0 +1,312 @@
+// One row per Oracle construct: the text, its bound values, and the rows it must give (or, for
+// DML, "#n" rows affected), or the ORA code it must fail with.
+#include <cstdio>
+
+#include "OraTestDb.h"
+
+namespace oratest {
+namespace {
+
+using ora::Value;
+
+struct Case {
+  const char* name;
+  const char* sql;
+  std::vector<Value> params;
+  const char* expected;  // rows as "a|b;c|d", "NULL" for a null value; nullptr when `code` is set
+  int code = 0;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+Value T(const char* s) {
+  return Value::text(s);
+}
+Value I(std::int64_t v) {
+  return Value::integer(v);
+}
+
+std::string render(const Value& v) {
+  char buf[64];
+  switch (v.type()) {
+    case Value::Type::Null:
+      return "NULL";
+    case Value::Type::Integer:
+      return std::to_string(v.asInteger());
+    case Value::Type::Real:
+      std::snprintf(buf, sizeof buf, "%.10g", v.asReal());
+      return buf;
+    case Value::Type::Text:
+      return v.asText();
+    case Value::Type::Blob:
+      return "<blob>";
+  }
+  return {};
+}
+
+const Case kCases[] = {
+    {"dual", "SELECT DUMMY FROM DUAL", {}, "X"},
+    {"division_is_exact", "SELECT 7 / 2, 1 / 4 * 2, 10 - 6 / 4 / 2 FROM DUAL", {}, "3.5|0.5|9.25"},
+    {"date_minus_hours",
+     "SELECT ROUND((TRUNC(SYSDATE) - (TRUNC(SYSDATE) - 1/24)) * 24, 6) FROM DUAL",
+     {},
+     "1"},
+    {"nvl", "SELECT NVL(SALARIO, 0) FROM T1.EMP WHERE ID = 2", {}, "0"},
+    {"nvl2", "SELECT NVL2(SALARIO, 'com', 'sem') FROM T1.EMP ORDER BY ID", {}, "com;sem;com"},
+    {"decode_matches_null",
+     "SELECT DECODE(SALARIO, NULL, 'sem', 1500.5, 'base', 'outro') FROM T1.EMP ORDER BY ID",
+     {},
+     "base;sem;outro"},
+    {"substr_position_zero", "SELECT SUBSTR('abcdef', 0, 2) FROM DUAL", {}, "ab"},
+    {"substr_negative", "SELECT SUBSTR('abcdef', -3) FROM DUAL", {}, "def"},
+    {"substr_past_end_is_null", "SELECT SUBSTR('abc', 5) FROM DUAL", {}, "NULL"},
+    {"substr_characters", "SELECT SUBSTR('ação', 2, 2) FROM DUAL", {}, "çã"},
+    {"instr_occurrence",
+     "SELECT INSTR('banana', 'an', 1, 2), INSTR('banana', 'an', -1), INSTR('banana', 'x') FROM "
+     "DUAL",
+     {},
+     "4|4|0"},
+    {"length_characters", "SELECT LENGTH('ação') FROM DUAL", {}, "4"},
+    {"upper_unicode", "SELECT UPPER('ação é'), LOWER('AÇÃO É') FROM DUAL", {}, "AÇÃO É|ação é"},
+    {"concat_null_is_empty", "SELECT 'a' || NULL || 'b' FROM DUAL", {}, "ab"},
+    {"concat_empty_is_null", "SELECT 1 FROM DUAL WHERE NULL || '' IS NULL", {}, "1"},
+    {"concat_number", "SELECT ID || '-' || NOME FROM T1.EMP WHERE ID = 1", {}, "1-Ana"},
+    {"concat_in_function",
+     "SELECT UPPER(NOME || 'x') || SUBSTR('yz', 1, 1) FROM T1.EMP WHERE ID = 2",
+     {},
+     "BRUNOXy"},
+    {"empty_literal_is_null", "SELECT 1 FROM DUAL WHERE '' IS NULL", {}, "1"},
+    {"empty_bind_is_null", "SELECT COUNT(*) FROM T1.EMP WHERE :1 IS NULL", {T("")}, "3"},
+    {"like_case_sensitive", "SELECT COUNT(*) FROM T1.EMP WHERE NOME LIKE 'a%'", {}, "0"},
+    {"like_upper", "SELECT NOME FROM T1.EMP WHERE NOME LIKE 'A%' ORDER BY ID", {}, "Ana;Ação"},
+    {"like_escape",
+     "SELECT 1 FROM DUAL WHERE 'a_b' LIKE 'a\\_b' ESCAPE '\\' AND 'axb' NOT LIKE 'a\\_b' ESCAPE "
+     "'\\'",
+     {},
+     "1"},
+    {"trunc_number",
+     "SELECT TRUNC(15.79, 1), TRUNC(-2.5), TRUNC(1234, -2) FROM DUAL",
+     {},
+     "15.7|-2|1200"},
+    {"round_half_away",
+     "SELECT ROUND(2.5), ROUND(-2.5), ROUND(1.235, 2) FROM DUAL",
+     {},
+     "3|-3|1.24"},
+    {"mod", "SELECT MOD(11, 4), MOD(5, 0), MOD(-7, 2) FROM DUAL", {}, "3|5|-1"},
+    {"pad",
+     "SELECT LPAD('7', 3, '0'), RPAD('ab', 4, '.'), LPAD('abcdef', 3) FROM DUAL",
+     {},
+     "007|ab..|abc"},
+    {"replace_without_target",
+     "SELECT REPLACE('a-b-c', '-'), REPLACE('a-b', '-', '+') FROM DUAL",
+     {},
+     "abc|a+b"},
+    {"greatest_least",
+     "SELECT GREATEST(1, 3, 2), LEAST('b', 'a'), GREATEST(1, NULL) FROM DUAL",
+     {},
+     "3|a|NULL"},
+    {"coalesce", "SELECT COALESCE(NULL, NULL, 2) FROM DUAL", {}, "2"},
+    {"to_char_date",
+     "SELECT TO_CHAR(TO_DATE('15/01/2024', 'DD/MM/YYYY'), 'DD/MM/YYYY') FROM DUAL",
+     {},
+     "15/01/2024"},
+    {"to_char_datetime",
+     "SELECT TO_CHAR(TO_DATE('15/01/2024 13:45:10', 'DD/MM/YYYY HH24:MI:SS'), 'DD/MM/YYYY "
+     "HH24:MI:SS') FROM DUAL",
+     {},
+     "15/01/2024 13:45:10"},
+    {"to_char_date_column_default_format",
+     "SELECT TO_CHAR(ADMISSAO) FROM T1.EMP WHERE ID = 1",
+     {},
+     "15/01/2024"},
+    {"to_char_number_mask", "SELECT TO_CHAR(1234.5, 'FM999G990D00') FROM DUAL", {}, "1,234.50"},
+    {"date_difference",
+     "SELECT TO_DATE('01/03/2024', 'DD/MM/YYYY') - TO_DATE('28/02/2024', 'DD/MM/YYYY') FROM DUAL",
+     {},
+     "2"},
+    {"date_plus_one",
+     "SELECT TO_CHAR(TO_DATE('31/12/2023', 'DD/MM/YYYY') + 1, 'DD/MM/YYYY') FROM DUAL",
+     {},
+     "01/01/2024"},
+    {"trunc_date",
+     "SELECT TO_CHAR(TRUNC(TO_DATE('15/01/2024 13:45:10', 'DD/MM/YYYY HH24:MI:SS')), 'DD/MM/YYYY "
+     "HH24:MI:SS') FROM DUAL",
+     {},
+     "15/01/2024 00:00:00"},
+    {"add_months_last_day",
+     "SELECT TO_CHAR(ADD_MONTHS(TO_DATE('31/01/2024', 'DD/MM/YYYY'), 1), 'DD/MM/YYYY') FROM DUAL",
+     {},
+     "29/02/2024"},
+    {"to_date_invalid", "SELECT TO_DATE('31/02/2024', 'DD/MM/YYYY') FROM DUAL", {}, nullptr, 1847},
+    {"to_date_garbage", "SELECT TO_DATE('abc', 'DD/MM/YYYY') FROM DUAL", {}, nullptr, 1858},
+    {"to_number", "SELECT TO_NUMBER('12.5') FROM DUAL", {}, "12.5"},
+    {"to_number_invalid", "SELECT TO_NUMBER('12x') FROM DUAL", {}, nullptr, 1722},
+    {"text_key_against_number", "SELECT NOME FROM T1.EMP WHERE ID = :1", {T("1")}, "Ana"},
+    {"text_key_reversed", "SELECT NOME FROM T1.EMP E WHERE :1 = E.ID", {T("2")}, "bruno"},
+    {"text_key_not_a_number", "SELECT NOME FROM T1.EMP WHERE ID = :1", {T("abc")}, nullptr, 1722},
+    {"text_in_list", "SELECT COUNT(*) FROM T1.EMP WHERE ID IN (:1, :2)", {T("1"), T("3")}, "2"},
+    {"text_against_date", "SELECT NOME FROM T1.EMP WHERE ADMISSAO = :1", {T("15/01/2024")}, "Ana"},
+    {"text_against_date_invalid",
+     "SELECT NOME FROM T1.EMP WHERE ADMISSAO = :1",
+     {T("15/13/2024")},
+     nullptr,
+     1843},
+    {"inline_view_quoted_column",
+     "SELECT * FROM (SELECT ID, NOME FROM T1.EMP) WHERE \"ID\" = :1",
+     {T("2")},
+     "2|bruno"},
+    {"inline_view_order_by_quoted",
+     "SELECT * FROM (\nselect id, nome from t1.emp\n)\n/* Clausula WHERE */\n/* Clausula ORDER BY "
+     "*/\nORDER BY \"NOME\"",
+     {},
+     "1|Ana;3|Ação;2|bruno"},
+    {"named_parameter_twice",
+     "SELECT COUNT(*) FROM T1.EMP WHERE ID = :id OR ID = :ID + 1",
+     {I(1)},
+     "2"},
+    {"package_function_without_parentheses", "SELECT T1.PKG_TESTE.GET_VALOR FROM DUAL", {}, "NULL"},
+    {"package_function_lower_case", "select t1.pkg_teste.dobro(21) x from dual", {}, "42"},
+    {"package_function_with_column",
+     "SELECT T1.Pkg_Teste.Saudacao(NOME) FROM T1.EMP WHERE ID = 1",
+     {},
+     "Olá Ana"},
+    {"package_function_inside_nvl", "SELECT NVL(T1.PKG_TESTE.GET_VALOR, 0) V FROM DUAL", {}, "0"},
+    {"package_function_unknown", "SELECT T1.PKG_TESTE.NADA(1) FROM DUAL", {}, nullptr, 904},
+    {"schema_table_column_stays_column",
+     "SELECT T1.EMP.NOME FROM T1.EMP WHERE T1.EMP.ID = 3",
+     {},
+     "Ação"},
+    {"sequence_nextval", "SELECT T1.SQ_EMP.NEXTVAL SEQUENCIAL FROM DUAL", {}, "10"},
+    {"sequence_mixed_case", "SELECT t1.Sq_Emp.NEXTVAL, T1.SQ_EMP.CURRVAL FROM DUAL", {}, "10|10"},
+    {"sequence_missing", "SELECT T1.SQ_NADA.NEXTVAL FROM DUAL", {}, nullptr, 2289},
+    {"currval_before_nextval", "SELECT T1.SQ_EMP.CURRVAL FROM DUAL", {}, nullptr, 8002},
+    {"minus", "SELECT ID FROM T1.EMP MINUS SELECT ID FROM T1.EMP WHERE ID > 1", {}, "1"},
+    {"rowid_selectable", "SELECT COUNT(ROWID) FROM T1.EMP", {}, "3"},
+    {"unknown_table", "SELECT * FROM T1.NADA", {}, nullptr, 942},
+    {"quoted_name_naming_nothing", "SELECT \"Inexistente\" FROM T1.EMP", {}, nullptr, 904},
+    {"unknown_column", "SELECT NADA FROM T1.EMP", {}, nullptr, 904},
+    {"syntax_error", "SELECT FROM WHERE", {}, nullptr, 933},
+    {"outer_join_refused",
+     "SELECT 1 FROM T1.EMP E, T1.ITEM I WHERE E.ID = I.EMP_ID(+)",
+     {},
+     nullptr,
+     900},
+    {"unterminated_literal", "SELECT 'abc FROM DUAL", {}, nullptr, 900},
+    // Shapes of the statements the screens build around a caller's statement.
+    {"rights_triple",
+     "SELECT NVL(t1.pkg_teste.get_VALOR,0) NO_INSERT, NVL(T1.PKG_TESTE.Get_Valor,0) NO_UPDATE from "
+     "DUAL",
+     {},
+     "0|0"},
+    {"session_rows", "select * from t1.sessao where name like '*BDE*%' order by n_value", {}, ""},
+    {"wrapped_with_markers",
+     "SELECT T.*  FROM (\nselect id, nome from t1.emp where id = 1\n) T \n/* Clausula WHERE */\n/* "
+     "Clausula ORDER BY */",
+     {},
+     "1|Ana"},
+    {"wrapped_test_statement", "SELECT * FROM ( select id from t1.emp) X where 1 = 0", {}, ""},
+    {"ordering_with_direction_comment",
+     "SELECT * FROM (select id, nome from t1.emp) X\n/* Clausula ORDER BY */\nORDER BY \"ID\" DESC "
+     "/* ORDER DESC */",
+     {},
+     "3|Ação;2|bruno;1|Ana"},
+    {"concat_with_blanks",
+     "select e.id ||' '|| e.nome descricao, upper(e.nome) nome from t1.emp e where id = :id",
+     {I(1)},
+     "1 Ana|ANA"},
+    {"quoted_aliases_in_filter",
+     "SELECT * FROM (select trunc(e.id) \"Código\", e.nome \"Descrição\" from t1.emp e)\n/* "
+     "Clausula WHERE */\nWHERE \"Descrição\" LIKE :1",
+     {T("%An%")},
+     "1|Ana"},
+    {"text_against_inline_view_expression",
+     "SELECT * FROM (select trunc(e.id) \"Código\", e.nome from t1.emp e) V WHERE V.\"Código\" = "
+     ":1",
+     {T("2")},
+     "2|bruno"},
+    {"concat_precedence", "SELECT 1 + 2 || 'x' FROM DUAL", {}, "3x"},
+    // DML
+    {"delete_without_from", "DELETE T1.EMP WHERE ID = 2", {}, "#1"},
+    {"update_dual", "UPDATE DUAL SET DUMMY = DUMMY", {}, "#1"},
+    {"insert_text_into_number",
+     "INSERT INTO T1.EMP (ID, NOME) VALUES (:1, :2)",
+     {T("7"), T("Zé")},
+     "#1"},
+    {"insert_text_not_number",
+     "INSERT INTO T1.EMP (ID, NOME) VALUES (:1, :2)",
+     {T("7a"), T("Zé")},
+     nullptr,
+     1722},
+    {"insert_text_into_date",
+     "INSERT INTO T1.EMP (ID, NOME, ADMISSAO) VALUES (8, 'Y', :1)",
+     {T("01/02/2024")},
+     "#1"},
+    {"update_text_into_number",
+     "UPDATE T1.EMP SET SALARIO = :1 WHERE ID = :2",
+     {T("99.5"), T("2")},
+     "#1"},
+    {"unique_violated", "INSERT INTO T1.EMP (ID, NOME) VALUES (9, 'Ana')", {}, nullptr, 1},
+    {"primary_key_violated", "INSERT INTO T1.EMP (ID, NOME) VALUES (1, 'Novo')", {}, nullptr, 1},
+    {"not_null_violated", "INSERT INTO T1.EMP (ID) VALUES (9)", {}, nullptr, 1400},
+    {"null_number_key", "INSERT INTO T1.EMP (ID, NOME) VALUES (NULL, 'X')", {}, nullptr, 1400},
+    {"null_integer_key", "INSERT INTO T1.ITEM (ID) VALUES (NULL)", {}, nullptr, 1400},
+    {"varchar_too_large",
+     "INSERT INTO T1.EMP (ID, NOME) VALUES (9, 'abcdefghijklmnopqrstuvwxyz')",
+     {},
+     nullptr,
+     12899},
+    {"varchar_size_in_characters",
+     "INSERT INTO T1.EMP (ID, NOME, \"Código\") VALUES (9, 'x', 'ççççç')",
+     {},
+     "#1"},
+    {"number_precision", "UPDATE T1.EMP SET SALARIO = 123456789 WHERE ID = 1", {}, nullptr, 1438},
+    {"parent_key_missing", "INSERT INTO T1.ITEM (ID, EMP_ID) VALUES (1, 99)", {}, nullptr, 2291},
+    {"child_record_found", "DELETE FROM T1.EMP WHERE ID = 3", {}, nullptr, 2292},
+    {"truncate", "TRUNCATE TABLE T1.ITEM", {}, "#1"},
+};
+
+class DialectCase : public OraTest, public ::testing::WithParamInterface<Case> {
+ protected:
+  void SetUp() override {
+    OraTest::SetUp();
+    db->execute(
+        "INSERT INTO T1.EMP (ID, NOME, SALARIO, ADMISSAO, \"Código\") VALUES "
+        "(1, 'Ana', 1500.5, TO_DATE('15/01/2024', 'DD/MM/YYYY'), 'A1')");
+    db->execute("INSERT INTO T1.EMP (ID, NOME) VALUES (2, 'bruno')");
+    db->execute("INSERT INTO T1.EMP (ID, NOME, SALARIO) VALUES (3, 'Ação', 2000)");
+    db->execute("INSERT INTO T1.ITEM (ID, EMP_ID, DESCRICAO) VALUES (10, 3, 'item')");
+  }
+};
+
+TEST_P(DialectCase, GivesTheOracleResult) {
+  const Case& c = GetParam();
+  if (!c.expected) {
+    expectOraCode(*db, c.sql, c.code, c.params);
+    return;
+  }
+  auto st = db->prepare(c.sql);
+  for (size_t i = 0; i < c.params.size(); ++i) st->bind(static_cast<int>(i), c.params[i]);
+  try {
+    st->execute();
+  } catch (const ora::OraError& e) {
+    FAIL() << e.what() << " [" << e.detail() << "]";
+  }
+  std::string got;
+  if (c.expected[0] == '#') {
+    got = "#" + std::to_string(st->rowsAffected());
+  } else {
+    while (st->next()) {
+      if (!got.empty()) got += ";";
+      for (int i = 0; i < st->columnCount(); ++i) got += (i ? "|" : "") + render(st->value(i));
+    }
+  }
+  EXPECT_EQ(got, c.expected) << db->lastTranslation();
+}
+
+INSTANTIATE_TEST_SUITE_P(Oracle, DialectCase, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace oratest

@@ -1,0 +1,31 @@
+// A fresh database directory per test with the test schemas T1 and T2, a login, and a registry
+// of test package objects.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Ora.h"
+
+namespace oratest {
+
+// Registers the test schemas, session table and package objects once per process.
+void registerTestObjects();
+
+class OraTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::shared_ptr<ora::Connection> connect();
+  // Runs one statement and expects it to fail with this ORA code.
+  void expectOraCode(ora::Connection& c, const std::string& sql, int code,
+                     std::span<const ora::Value> params = {});
+
+  std::filesystem::path dir;
+  std::shared_ptr<ora::Connection> db;
+};
+
+}  // namespace oratest

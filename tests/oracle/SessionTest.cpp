@@ -1,0 +1,73 @@
+// What belongs to one session: its private tables, its package state, its clock and its NLS.
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "OraTestDb.h"
+
+namespace oratest {
+namespace {
+
+using ora::Value;
+
+class SessionTest : public OraTest {};
+
+bool anyFileHolds(const std::filesystem::path& dir, const std::string& needle) {
+  for (const auto& f : std::filesystem::recursive_directory_iterator(dir)) {
+    std::ifstream in(f.path(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.find(needle) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST_F(SessionTest, SessionTablesArePrivateAndNeverReachAFile) {
+  auto other = connect();
+  db->execute("insert into t1.sessao (name, c_value, n_value) values ('*BDE*SERVER', :1, 1)",
+              std::vector<Value>{Value::text("segredo-da-sessao")});
+  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM T1.SESSAO WHERE NAME LIKE '*BDE*%'"),
+            Value::integer(1));
+  EXPECT_EQ(other->scalar("SELECT COUNT(*) FROM T1.SESSAO"), Value::integer(0));
+  EXPECT_FALSE(anyFileHolds(dir, "segredo-da-sessao"));
+  db = connect();
+  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM T1.SESSAO"), Value::integer(0));
+}
+
+TEST_F(SessionTest, PackageStateBelongsToTheSession) {
+  auto other = connect();
+  db->execute("BEGIN T1.PKG_TESTE.SET_VALOR(1); END;");
+  other->execute("BEGIN T1.PKG_TESTE.SET_VALOR(2); END;");
+  EXPECT_EQ(db->scalar("SELECT T1.PKG_TESTE.GET_VALOR FROM DUAL"), Value::integer(1));
+  EXPECT_EQ(other->scalar("SELECT T1.PKG_TESTE.GET_VALOR FROM DUAL"), Value::integer(2));
+  EXPECT_NE(db->id(), other->id());
+}
+
+TEST_F(SessionTest, SysdateFollowsTheClockOffsetInWholeSeconds) {
+  double now = db->scalar("SELECT SYSDATE FROM DUAL").asReal();
+  db->setClockOffset(2 * 86400.0 + 3600);
+  double later = db->scalar("SELECT SYSDATE FROM DUAL").asReal();
+  EXPECT_NEAR(later - now, 2 + 1.0 / 24, 5.0 / 86400);
+  double secs = later * 86400;
+  EXPECT_NEAR(secs, std::round(secs), 1e-3);
+  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM DUAL WHERE SYSDATE + 1 > SYSDATE"), Value::integer(1));
+  EXPECT_EQ(db->scalar("SELECT TRUNC(SYSDATE) FROM DUAL").asReal(), std::floor(later));
+}
+
+TEST_F(SessionTest, TextConvertsByTheSessionNls) {
+  db->execute("INSERT INTO T1.EMP (ID, NOME) VALUES (1, 'A')");
+  db->state().set("NLS_NUMERIC_CHARACTERS", Value::text(",."));
+  db->execute("UPDATE T1.EMP SET SALARIO = :1 WHERE ID = :2",
+              std::vector<Value>{Value::text("12,5"), Value::text("1")});
+  EXPECT_EQ(db->scalar("SELECT SALARIO FROM T1.EMP"), Value::real(12.5));
+  EXPECT_EQ(db->scalar("SELECT TO_CHAR(SALARIO) FROM T1.EMP"), Value::text("12,5"));
+  EXPECT_EQ(db->scalar("SELECT 'R$ ' || SALARIO FROM T1.EMP"), Value::text("R$ 12,5"));
+  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM T1.EMP WHERE SALARIO = :1",
+                       std::vector<Value>{Value::text("12,50")}),
+            Value::integer(1));
+  expectOraCode(*db, "UPDATE T1.EMP SET SALARIO = :1", 1722,
+                std::vector<Value>{Value::text("12.5")});
+  expectOraCode(*db, "SELECT TO_NUMBER('1,2,3') FROM DUAL", 1722);
+}
+
+}  // namespace
+}  // namespace oratest
