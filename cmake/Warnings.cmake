@@ -3,6 +3,10 @@ add_compile_options(-Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 if(VORNA_WERROR)
   add_compile_options(-Werror)
 endif()
+# GCC 12 reports overlapping copies inside std::string at -O2 that cannot happen (its bug 105329).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options(-Wno-restrict)
+endif()
 if(VORNA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -14,11 +18,16 @@ function(vorna_hidden target)
                                              VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
-# A GoogleTest executable registered with CTest, run with Qt offscreen.
+# A GoogleTest executable registered with CTest, run with Qt offscreen. NO_MAIN: the sources
+# bring their own main() (a Qt test creating its QApplication).
 function(vorna_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set(test_main GTest::gtest_main)
+  if(T_NO_MAIN)
+    set(test_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock ${test_main})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

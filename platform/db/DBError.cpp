@@ -1,0 +1,14 @@
+#include "db/DBError.h"
+
+namespace bde {
+
+void DatabaseError(std::string message) {
+  throw rtl::EDatabaseError(std::move(message));
+}
+
+// The engine's text never holds the statement or a bound value, so it is safe to show.
+void EngineError(const ora::OraError& e) {
+  throw rtl::EDBEngineError(e.what(), e.code());
+}
+
+}  // namespace bde

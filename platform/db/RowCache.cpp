@@ -1,0 +1,128 @@
+#include "db/RowCache.h"
+
+#include <algorithm>
+
+namespace bde {
+
+void RowCache::Load(std::vector<std::vector<ora::Value>> rows) {
+  Clear();
+  rows_.reserve(rows.size());
+  live_.reserve(rows.size());
+  for (auto& values : rows) {
+    auto r = std::make_unique<Row>();
+    r->id = nextId_++;
+    r->values = std::move(values);
+    live_.push_back(r.get());
+    rows_.push_back(std::move(r));
+  }
+}
+
+void RowCache::Clear() {
+  log_.clear();
+  live_.clear();
+  rows_.clear();
+}
+
+int RowCache::IndexOf(const Row* r) const {
+  auto it = std::find(live_.begin(), live_.end(), r);
+  return it == live_.end() ? -1 : static_cast<int>(it - live_.begin());
+}
+
+int RowCache::IndexOf(TBookmark id) const {
+  auto it = std::find_if(live_.begin(), live_.end(), [id](const Row* r) { return r->id == id; });
+  return it == live_.end() ? -1 : static_cast<int>(it - live_.begin());
+}
+
+RowCache::Row* RowCache::Insert(int at, std::vector<ora::Value> values, bool cached) {
+  auto row = std::make_unique<Row>();
+  row->id = nextId_++;
+  row->status = cached ? usInserted : usUnmodified;
+  row->values = std::move(values);
+  Row* raw = row.get();
+  auto pos = rows_.end();
+  if (Row* before = At(at))
+    pos = std::find_if(rows_.begin(), rows_.end(),
+                       [before](const auto& p) { return p.get() == before; });
+  rows_.insert(pos, std::move(row));
+  if (cached) log_.push_back(raw);
+  RebuildLive();
+  return raw;
+}
+
+void RowCache::Modify(Row* r, std::vector<ora::Value> values, bool cached) {
+  if (cached && r->status == usUnmodified) {
+    r->asRead = std::move(r->values);
+    r->status = usModified;
+    log_.push_back(r);
+  }
+  r->values = std::move(values);
+}
+
+void RowCache::Remove(Row* r, bool cached) {
+  EraseFromLog(r);
+  if (!cached || r->status == usInserted) {
+    Erase(r);
+  } else {
+    // Applied after the changes made before it, so a key freed here can be reused later.
+    r->status = usDeleted;
+    log_.push_back(r);
+  }
+  RebuildLive();
+}
+
+void RowCache::CommitAll() {
+  for (Row* r : log_) {
+    if (r->status == usDeleted) continue;
+    r->status = usUnmodified;
+    r->asRead.clear();
+  }
+  std::erase_if(rows_, [](const auto& r) { return r->status == usDeleted; });
+  log_.clear();
+}
+
+void RowCache::CancelAll() {
+  for (Row* r : log_) {
+    if (r->status == usInserted) continue;
+    if (!r->asRead.empty()) r->values = std::move(r->asRead);
+    r->asRead.clear();
+    r->status = usUnmodified;
+  }
+  std::erase_if(rows_, [](const auto& r) { return r->status == usInserted; });
+  log_.clear();
+  RebuildLive();
+}
+
+void RowCache::Revert(Row* r) {
+  if (r->status == usUnmodified) return;
+  EraseFromLog(r);
+  if (r->status == usInserted) {
+    Erase(r);
+    RebuildLive();
+    return;
+  }
+  if (!r->asRead.empty()) r->values = std::move(r->asRead);
+  r->asRead.clear();
+  if (r->status == usDeleted) {
+    r->status = usUnmodified;
+    RebuildLive();
+  }
+  r->status = usUnmodified;
+}
+
+void RowCache::EraseFromLog(const Row* r) {
+  auto it = std::find(log_.begin(), log_.end(), r);
+  if (it != log_.end()) log_.erase(it);
+}
+
+void RowCache::Erase(const Row* r) {
+  std::erase_if(rows_, [r](const auto& p) { return p.get() == r; });
+}
+
+void RowCache::RebuildLive() {
+  live_.clear();
+  for (const auto& r : rows_) {
+    if (r->status != usDeleted) live_.push_back(r.get());
+  }
+}
+
+}  // namespace bde

@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include "TestDb.h"
+#include "rtl/SysUtils.h"
+
+namespace {
+
+class CachedUpdates : public dbtest::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    upd = std::make_unique<bde::TUpdateSQL>(nullptr);
+    upd->ModifySQL().Add("UPDATE TSTA.ITEM SET NAME = :NAME, PRICE = :PRICE");
+    upd->ModifySQL().Add(" WHERE ID = :OLD_ID");
+    upd->InsertSQL().Add("INSERT INTO TSTA.ITEM (ID, NAME, PRICE) VALUES (:ID, :NAME, :PRICE)");
+    upd->DeleteSQL().Add("DELETE FROM TSTA.ITEM WHERE ID = :old_id");
+    // A joined and a computed column ride along; the statements do not name them.
+    q = Query(
+        "SELECT I.ID, I.NAME, I.PRICE, L.MSG, I.PRICE * 2 TWICE "
+        "FROM TSTA.ITEM I LEFT JOIN TSTB.LOG L ON L.ID = I.ID ORDER BY I.ID");
+    q->SetCachedUpdates(true);
+    q->SetUpdateObject(upd.get());
+    q->Open();
+  }
+  void Edit(int id, const char* name) {
+    ASSERT_TRUE(q->Locate("ID", {rtl::Variant(static_cast<double>(id))}));
+    q->Edit();
+    q->FieldByName("NAME")->SetAsString(name);
+    q->Post();
+  }
+  // The three kinds of change, in this order: modify 1, insert 4, delete 3.
+  void MakeThreeChanges(const char* insertedName = "four") {
+    Edit(1, "uno");
+    q->Append();
+    q->FieldByName("ID")->SetAsInteger(4);
+    q->FieldByName("NAME")->SetAsString(insertedName);
+    q->Post();
+    ASSERT_TRUE(q->Locate("ID", {rtl::Variant(3.0)}));
+    q->Delete();
+  }
+  // Every row as the user sees it, with its update status.
+  std::string Cache() {
+    std::string s;
+    q->DisableControls();
+    bde::TBookmark here = q->GetBookmark();
+    for (q->First(); !q->Eof(); q->Next()) {
+      s += q->FieldByName("ID")->AsString() + "=" + q->FieldByName("NAME")->AsString() + "/" +
+           std::to_string(static_cast<int>(q->UpdateStatus())) + ";";
+    }
+    if (here) q->GotoBookmark(here);
+    q->EnableControls();
+    return s;
+  }
+  // The save of a detail screen: transaction, apply, commit; on failure roll back.
+  void Save() {
+    db->StartTransaction();
+    try {
+      q->ApplyUpdates();
+      db->Commit();
+    } catch (...) {
+      db->Rollback();
+      throw;
+    }
+    q->CommitUpdates();
+  }
+  std::unique_ptr<bde::TUpdateSQL> upd;
+  std::unique_ptr<bde::TQuery> q;
+};
+
+TEST_F(CachedUpdates, NothingIsWrittenBeforeTheApply) {
+  MakeThreeChanges();
+  EXPECT_TRUE(q->UpdatesPending());
+  EXPECT_EQ(Cache(), "1=uno/1;2=two/0;4=four/2;");
+  EXPECT_EQ(ItemNames(), "1=one;2=two;3=three");
+  Save();
+  EXPECT_EQ(ItemNames(), "1=uno;2=two;4=four");
+  EXPECT_FALSE(q->UpdatesPending());
+  EXPECT_EQ(Cache(), "1=uno/0;2=two/0;4=four/0;");
+}
+
+TEST_F(CachedUpdates, ApplyPostsTheRowBeingEdited) {
+  q->Edit();
+  q->FieldByName("NAME")->SetAsString("uno");
+  Save();
+  EXPECT_EQ(q->State(), bde::dsBrowse);
+  EXPECT_EQ(ItemNames(), "1=uno;2=two;3=three");
+}
+
+TEST_F(CachedUpdates, CancelRestoresEveryRowAsRead) {
+  MakeThreeChanges();
+  q->First();
+  q->Next();  // "two" stays the current row
+  q->CancelUpdates();
+  EXPECT_FALSE(q->UpdatesPending());
+  EXPECT_EQ(Cache(), "1=one/0;2=two/0;3=three/0;");
+  EXPECT_EQ(q->FieldByName("NAME")->AsString(), "two");
+  EXPECT_EQ(ItemNames(), "1=one;2=two;3=three");
+}
+
+TEST_F(CachedUpdates, RevertRecordUndoesOneRow) {
+  MakeThreeChanges();
+  ASSERT_TRUE(q->Locate("ID", {rtl::Variant(1.0)}));
+  q->RevertRecord();
+  EXPECT_EQ(Cache(), "1=one/0;2=two/0;4=four/2;");
+  ASSERT_TRUE(q->Locate("ID", {rtl::Variant(4.0)}));
+  q->RevertRecord();
+  EXPECT_EQ(Cache(), "1=one/0;2=two/0;");
+  Save();
+  EXPECT_EQ(ItemNames(), "1=one;2=two");
+}
+
+TEST_F(CachedUpdates, JoinedAndComputedColumnsEditInTheCacheOnly) {
+  q->Edit();
+  q->FieldByName("MSG")->SetAsString("typed");
+  q->FieldByName("TWICE")->SetAsFloat(99);
+  q->Post();
+  EXPECT_EQ(q->UpdateStatus(), bde::usModified);
+  Save();
+  EXPECT_EQ(q->FieldByName("MSG")->AsString(), "typed");
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM TSTB.LOG").asInteger(), 0);
+}
+
+TEST_F(CachedUpdates, AStatementThatDoesNotTouchOneRowFailsTheApply) {
+  struct Case {
+    const char* label;
+    const char* modify;
+  };
+  const Case cases[] = {
+      {"no row", "UPDATE TSTA.ITEM SET NAME = :NAME WHERE ID = :OLD_ID + 100"},
+      {"two rows", "UPDATE TSTA.ITEM SET NAME = :NAME WHERE ID IN (:OLD_ID, :OLD_ID + 1)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    upd->ModifySQL().SetText(c.modify);
+    Edit(1, "uno");
+    try {
+      Save();
+      FAIL() << "no error";
+    } catch (const rtl::EDatabaseError& e) {
+      EXPECT_NE(std::string(e.what()).find("Update failed"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ItemNames(), "1=one;2=two;3=three");
+    EXPECT_EQ(Cache(), "1=uno/1;2=two/0;3=three/0;");
+    q->CancelUpdates();
+  }
+}
+
+// The N-th statement of the apply is rejected by the table's check (NAME <> 'BAD'): after the
+// rollback the table is unchanged, the cache holds the same rows, states and values, and a
+// retry after the fix writes everything.
+class FaultInjection : public CachedUpdates, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FaultInjection, NthStatementFailsThenRetrySucceeds) {
+  const int n = GetParam();
+  const char* modified = n == 1 ? "BAD" : "uno";
+  const char* inserted = n == 2 ? "BAD" : "four";
+  if (n == 3) {
+    // The delete is the third statement; make it hit a row that another user removed.
+    host->execute("DELETE FROM TSTA.ITEM WHERE ID = 3");
+  }
+  MakeThreeChanges(inserted);
+  if (n == 1) {
+    ASSERT_TRUE(q->Locate("ID", {rtl::Variant(1.0)}));
+    q->Edit();
+    q->FieldByName("NAME")->SetAsString(modified);
+    q->Post();
+  }
+  const std::string cacheBefore = Cache();
+  const std::string tableBefore = ItemNames();
+  EXPECT_THROW(Save(), rtl::EDatabaseError);
+  EXPECT_FALSE(db->InTransaction());
+  EXPECT_EQ(ItemNames(), tableBefore);
+  EXPECT_EQ(Cache(), cacheBefore);
+  EXPECT_TRUE(q->UpdatesPending());
+
+  if (n == 3) {
+    host->execute("INSERT INTO TSTA.ITEM (ID, NAME, PRICE) VALUES (3, 'three', 3.5)");
+  } else {
+    ASSERT_TRUE(q->Locate("ID", {rtl::Variant(n == 1 ? 1.0 : 4.0)}));
+    q->Edit();
+    q->FieldByName("NAME")->SetAsString(n == 1 ? "uno" : "four");
+    q->Post();
+  }
+  Save();
+  EXPECT_EQ(ItemNames(), "1=uno;2=two;4=four");
+  EXPECT_FALSE(q->UpdatesPending());
+}
+
+INSTANTIATE_TEST_SUITE_P(Statement, FaultInjection, ::testing::Values(1, 2, 3));
+
+TEST_F(CachedUpdates, TheHarmlessModifyClearsAChangeWithoutWriting) {
+  // As a list screen re-reads one row: swap the modify statement, edit, apply, commit.
+  host->execute("UPDATE TSTA.ITEM SET NAME = 'fresh' WHERE ID = 1");
+  rtl::TStringList kept;
+  kept.Assign(upd->ModifySQL());
+  upd->ModifySQL().SetText("UPDATE DUAL SET DUMMY = DUMMY");
+  q->Edit();
+  q->FieldByName("NAME")->SetAsString("fresh");
+  q->ApplyUpdates();
+  q->CommitUpdates();
+  upd->ModifySQL().Assign(kept);
+  EXPECT_FALSE(q->UpdatesPending());
+  EXPECT_EQ(q->FieldByName("NAME")->OldValue(), rtl::Variant("fresh"));
+  Edit(1, "again");
+  Save();
+  EXPECT_EQ(ItemNames(), "1=again;2=two;3=three");
+}
+
+TEST_F(CachedUpdates, WithoutAStatementForAKindTheChangeStaysInTheCache) {
+  upd->DeleteSQL().Clear();
+  ASSERT_TRUE(q->Locate("ID", {rtl::Variant(2.0)}));
+  q->Delete();
+  Save();
+  EXPECT_EQ(ItemNames(), "1=one;2=two;3=three");
+  EXPECT_EQ(q->RecordCount(), 2);
+}
+
+TEST_F(CachedUpdates, SwitchingOffWithPendingChangesIsRefused) {
+  Edit(1, "uno");
+  EXPECT_THROW(q->SetCachedUpdates(false), rtl::EDatabaseError);
+  EXPECT_TRUE(q->CachedUpdates());
+}
+
+TEST_F(CachedUpdates, ATransactionAcrossTwoSchemasRollsBackAsAWhole) {
+  auto log = Query("INSERT INTO TSTB.LOG (ID, MSG) VALUES (:id, :msg)");
+  db->StartTransaction();
+  Edit(1, "uno");
+  q->ApplyUpdates();
+  log->ParamByName("id")->SetAsInteger(1);
+  log->ParamByName("msg")->SetAsString("changed");
+  log->ExecSQL();
+  db->Rollback();
+  EXPECT_EQ(ItemNames(), "1=one;2=two;3=three");
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM TSTB.LOG").asInteger(), 0);
+  db->StartTransaction();
+  q->ApplyUpdates();
+  log->ExecSQL();
+  db->Commit();
+  q->CommitUpdates();
+  EXPECT_EQ(ItemNames(), "1=uno;2=two;3=three");
+  EXPECT_EQ(Scalar("SELECT MSG FROM TSTB.LOG WHERE ID = 1").asText(), "changed");
+}
+
+// What a pending-change test of a screen sees: OldValue against NewValue as text, and a BLOB's
+// Modified flag.
+TEST_F(CachedUpdates, PendingChangeOfTheCurrentRow) {
+  auto changed = [](bde::TDataSet& ds) {
+    for (int i = 0; i < ds.FieldCount(); ++i) {
+      bde::TField* f = ds.Fields(i);
+      if (f->InheritsFrom("TBlobField")) {
+        if (static_cast<bde::TBlobField*>(f)->Modified()) return true;
+        continue;
+      }
+      if (ds.State() == bde::dsEdit && rtl::VarToStr(f->NewValue()) != rtl::VarToStr(f->OldValue()))
+        return true;
+      if (ds.State() == bde::dsInsert && !f->IsNull()) return true;
+    }
+    return false;
+  };
+  q->Edit();
+  EXPECT_FALSE(changed(*q));
+  q->FieldByName("PRICE")->SetAsFloat(1.5);
+  EXPECT_FALSE(changed(*q)) << "the same value is no change";
+  q->FieldByName("PRICE")->SetAsFloat(7);
+  EXPECT_TRUE(changed(*q));
+  q->Post();
+  q->Edit();
+  EXPECT_TRUE(changed(*q)) << "against the value as read, not the one posted to the cache";
+  q->Cancel();
+  q->CancelUpdates();
+  q->Append();
+  EXPECT_FALSE(changed(*q));
+  q->FieldByName("NAME")->SetAsString("n");
+  EXPECT_TRUE(changed(*q));
+  q->Cancel();
+
+  auto blob = Query("SELECT ID, PIC FROM TSTA.ITEM");
+  blob->SetCachedUpdates(true);
+  blob->Open();
+  blob->Edit();
+  EXPECT_FALSE(changed(*blob));
+  static_cast<bde::TBlobField*>(blob->FieldByName("PIC"))->SetAsBytes({1, 2, 3});
+  EXPECT_TRUE(changed(*blob));
+  blob->Cancel();
+  EXPECT_FALSE(changed(*blob));
+}
+
+}  // namespace

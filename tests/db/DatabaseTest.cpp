@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "TestDb.h"
+#include "rtl/SysUtils.h"
+
+namespace {
+
+class DatabaseTest : public dbtest::DbTest {};
+
+TEST_F(DatabaseTest, FoundByNameWithoutRegardToCase) {
+  EXPECT_EQ(bde::TDatabase::FindDatabase("DATA_BASE"), db.get());
+  EXPECT_EQ(bde::TDatabase::FindDatabase("other"), nullptr);
+  bde::TDatabase second(nullptr);
+  EXPECT_THROW(second.SetDatabaseName("data_base"), rtl::EDatabaseError);
+}
+
+TEST_F(DatabaseTest, AdoptedHandleIsSharedAndSurvivesReleaseAndFree) {
+  EXPECT_TRUE(db->Connected());
+  EXPECT_TRUE(db->HandleShared());
+  auto q = Query("SELECT COUNT(*) N FROM TSTA.ITEM");
+  q->Open();
+  EXPECT_EQ(q->Fields(0)->AsInteger(), 3);
+  db->SetHandle(nullptr);
+  EXPECT_FALSE(db->Connected());
+  EXPECT_FALSE(q->Active()) << "releasing closes the datasets";
+  EXPECT_EQ(host->scalar("SELECT COUNT(*) FROM TSTA.ITEM").asInteger(), 3);
+  db->SetHandle(host);
+  host->startTransaction();
+  db.reset();
+  EXPECT_TRUE(host->inTransaction()) << "the host's transaction is not touched";
+  EXPECT_EQ(host->scalar("SELECT COUNT(*) FROM TSTA.ITEM").asInteger(), 3);
+  host->rollback();
+}
+
+TEST_F(DatabaseTest, AnotherSessionsConnectionIsRefused) {
+  auto other = ora::Connection::open(dir, {kUser, kPassword, "Session2"});
+  EXPECT_THROW(db->SetHandle(other), rtl::EDatabaseError);
+  EXPECT_FALSE(db->Connected()) << "adopting closed the old handle first";
+  db->SetHandle(host);
+  EXPECT_TRUE(db->Connected());
+}
+
+TEST_F(DatabaseTest, ParamsAreRefusedWhileAHandleIsHeld) {
+  EXPECT_THROW(db->SetParam("LANGUAGE", "2"), rtl::EDatabaseError);
+  EXPECT_THROW(db->SetParamsText("A=1"), rtl::EDatabaseError);
+  EXPECT_THROW(db->ClearParams(), rtl::EDatabaseError);
+  db->SetHandle(nullptr);
+  db->SetParamsText("LANGUAGE=2\r\nDEFAULT COMPANY=5\r\n");
+  EXPECT_EQ(db->Params().Values("language"), "2");
+  EXPECT_EQ(db->Params().Count(), 2);
+}
+
+TEST_F(DatabaseTest, AutoConnectFromParamsRunsAfterConnect) {
+  db->SetHandle(nullptr);
+  db->SetParam("SERVER NAME", dir);
+  db->SetParam("USER NAME", kUser);
+  db->SetParam("PASSWORD", kPassword);
+  int connects = 0;
+  db->AfterConnect = [&](rtl::TObject* sender) {
+    ++connects;
+    EXPECT_EQ(sender, db.get());
+  };
+  auto q = Query("SELECT NAME FROM TSTA.ITEM WHERE ID = 1");
+  q->Open();
+  EXPECT_EQ(q->Fields(0)->AsString(), "one");
+  EXPECT_EQ(connects, 1);
+  EXPECT_FALSE(db->HandleShared());
+  EXPECT_NE(db->Handle(), host);
+  db->SetHandle(host);  // adopting is not a connect
+  EXPECT_EQ(connects, 1);
+}
+
+TEST_F(DatabaseTest, AutoConnectWithoutServerNameSaysSo) {
+  db->SetHandle(nullptr);
+  auto q = Query("SELECT 1 FROM DUAL");
+  try {
+    q->Open();
+    FAIL() << "no error";
+  } catch (const rtl::EDatabaseError& e) {
+    EXPECT_NE(std::string(e.what()).find("no server name"), std::string::npos);
+  }
+}
+
+TEST_F(DatabaseTest, EngineErrorsKeepTheOracleCode) {
+  auto q = Query("SELECT NOPE FROM TSTA.ITEM");
+  try {
+    q->Open();
+    FAIL() << "no error";
+  } catch (const rtl::EDBEngineError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("ORA-", 0), 0u) << e.what();
+    EXPECT_GT(e.OraCode(), 0);
+  }
+  auto missing = Query("SELECT 1 FROM DUAL");
+  missing->SetDatabaseName("Nowhere");
+  EXPECT_THROW(missing->Open(), rtl::EDatabaseError);
+}
+
+TEST_F(DatabaseTest, TransactionsDelegateToTheConnection) {
+  EXPECT_FALSE(db->InTransaction());
+  db->StartTransaction();
+  EXPECT_TRUE(host->inTransaction());
+  auto q = Query("DELETE FROM TSTA.ITEM");
+  q->ExecSQL();
+  db->Rollback();
+  EXPECT_FALSE(db->InTransaction());
+  EXPECT_EQ(host->scalar("SELECT COUNT(*) FROM TSTA.ITEM").asInteger(), 3);
+}
+
+TEST_F(DatabaseTest, CloseDataSetsClosesEveryAttachedQuery) {
+  auto a = Query("SELECT * FROM TSTA.ITEM");
+  auto b = Query("SELECT * FROM TSTB.LOG");
+  a->Open();
+  b->Open();
+  EXPECT_EQ(db->DataSetCount(), 2);
+  db->CloseDataSets();
+  EXPECT_FALSE(a->Active());
+  EXPECT_FALSE(b->Active());
+  EXPECT_TRUE(db->Connected());
+  b.reset();
+  EXPECT_EQ(db->DataSetCount(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#include "TestDb.h"
+
+#include <filesystem>
+#include <mutex>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace dbtest {
+
+void DbTest::SetUp() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    ora::Registry::instance().addSchema({"TSTA"});
+    ora::Registry::instance().addSchema({"TSTB"});
+  });
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  // The process id keeps parallel runs of other builds apart.
+  std::string name =
+      "dbtest_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name();
+  for (char& c : name) {
+    if (c == '/') c = '_';
+  }
+  dir = (fs::path(::testing::TempDir()) / name).string();
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  ora::Database::create(dir);
+  ora::Database::createUser(dir, kUser, kPassword);
+  host = ora::Connection::open(dir, {kUser, kPassword});
+  host->execute(
+      "CREATE TABLE TSTA.ITEM (ID NUMBER(5) PRIMARY KEY, NAME VARCHAR2(10) CHECK (NAME <> 'BAD'), "
+      "PRICE NUMBER(12,2), MADE DATE, PIC BLOB, NOTES CLOB)");
+  host->execute("CREATE TABLE TSTB.LOG (ID NUMBER(5), MSG VARCHAR2(40))");
+  host->execute("INSERT INTO TSTA.ITEM (ID, NAME, PRICE) VALUES (1, 'one', 1.5)");
+  host->execute("INSERT INTO TSTA.ITEM (ID, NAME, PRICE) VALUES (2, 'two', 2.5)");
+  host->execute("INSERT INTO TSTA.ITEM (ID, NAME, PRICE) VALUES (3, 'three', 3.5)");
+  db = std::make_unique<bde::TDatabase>(nullptr);
+  db->SetDatabaseName("Data_Base");
+  db->SetLoginPrompt(false);
+  db->SetHandle(host);
+}
+
+void DbTest::TearDown() {
+  db.reset();
+  host.reset();
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
+std::unique_ptr<bde::TQuery> DbTest::Query(const std::string& sql) {
+  auto q = std::make_unique<bde::TQuery>(nullptr);
+  q->SetDatabaseName("Data_Base");
+  q->SQL().Add(sql);
+  return q;
+}
+
+ora::Value DbTest::Scalar(const std::string& sql) {
+  return host->scalar(sql);
+}
+
+std::string DbTest::ItemNames() {
+  auto q = Query("SELECT ID, NAME FROM TSTA.ITEM ORDER BY ID");
+  q->Open();
+  std::string s;
+  for (; !q->Eof(); q->Next()) {
+    if (!s.empty()) s += ";";
+    s += q->FieldByName("ID")->AsString() + "=" + q->FieldByName("NAME")->AsString();
+  }
+  return s;
+}
+
+}  // namespace dbtest
