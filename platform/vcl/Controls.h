@@ -1,0 +1,239 @@
+// Controls with our own parent, child and tab lists; each owns one Qt widget.
+//
+// Our lists, not Qt's, decide the tab order, the focus and where keys go; Qt's widgets only
+// show the state and feed their events back. A data-aware control builds on the same base: it
+// owns its field link next to its widget, overrides DoExit to hand its text to the field before
+// OnExit runs, and loads a record through the quiet setters (SetCheckedQuietly, ...), so that
+// loading or scrolling never runs the screen's click handlers.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Graphics.h"
+#include "Keys.h"
+#include "rtl/Classes.h"
+
+class QEvent;
+
+namespace vcl {
+
+class TWinControl;
+class TForm;
+class TPopupMenu;
+
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+// A window's border; an edit or memo takes bsNone or bsSingle of it, as on the platform.
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+using TBorderStyle = TFormBorderStyle;
+
+using TKeyEvent = std::function<void(rtl::TObject* Sender, Word& Key, TShiftState Shift)>;
+using TKeyPressEvent = std::function<void(rtl::TObject* Sender, char16_t& Key)>;
+
+// Runs `step` as a handler of a user action: an exception goes to Application's
+// HandleException (EAbort nowhere) and the result says whether the step succeeded, so the
+// caller can refuse what followed (a focus move, a close, a row change).
+bool Barrier(rtl::TObject* sender, const std::function<void()>& step);
+
+// A caption with '&' accelerators as plain text ("&&" is one '&').
+std::string StripAccelerators(const std::string& caption);
+// True when `key` (a letter or digit key) is the caption's accelerator.
+bool IsAccel(Word key, const std::string& caption);
+
+class TControl : public rtl::TComponent {
+  RTL_CLASS(TControl, rtl::TComponent)
+ public:
+  explicit TControl(rtl::TComponent* AOwner);
+  ~TControl() override;
+
+  TWinControl* Parent() const { return parent_; }
+  void SetParent(TWinControl* p);
+  virtual bool Windowed() const { return false; }
+  TForm* ParentForm() const;  // the form this control sits on (the form itself for a form)
+  QWidget* Widget() const { return widget_.data(); }
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool e);
+  bool Visible() const { return visible_; }
+  virtual void SetVisible(bool v);
+  // True when this control and every parent up to the form are visible and enabled.
+  bool Showing() const;
+  bool EnabledChain() const;
+
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string c);
+  const std::string& Hint() const { return hint_; }
+  void SetHint(std::string h);
+  bool ShowHint() const { return showHint_; }
+  void SetShowHint(bool s);
+
+  TColor Color() const { return color_; }
+  void SetColor(TColor c);
+  bool ParentColor() const { return parentColor_; }
+  void SetParentColor(bool p);
+  TFont& Font() { return font_; }
+  const TFont& Font() const { return font_; }
+  bool ParentFont() const { return parentFont_; }
+  void SetParentFont(bool p);
+
+  TAlign Align() const { return align_; }
+  void SetAlign(TAlign a);
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  void SetLeft(int v) { SetBounds(v, top_, width_, height_); }
+  void SetTop(int v) { SetBounds(left_, v, width_, height_); }
+  void SetWidth(int v) { SetBounds(left_, top_, v, height_); }
+  void SetHeight(int v) { SetBounds(left_, top_, width_, v); }
+  virtual void SetBounds(int l, int t, int w, int h);
+  virtual int ClientWidth() const { return width_; }
+  virtual int ClientHeight() const { return height_; }
+
+  TPopupMenu* PopupMenu() const { return popupMenu_; }
+  void SetPopupMenu(TPopupMenu* m);
+
+  // Read-only state where a control has one; others report false and ignore the setting.
+  virtual bool ReadOnly() const { return false; }
+  virtual void SetReadOnly(bool) {}
+  // The text a person reads on the control: an edit's text, else its caption.
+  virtual std::string DisplayText() const { return StripAccelerators(caption_); }
+
+  // Enter and Esc for a default or cancel button; true when the control took the key.
+  virtual bool DialogKey(Word, TShiftState) { return false; }
+  // Alt and the letter after a caption's '&': true when the control acted on it.
+  virtual bool DialogChar(Word) { return false; }
+
+  // Runs OnClick (a button: also when disabled, as code calling Click expects).
+  virtual void Click();
+  virtual void DblClick();
+  rtl::TNotifyEvent OnClick;
+  rtl::TNotifyEvent OnDblClick;
+
+  // Applied once the widget exists and on every later change.
+  void ApplyAll();
+
+ protected:
+  // Takes ownership of `w` and mirrors the control's state onto it.
+  void SetWidget(QWidget* w);
+  // An inner widget (a combo box's line edit) whose events count as the control's.
+  void HookChild(QWidget* w);
+  void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
+
+  virtual void ApplyCaption();
+  virtual void ApplyColor();
+  virtual void ApplyFont();
+  virtual void ApplyEnabled();
+  virtual void ApplyVisible();
+  virtual void ApplyGeometry();
+  virtual void ApplyHint();
+  // A Qt event on the widget; true consumes it.
+  virtual bool QtEvent(QObject* watched, QEvent* e);
+  // The widget a child control's widget lives in.
+  virtual QWidget* ContainerWidget() const { return widget_.data(); }
+  void ParentFontChanged();
+  void ParentColorChanged();
+  bool colorSet_ = false;  // the colour was set here rather than taken from the parent
+
+ private:
+  friend class WidgetHook;
+  friend class TWinControl;
+  friend class TForm;
+  TWinControl* parent_ = nullptr;
+  QPointer<QWidget> widget_;
+  std::unique_ptr<QObject> hook_;
+  bool enabled_ = true;
+  bool visible_ = true;
+  std::string caption_;
+  std::string hint_;
+  bool showHint_ = false;
+  TColor color_ = clBtnFace;
+  bool parentColor_ = false;
+  TFont font_;
+  bool parentFont_ = true;
+  TAlign align_ = alNone;
+  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  TPopupMenu* popupMenu_ = nullptr;
+};
+
+class TWinControl : public TControl {
+  RTL_CLASS(TWinControl, TControl)
+ public:
+  explicit TWinControl(rtl::TComponent* AOwner);
+  // Frees the child controls, as a window frees the windows in it.
+  ~TWinControl() override;
+
+  bool Windowed() const override { return true; }
+  int ControlCount() const { return static_cast<int>(controls_.size()); }
+  TControl* Controls(int i) const { return controls_.at(i); }
+
+  bool TabStop() const { return tabStop_; }
+  void SetTabStop(bool t) { tabStop_ = t; }
+  int TabOrder() const;
+  void SetTabOrder(int order);
+
+  // Windowed, showing and enabled up to the form.
+  virtual bool CanFocus() const;
+  // Moves the focus here: the focused control's OnExit runs first and an exception there
+  // propagates with the focus left where it was.
+  void SetFocus();
+  bool Focused() const;
+
+  // Every windowed control inside, depth first in tab order (the way Tab walks them).
+  void GetTabOrderList(std::vector<TWinControl*>& list) const;
+  // The next control after `current` in tab order that can take the focus (TabStop when
+  // `checkTabStop`), wrapping round; nullptr when none.
+  TWinControl* FindNextControl(TWinControl* current, bool forward, bool checkTabStop) const;
+  // Focuses that control the way a Tab key does.
+  void SelectNext(TWinControl* current, bool forward, bool checkTabStop);
+
+  // Keys the control keeps for itself instead of the form (a memo keeps Enter).
+  virtual bool WantsKey(Word key, TShiftState shift) const;
+
+  // Places the aligned children inside the client area.
+  virtual void Realign();
+  void SetBounds(int l, int t, int w, int h) override;
+
+  // The focused control's steps; DoExit also hands a data-aware control's text to its field.
+  virtual void DoEnter();
+  virtual void DoExit();
+  rtl::TNotifyEvent OnEnter;
+  rtl::TNotifyEvent OnExit;
+  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
+  TKeyPressEvent OnKeyPress;
+
+ protected:
+  // The client rectangle aligned children share (a group box leaves room for its title).
+  virtual QRect AlignRect() const;
+  // A child control arrived (its widget already inside ours) or is about to leave.
+  virtual void ControlInserted(TControl*) {}
+  virtual void ControlRemoving(TControl*) {}
+  bool Aligning() const { return aligning_; }
+  // The widget Qt gives the keyboard focus to.
+  virtual QWidget* FocusWidget() const { return Widget(); }
+  bool QtEvent(QObject* watched, QEvent* e) override;
+
+ private:
+  friend class TControl;
+  friend class TForm;
+  void InsertControl(TControl* c);
+  void RemoveControl(TControl* c);
+  std::vector<TControl*> controls_;
+  std::vector<TWinControl*> tabList_;
+  bool tabStop_ = false;
+  bool aligning_ = false;
+};
+
+// The non-windowed controls (labels, speed buttons, bevels, images): they never take the focus.
+class TGraphicControl : public TControl {
+  RTL_CLASS(TGraphicControl, TControl)
+ public:
+  using TControl::TControl;
+};
+
+}  // namespace vcl

@@ -1,0 +1,416 @@
+#include "Forms.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QResizeEvent>
+#include <QScreen>
+
+#include "Application.h"
+#include "Menus.h"
+#include "Scoped.h"
+
+namespace vcl {
+
+namespace detail {
+bool& InheritingFont() {
+  static bool flag = false;
+  return flag;
+}
+bool& SettingFocus() {
+  static bool flag = false;
+  return flag;
+}
+bool& DeliveringKey() {
+  static bool flag = false;
+  return flag;
+}
+}  // namespace detail
+
+namespace {
+
+// The frame Windows drew round a bordered window, so Width and ClientWidth differ as they did.
+int FrameWidth(TFormBorderStyle b) {
+  return b == bsNone ? 0 : 16;
+}
+int FrameHeight(TFormBorderStyle b) {
+  return b == bsNone ? 0 : 39;
+}
+
+}  // namespace
+
+TForm::TForm(rtl::TComponent* AOwner) : TWinControl(AOwner) {
+  visible_ = false;
+  colorSet_ = true;
+  font_.SetName("MS Sans Serif");
+  auto* w = new QWidget(nullptr, Qt::Window);
+  SetWidget(w);
+  ApplyWindowFlags();
+  Screen().AddForm(this);
+  SetBounds(0, 0, 400, 300);
+}
+
+TForm::~TForm() {
+  BeforeDestruction();
+  destroying_ = true;
+  activeControl_ = nullptr;
+  Screen().RemoveForm(this);
+}
+
+void TForm::AfterConstruction() {
+  if (created_) return;
+  created_ = true;
+  if (OnCreate) OnCreate(this);
+}
+
+void TForm::BeforeDestruction() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  // A destructor must not throw: a failing OnDestroy is reported like any handler's error.
+  if (OnDestroy) Barrier(this, [this] { OnDestroy(this); });
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle b) {
+  const int cw = ClientWidth(), ch = ClientHeight();
+  borderStyle_ = b;
+  ApplyWindowFlags();
+  SetBounds(Left(), Top(), cw + FrameWidth(b), ch + FrameHeight(b));
+}
+
+void TForm::SetBorderIcons(TBorderIcons b) {
+  borderIcons_ = b;
+  ApplyWindowFlags();
+}
+
+int TForm::ClientWidth() const {
+  return std::max(0, Width() - FrameWidth(borderStyle_));
+}
+int TForm::ClientHeight() const {
+  return std::max(0, Height() - FrameHeight(borderStyle_));
+}
+void TForm::SetClientWidth(int w) {
+  SetBounds(Left(), Top(), w + FrameWidth(borderStyle_), Height());
+}
+void TForm::SetClientHeight(int h) {
+  SetBounds(Left(), Top(), Width(), h + FrameHeight(borderStyle_));
+}
+
+void TForm::ApplyWindowFlags() {
+  QWidget* w = Widget();
+  if (!w) return;
+  Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint;
+  if (borderStyle_ == bsNone) {
+    f |= Qt::FramelessWindowHint;
+  } else {
+    f |= Qt::WindowTitleHint;
+    if (borderIcons_ & biSystemMenu) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if ((borderIcons_ & biMinimize) && borderStyle_ != bsDialog) f |= Qt::WindowMinimizeButtonHint;
+    if ((borderIcons_ & biMaximize) && (borderStyle_ == bsSizeable))
+      f |= Qt::WindowMaximizeButtonHint;
+  }
+  const bool wasVisible = w->isVisible();
+  w->setWindowFlags(f);
+  ApplyGeometry();
+  if (wasVisible) w->show();
+}
+
+void TForm::ApplyGeometry() {
+  QWidget* w = Widget();
+  if (!w) return;
+  const bool fixed = borderStyle_ == bsSingle || borderStyle_ == bsDialog ||
+                     borderStyle_ == bsNone || borderStyle_ == bsToolWindow;
+  if (fixed) {
+    w->setFixedSize(ClientWidth(), ClientHeight());
+  } else {
+    w->setMinimumSize(0, 0);
+    w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    w->resize(ClientWidth(), ClientHeight());
+  }
+  if (placed_) w->move(Left(), Top());
+}
+
+void TForm::ApplyCaption() {
+  if (Widget()) Widget()->setWindowTitle(QString::fromStdString(Caption()));
+}
+
+void TForm::PlaceOnScreen() {
+  if (placed_) return;
+  placed_ = true;
+  if (position_ == poScreenCenter || position_ == poDesktopCenter ||
+      position_ == poMainFormCenter || position_ == poOwnerFormCenter) {
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+      const QRect g = s->availableGeometry();
+      left_ = g.left() + std::max(0, (g.width() - Width()) / 2);
+      top_ = g.top() + std::max(0, (g.height() - Height()) / 2);
+    }
+  }
+  ApplyGeometry();
+}
+
+void TForm::SetVisible(bool v) {
+  if (v)
+    Show();
+  else
+    Hide();
+}
+
+void TForm::Show() {
+  if (visible_) {
+    BringToFront();
+    return;
+  }
+  visible_ = true;
+  PlaceOnScreen();
+  if (Widget()) Widget()->show();
+  DoShow();
+}
+
+void TForm::DoShow() {
+  if (OnShow) OnShow(this);
+  Screen().Activate(this);
+  if (!activeControl_) {
+    // The first field in tab order takes the focus, as when the window got it.
+    if (TWinControl* first = FindNextControl(nullptr, true, true)) FocusControl(first);
+  }
+}
+
+void TForm::Activated() {
+  if (OnActivate) OnActivate(this);
+}
+
+void TForm::Hide() {
+  if (!visible_) return;
+  visible_ = false;
+  if (Widget()) Widget()->hide();
+  if (OnHide) OnHide(this);
+  Screen().Activate(nullptr);
+}
+
+bool TForm::Active() const {
+  return Screen().ActiveForm() == this;
+}
+
+void TForm::BringToFront() {
+  if (Widget()) {
+    Widget()->raise();
+    Widget()->activateWindow();
+  }
+  Screen().Activate(this);
+}
+
+int TForm::ShowModal() {
+  if (modal_ || visible_) throw rtl::Exception("The window \"" + Name() + "\" is already open.");
+  TApplication& app = Application();
+  modal_ = true;
+  modalResult_ = mrNone;
+  TModalFrame frame;
+  frame.Form = this;
+  // Whatever ends the loop, the form leaves the modal state and hides.
+  struct Leave {
+    TForm* f;
+    TModalFrame* frame;
+    ~Leave() {
+      Application().PopModal(frame);
+      f->modal_ = false;
+      if (f->Widget()) f->Widget()->setWindowModality(Qt::NonModal);
+      Barrier(f, [this] { f->Hide(); });  // a destructor lets nothing escape
+    }
+  } leave{this, &frame};
+  if (Widget()) Widget()->setWindowModality(Qt::ApplicationModal);
+  app.PushModal(&frame);
+  Show();
+  app.Idle();
+  if (!frame.Done) app.Interaction().RunModal(frame);
+  return modalResult_;
+}
+
+bool TForm::CloseModal() {
+  TCloseAction action = caNone;
+  const bool ok = Barrier(this, [&] {
+    if (CloseQuery()) {
+      action = caHide;
+      DoClose(action);
+    }
+  });
+  if (!ok || action == caNone) {
+    modalResult_ = mrNone;
+    return false;
+  }
+  if (action == caFree) Release();
+  return true;
+}
+
+void TForm::Close() {
+  if (modal_) {
+    modalResult_ = mrCancel;
+    return;
+  }
+  if (!CloseQuery()) return;
+  TCloseAction action = caHide;
+  DoClose(action);
+  switch (action) {
+    case caHide:
+      Hide();
+      break;
+    case caMinimize:
+      if (Widget()) Widget()->showMinimized();
+      break;
+    case caFree:
+      Release();
+      break;
+    case caNone:
+      break;
+  }
+}
+
+bool TForm::CloseQuery() {
+  bool can = true;
+  if (OnCloseQuery) OnCloseQuery(this, can);
+  return can;
+}
+
+void TForm::DoClose(TCloseAction& action) {
+  if (OnClose) OnClose(this, action);
+}
+
+void TForm::Release() {
+  Application().ReleaseForm(this);
+}
+
+void TForm::SetActiveControl(TWinControl* c) {
+  if (c == activeControl_) return;
+  if (c && (c->ParentForm() != this || !c->CanFocus()))
+    throw rtl::Exception("The field \"" + c->Name() + "\" cannot take the focus now.");
+  if (TWinControl* old = activeControl_) {
+    old->DoExit();
+    if (activeControl_ != old) return;  // the exit step moved the focus itself
+  }
+  activeControl_ = c;
+  {
+    detail::ScopedFlag guard(detail::SettingFocus());
+    QWidget* w = c ? c->FocusWidget() : Widget();
+    if (w) w->setFocus(Qt::OtherFocusReason);
+  }
+  if (c) c->DoEnter();
+}
+
+bool TForm::FocusControl(TWinControl* c) {
+  const bool ok = Barrier(c, [&] { SetActiveControl(c); });
+  if (!ok) {
+    // The move was refused: Qt's focus goes back where ours is.
+    detail::ScopedFlag guard(detail::SettingFocus());
+    QWidget* w = activeControl_ ? activeControl_->FocusWidget() : Widget();
+    if (w) w->setFocus(Qt::OtherFocusReason);
+  }
+  return ok;
+}
+
+void TForm::ControlRemoved(TControl* c) {
+  for (TControl* a = activeControl_; a; a = a->Parent())
+    if (a == c) {
+      activeControl_ = nullptr;
+      return;
+    }
+}
+
+void TForm::SelectNext(bool forward) {
+  TWinControl::SelectNext(activeControl_, forward, true);
+}
+
+bool TForm::ClickDialogButton(Word key) {
+  std::vector<TWinControl*> list;
+  GetTabOrderList(list);
+  for (TWinControl* c : list)
+    if (c->Showing() && c->EnabledChain() && c->DialogKey(key, 0)) return true;
+  return false;
+}
+
+bool TForm::DispatchAccelerator(Word key) {
+  if (!((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) return false;
+  // Every control of the form, graphic ones included, in the order they sit in it.
+  std::vector<TControl*> pending(controls_.rbegin(), controls_.rend());
+  while (!pending.empty()) {
+    TControl* c = pending.back();
+    pending.pop_back();
+    if (!c->Visible() || !c->Enabled()) continue;
+    if (c->DialogChar(key)) return true;
+    if (auto* w = dynamic_cast<TWinControl*>(c))
+      pending.insert(pending.end(), w->controls_.rbegin(), w->controls_.rend());
+  }
+  return false;
+}
+
+bool TForm::DispatchKeyDown(TWinControl* target, Word& key, TShiftState shift) {
+  const TShortCut sc = ShortCut(key, shift);
+  for (TControl* c = target; c; c = c->Parent())
+    if (c->PopupMenu() && c->PopupMenu()->IsShortCut(sc)) return true;
+  if (!target->WantsKey(key, shift) && !(shift & (ssCtrl | ssAlt))) {
+    if (key == VK_TAB) {
+      SelectNext(!(shift & ssShift));
+      return true;
+    }
+    if ((key == VK_RETURN || key == VK_ESCAPE) && ClickDialogButton(key)) return true;
+  }
+  if (key == VK_F4 && shift == ssAlt) {
+    Close();
+    return true;
+  }
+  if (keyPreview_ && target != this && OnKeyDown) {
+    OnKeyDown(this, key, shift);
+    if (key == 0) return false;
+  }
+  if (target->OnKeyDown) target->OnKeyDown(target, key, shift);
+  return false;
+}
+
+bool TForm::DispatchKeyPress(TWinControl* target, char16_t& ch) {
+  if (keyPreview_ && target != this && OnKeyPress) {
+    OnKeyPress(this, ch);
+    if (ch == 0) return false;
+  }
+  if (target->OnKeyPress) target->OnKeyPress(target, ch);
+  return ch != 0;
+}
+
+bool TForm::ProcessKey(TWinControl* target, Word key, TShiftState shift, char16_t ch) {
+  bool deliver = false;
+  Barrier(target, [&] {
+    Word k = key;
+    if (DispatchKeyDown(target, k, shift)) return;
+    const bool keyEaten = k == 0;
+    if (!keyEaten && shift == ssAlt && DispatchAccelerator(key)) return;
+    if (ch != 0) {
+      char16_t c = ch;
+      deliver = DispatchKeyPress(target, c);
+      return;
+    }
+    deliver = !keyEaten;
+  });
+  return deliver;
+}
+
+bool TForm::QtEvent(QObject* watched, QEvent* e) {
+  if (destroying_) return false;
+  if (watched == Widget()) {
+    if (e->type() == QEvent::Close) {
+      // The window's close box closes the form the platform's way; Qt closes nothing itself.
+      e->ignore();
+      Barrier(this, [this] { Close(); });
+      return true;
+    }
+    if (e->type() == QEvent::Resize) {
+      auto* re = static_cast<QResizeEvent*>(e);
+      const int w = re->size().width() + FrameWidth(borderStyle_);
+      const int h = re->size().height() + FrameHeight(borderStyle_);
+      if (w != width_ || h != height_) {
+        width_ = w;
+        height_ = h;
+        Realign();
+      }
+      return false;
+    }
+  }
+  return TWinControl::QtEvent(watched, e);
+}
+
+}  // namespace vcl

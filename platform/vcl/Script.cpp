@@ -1,0 +1,480 @@
+#include "Script.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <deque>
+#include <sstream>
+
+#include "ComCtrls.h"
+#include "Menus.h"
+#include "Scoped.h"
+#include "StdCtrls.h"
+#include "StdLists.h"
+
+namespace vcl {
+
+namespace {
+
+const char* KindName(TMsgDlgType k) {
+  switch (k) {
+    case mtWarning:
+      return "warning";
+    case mtError:
+      return "error";
+    case mtInformation:
+      return "information";
+    case mtConfirmation:
+      return "confirmation";
+    case mtCustom:
+      return "plain";
+  }
+  return "?";
+}
+
+std::string Describe(const TMessageBoxRequest& r) {
+  return std::string(KindName(r.Kind)) + " box, caption \"" + r.Caption + "\", text \"" + r.Text +
+         "\"";
+}
+
+std::string ButtonsText(TMsgDlgButtons b) {
+  std::string out;
+  const std::pair<TMsgDlgButtons, const char*> names[] = {
+      {mbYes, "Yes"}, {mbNo, "No"}, {mbOK, "OK"}, {mbCancel, "Cancel"}};
+  for (const auto& [bit, name] : names)
+    if (b & bit) out += out.empty() ? name : std::string("/") + name;
+  return out;
+}
+
+}  // namespace
+
+// The answers a script gave, consumed in order.
+class ScriptInteraction : public TInteraction {
+ public:
+  enum class Kind { Box, Modal, Input, OpenFile };
+  struct Step {
+    Kind kind;
+    // box
+    TMsgDlgType boxKind = mtCustom;
+    std::string text;
+    int answer = mrNone;
+    std::optional<TMsgDlgButtons> buttons;
+    std::optional<std::string> caption;
+    // modal
+    std::function<void(TForm&)> inside;
+    // input and file
+    std::optional<std::string> value;
+  };
+
+  ScriptInteraction(TApplication& app, TScriptFailure fail) : app_(app), fail_(std::move(fail)) {}
+
+  void Fail(const std::string& m) const {
+    if (fail_) fail_(m);
+  }
+
+  int MessageBox(const TMessageBoxRequest& r) override {
+    boxes_.push_back(r);
+    const int fallback = (r.Buttons & mbCancel) ? mrCancel : (r.Buttons & mbNo) ? mrNo : mrOk;
+    if (steps_.empty() || steps_.front().kind != Kind::Box) {
+      Fail("Unexpected " + Describe(r));
+      return fallback;
+    }
+    Step s = std::move(steps_.front());
+    steps_.pop_front();
+    if (s.boxKind != r.Kind)
+      Fail("Expected a box of kind " + std::string(KindName(s.boxKind)) + ", got the " +
+           Describe(r));
+    if (r.Text.find(s.text) == std::string::npos)
+      Fail("Expected a box whose text contains \"" + s.text + "\", got the " + Describe(r));
+    if (s.caption && *s.caption != r.Caption)
+      Fail("Expected the caption \"" + *s.caption + "\", got the " + Describe(r));
+    if (s.buttons && *s.buttons != r.Buttons)
+      Fail("Expected the buttons " + ButtonsText(*s.buttons) + ", got " + ButtonsText(r.Buttons) +
+           " on the " + Describe(r));
+    for (const auto& b : r.ButtonCaptions)
+      if (b.first == s.answer) return s.answer;
+    Fail("The answer " + std::to_string(s.answer) + " is not a button of the " + Describe(r));
+    return fallback;
+  }
+
+  void RunModal(TModalFrame& frame) override {
+    TForm& form = *frame.Form;
+    const bool matches = !steps_.empty() && steps_.front().kind == Kind::Modal &&
+                         (rtl::SameText(steps_.front().text, form.Name()) ||
+                          steps_.front().text == form.ClassName());
+    if (!matches) {
+      Fail("Unexpected modal form \"" + form.Name() + "\" (" + form.ClassName() + ")");
+      form.SetModalResult(mrCancel);
+      app_.Idle();
+      frame.Done = true;
+      return;
+    }
+    Step s = std::move(steps_.front());
+    steps_.pop_front();
+    if (s.inside) {
+      try {
+        s.inside(form);
+      } catch (const std::exception& e) {
+        Fail("The script inside \"" + form.Name() + "\" raised: " + e.what());
+      }
+    }
+    app_.Idle();
+    if (frame.Done) return;
+    if (form.ModalResult() == mrNone) form.SetModalResult(s.answer == mrNone ? mrCancel : s.answer);
+    app_.Idle();
+    if (!frame.Done) {
+      Fail("The form \"" + form.Name() + "\" refused to close at the end of its script");
+      frame.Done = true;
+    }
+  }
+
+  std::optional<std::string> InputQuery(const std::string& caption, const std::string& prompt,
+                                        const std::string&) override {
+    if (steps_.empty() || steps_.front().kind != Kind::Input) {
+      Fail("Unexpected input box \"" + caption + "\": " + prompt);
+      return std::nullopt;
+    }
+    auto v = std::move(steps_.front().value);
+    steps_.pop_front();
+    return v;
+  }
+
+  std::optional<std::string> OpenFile(const TOpenFileRequest& r) override {
+    if (steps_.empty() || steps_.front().kind != Kind::OpenFile) {
+      Fail("Unexpected file dialog (filter \"" + r.Filter + "\")");
+      return std::nullopt;
+    }
+    auto v = std::move(steps_.front().value);
+    steps_.pop_front();
+    return v;
+  }
+
+  std::string ClipboardText() override { return clipboard_; }
+  void SetClipboardText(const std::string& t) override { clipboard_ = t; }
+  void Popup(TPopupMenu&, int, int) override {}  // a script uses the items themselves
+  bool FollowsQtFocus() const override { return false; }
+
+  std::deque<Step> steps_;
+  std::vector<TMessageBoxRequest> boxes_;
+
+ private:
+  TApplication& app_;
+  TScriptFailure fail_;
+  std::string clipboard_;
+};
+
+Script::Script(TApplication& app, TScriptFailure onFailure) : app_(app) {
+  auto service = std::make_unique<ScriptInteraction>(app, std::move(onFailure));
+  service_ = service.get();
+  previous_ = app_.SetInteraction(std::move(service));
+}
+
+Script::~Script() {
+  for (const auto& s : service_->steps_) {
+    switch (s.kind) {
+      case ScriptInteraction::Kind::Box:
+        Fail(std::string("Expected a box of kind ") + KindName(s.boxKind) + " with \"" + s.text +
+             "\"; it never came");
+        break;
+      case ScriptInteraction::Kind::Modal:
+        Fail("Expected the form \"" + s.text + "\" to show modally; it never did");
+        break;
+      default:
+        Fail("Expected an input or file dialog that never came");
+        break;
+    }
+  }
+  app_.SetInteraction(std::move(previous_));
+}
+
+void Script::Fail(const std::string& message) const {
+  service_->Fail(message);
+}
+
+Script& Script::ExpectBox(TMsgDlgType kind, std::string textContains, int answer,
+                          std::optional<TMsgDlgButtons> buttons,
+                          std::optional<std::string> caption) {
+  ScriptInteraction::Step s{ScriptInteraction::Kind::Box};
+  s.boxKind = kind;
+  s.text = std::move(textContains);
+  s.answer = answer;
+  s.buttons = buttons;
+  s.caption = std::move(caption);
+  service_->steps_.push_back(std::move(s));
+  return *this;
+}
+
+Script& Script::ExpectModal(std::string formName, std::function<void(TForm&)> inside, int result) {
+  ScriptInteraction::Step s{ScriptInteraction::Kind::Modal};
+  s.text = std::move(formName);
+  s.inside = std::move(inside);
+  s.answer = result;
+  service_->steps_.push_back(std::move(s));
+  return *this;
+}
+
+Script& Script::ExpectInput(std::optional<std::string> answer) {
+  ScriptInteraction::Step s{ScriptInteraction::Kind::Input};
+  s.value = std::move(answer);
+  service_->steps_.push_back(std::move(s));
+  return *this;
+}
+
+Script& Script::ExpectOpenFile(std::optional<std::string> path) {
+  ScriptInteraction::Step s{ScriptInteraction::Kind::OpenFile};
+  s.value = std::move(path);
+  service_->steps_.push_back(std::move(s));
+  return *this;
+}
+
+const std::vector<TMessageBoxRequest>& Script::Boxes() const {
+  return service_->boxes_;
+}
+bool Script::AllMet() const {
+  return service_->steps_.empty();
+}
+
+rtl::TComponent* Script::Find(const std::string& path) const {
+  std::vector<std::string> parts;
+  std::stringstream in(path);
+  for (std::string part; std::getline(in, part, '.');) parts.push_back(part);
+  if (parts.empty()) return nullptr;
+  rtl::TComponent* c = nullptr;
+  for (int i = 0; i < Screen().FormCount() && !c; ++i)
+    if (rtl::SameText(Screen().Forms(i)->Name(), parts[0])) c = Screen().Forms(i);
+  if (!c) c = app_.FindComponent(parts[0]);
+  for (std::size_t i = 1; c && i < parts.size(); ++i) c = c->FindComponent(parts[i]);
+  if (!c) Fail("No component \"" + path + "\"");
+  return c;
+}
+
+TForm* Script::ActiveForm() const {
+  if (TForm* m = app_.ModalForm()) return m;
+  return Screen().ActiveForm();
+}
+
+bool Script::Focus(TWinControl* c) {
+  TForm* f = c ? c->ParentForm() : nullptr;
+  if (!f || !c->CanFocus()) {
+    Fail("\"" + (c ? c->Name() : std::string("?")) + "\" cannot take the focus");
+    return false;
+  }
+  const bool ok = c->Focused() || f->FocusControl(c);
+  app_.Idle();
+  return ok;
+}
+
+void Script::SendKey(TWinControl* target, Word key, TShiftState shift, char16_t ch) {
+  TForm* f = target->ParentForm();
+  if (!f) return;
+  QPointer<QWidget> w = target->Widget();
+  if (f->ProcessKey(target, key, shift, ch) && w) {
+    const QString text = ch >= 32 || ch == 13 ? QString(QChar(ch)) : QString();
+    QKeyEvent ev(QEvent::KeyPress, KeyToQt(key), Qt::KeyboardModifiers(ShiftToQt(shift)), text);
+    detail::ScopedFlag delivering(detail::DeliveringKey());
+    QCoreApplication::sendEvent(w, &ev);
+  }
+  app_.Idle();
+}
+
+void Script::Type(TWinControl* c, const std::string& text) {
+  if (!c->Focused() && !Focus(c)) return;
+  const QString q = QString::fromStdString(text);
+  for (QChar ch : q) {
+    const char16_t u = ch.unicode();
+    Word key = 0;
+    TShiftState shift = 0;
+    if (ch.isLetter() && u < 128) {
+      key = static_cast<Word>(ch.toUpper().unicode());
+      if (ch.isUpper()) shift = ssShift;
+    } else if (ch.isDigit() && u < 128) {
+      key = u;
+    } else if (u == '\n' || u == '\r') {
+      key = VK_RETURN;
+    } else if (u == ' ') {
+      key = VK_SPACE;
+    }
+    TForm* f = c->ParentForm();
+    TWinControl* target = f && f->ActiveControl() ? f->ActiveControl() : c;
+    if (key == 0) {
+      // Characters without a key of their own (accents, signs) arrive as characters only.
+      QPointer<QWidget> w = target->Widget();
+      char16_t k = u;
+      bool deliver = false;
+      if (f) Barrier(target, [&] { deliver = f->DispatchKeyPress(target, k); });
+      if (deliver && w) {
+        QKeyEvent ev(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(k)));
+        detail::ScopedFlag delivering(detail::DeliveringKey());
+        QCoreApplication::sendEvent(w, &ev);
+      }
+      app_.Idle();
+      continue;
+    }
+    SendKey(target, key, shift, u == '\n' ? char16_t(13) : u);
+  }
+}
+
+void Script::Press(Word key, TShiftState shift) {
+  TForm* f = ActiveForm();
+  if (!f) {
+    Fail("A key was pressed with no form on the screen");
+    return;
+  }
+  SendKey(f->ActiveControl() ? f->ActiveControl() : f, key, shift, KeyToChar(key, shift));
+}
+
+void Script::PressOn(TWinControl* c, Word key, TShiftState shift) {
+  if (!c->Focused() && !Focus(c)) return;
+  Press(key, shift);
+}
+
+void Script::Click(TControl* c) {
+  if (!c || !c->Showing() || !c->EnabledChain()) {
+    Fail("\"" + (c ? c->Name() : std::string("?")) + "\" cannot be clicked: it is " +
+         (c && !c->Showing() ? "hidden" : "disabled"));
+    return;
+  }
+  // Buttons of every kind take the click the way Qt hands a mouse click to them.
+  if (auto* b = qobject_cast<QAbstractButton*>(c->Widget())) {
+    b->click();
+  } else {
+    if (auto* w = dynamic_cast<TWinControl*>(c); w && w->CanFocus() && !w->Focused()) {
+      if (!Focus(w)) return;
+    }
+    Barrier(c, [c] { c->Click(); });
+  }
+  app_.Idle();
+}
+
+void Script::Click(TMenuItem* item) {
+  if (!item->Enabled() || !item->Visible()) {
+    Fail("The menu item \"" + item->Caption() + "\" cannot be chosen now");
+    return;
+  }
+  Barrier(item, [item] { item->Click(); });
+  app_.Idle();
+}
+
+void Script::Choose(TComboBox* combo, const std::string& item) {
+  const int i = combo->Items().IndexOf(item);
+  if (i < 0) {
+    Fail("The list \"" + combo->Name() + "\" has no item \"" + item + "\"");
+    return;
+  }
+  if (!combo->Focused() && !Focus(combo)) return;
+  combo->UserSelect(i);
+  app_.Idle();
+}
+
+void Script::Tick(TCheckBox* box, bool checked) {
+  if (box->Checked() != checked) Click(box);
+}
+
+void Script::SelectPage(TPageControl* pages, TTabSheet* sheet) {
+  pages->UserSelect(sheet);
+  app_.Idle();
+}
+
+void Script::CloseWindow(TForm* form) {
+  Barrier(form, [form] { form->Close(); });
+  app_.Idle();
+}
+
+std::string Script::Caption(const std::string& path) const {
+  rtl::TComponent* c = Find(path);
+  if (auto* ctl = dynamic_cast<TControl*>(c)) return ctl->Caption();
+  if (auto* item = dynamic_cast<TMenuItem*>(c)) return item->Caption();
+  return {};
+}
+
+std::string Script::Text(const std::string& path) const {
+  auto* c = dynamic_cast<TControl*>(Find(path));
+  return c ? c->DisplayText() : std::string();
+}
+
+bool Script::Enabled(const std::string& path) const {
+  rtl::TComponent* c = Find(path);
+  if (auto* ctl = dynamic_cast<TControl*>(c)) return ctl->Enabled();
+  if (auto* item = dynamic_cast<TMenuItem*>(c)) return item->Enabled();
+  return false;
+}
+
+bool Script::Visible(const std::string& path) const {
+  rtl::TComponent* c = Find(path);
+  if (auto* ctl = dynamic_cast<TControl*>(c)) return ctl->Visible();
+  if (auto* item = dynamic_cast<TMenuItem*>(c)) return item->Visible();
+  return false;
+}
+
+bool Script::ReadOnly(const std::string& path) const {
+  auto* c = dynamic_cast<TControl*>(Find(path));
+  return c && c->ReadOnly();
+}
+
+namespace {
+
+void OutlineControl(const TControl& c, int depth, std::string& out) {
+  out.append(depth * 2, ' ');
+  out += c.ClassName();
+  if (!c.Name().empty()) out += " " + c.Name();
+  const std::string text = c.DisplayText();
+  if (!text.empty()) out += " \"" + text + "\"";
+  if (!c.Enabled()) out += " disabled";
+  if (!c.Visible()) out += " hidden";
+  if (c.ReadOnly()) out += " read-only";
+  if (auto* w = dynamic_cast<const TWinControl*>(&c)) {
+    if (w->Focused() && !dynamic_cast<const TForm*>(w)) out += " focused";
+    out += "\n";
+    for (int i = 0; i < w->ControlCount(); ++i) OutlineControl(*w->Controls(i), depth + 1, out);
+  } else {
+    out += "\n";
+  }
+}
+
+void OutlineMenu(TMenuItem& item, int depth, std::string& out) {
+  for (int i = 0; i < item.Count(); ++i) {
+    TMenuItem* sub = item.Items(i);
+    out.append(depth * 2, ' ');
+    out += "TMenuItem " + sub->Name() + " \"" + sub->Caption() + "\"";
+    if (sub->ShortCut() != scNone) out += " " + ShortCutToText(sub->ShortCut());
+    if (!sub->Enabled()) out += " disabled";
+    if (!sub->Visible()) out += " hidden";
+    out += "\n";
+    OutlineMenu(*sub, depth + 1, out);
+  }
+}
+
+}  // namespace
+
+std::string Script::Outline(TForm& form) const {
+  std::string out;
+  OutlineControl(form, 0, out);
+  for (int i = 0; i < form.ComponentCount(); ++i)
+    if (auto* m = dynamic_cast<TPopupMenu*>(form.Components(i))) {
+      out += "TPopupMenu " + m->Name() + "\n";
+      OutlineMenu(*m->Items(), 1, out);
+    }
+  return out;
+}
+
+bool Script::RenderPng(TForm& form, const std::string& path) const {
+  QWidget* w = form.Widget();
+  if (!w) {
+    Fail("The form \"" + form.Name() + "\" has no window to render");
+    return false;
+  }
+  w->ensurePolished();
+  const QPixmap shot = w->grab();
+  if (shot.isNull() || !shot.save(QString::fromStdString(path), "PNG")) {
+    Fail("The form \"" + form.Name() + "\" could not be saved to " + path);
+    return false;
+  }
+  return true;
+}
+
+std::string Script::ClipboardText() const {
+  return service_->ClipboardText();
+}
+
+}  // namespace vcl

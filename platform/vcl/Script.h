@@ -1,0 +1,93 @@
+// The script side of the interaction service: tests (and the host's script mode) answer the
+// boxes, act inside modal forms and read the screens, all without a person and without waits.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Application.h"
+#include "Interaction.h"
+
+namespace vcl {
+
+class TMenuItem;
+class TComboBox;
+class TCheckBox;
+class TPageControl;
+class TTabSheet;
+class ScriptInteraction;
+
+// Called with a readable message for every step the script did not foresee; a test turns it
+// into a failure.
+using TScriptFailure = std::function<void(const std::string& message)>;
+
+class Script {
+ public:
+  // Installs the script as the application's interaction service until destroyed.
+  Script(TApplication& app, TScriptFailure onFailure);
+  ~Script();  // expectations never met are failures; the previous service comes back
+  Script(const Script&) = delete;
+  Script& operator=(const Script&) = delete;
+
+  // The next interaction is a box of this kind whose text contains `textContains`; the answer
+  // is the button with that modal result. Buttons and caption are checked when given.
+  Script& ExpectBox(TMsgDlgType kind, std::string textContains, int answer,
+                    std::optional<TMsgDlgButtons> buttons = {},
+                    std::optional<std::string> caption = {});
+  // The next interaction is `formName` shown modally: `inside` runs in it, then, when it is
+  // still open, the form gets the modal result `result`.
+  Script& ExpectModal(std::string formName, std::function<void(TForm&)> inside,
+                      int result = mrCancel);
+  // The next interaction is an input box (nothing: the user cancels) or a file choice.
+  Script& ExpectInput(std::optional<std::string> answer);
+  Script& ExpectOpenFile(std::optional<std::string> path);
+  // Every box shown so far, in order.
+  const std::vector<TMessageBoxRequest>& Boxes() const;
+  bool AllMet() const;
+
+  // "F_Erro" or "F_Erro.Memo1": a form by name, then components by name inside it.
+  rtl::TComponent* Find(const std::string& path) const;
+  template <class T>
+  T* Get(const std::string& path) const {
+    auto* c = dynamic_cast<T*>(Find(path));
+    if (!c) Fail("\"" + path + "\" is not a " + T::StaticClassName());
+    return c;
+  }
+
+  // The user's actions, each followed by what the message loop does next.
+  bool Focus(TWinControl* c);
+  void Type(TWinControl* c, const std::string& text);
+  void Press(Word key, TShiftState shift = 0);
+  void PressOn(TWinControl* c, Word key, TShiftState shift = 0);
+  void Click(TControl* c);
+  void Click(TMenuItem* item);
+  void Choose(TComboBox* combo, const std::string& item);
+  void Tick(TCheckBox* box, bool checked);
+  void SelectPage(TPageControl* pages, TTabSheet* sheet);
+  void CloseWindow(TForm* form);  // the window's close box
+
+  // What a person reads.
+  std::string Caption(const std::string& path) const;
+  std::string Text(const std::string& path) const;
+  bool Enabled(const std::string& path) const;
+  bool Visible(const std::string& path) const;
+  bool ReadOnly(const std::string& path) const;
+  TForm* ActiveForm() const;
+  // The form's controls with captions and states, one per line, indented by nesting.
+  std::string Outline(TForm& form) const;
+  // Renders the form to a PNG file; returns false (and fails) when it was not written.
+  bool RenderPng(TForm& form, const std::string& path) const;
+
+  std::string ClipboardText() const;
+  void Fail(const std::string& message) const;
+
+ private:
+  void SendKey(TWinControl* target, Word key, TShiftState shift, char16_t ch);
+  TApplication& app_;
+  ScriptInteraction* service_ = nullptr;
+  std::unique_ptr<TInteraction> previous_;
+};
+
+}  // namespace vcl

@@ -1,0 +1,418 @@
+#include "StdCtrls.h"
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "Forms.h"
+#include "Scoped.h"
+
+namespace vcl {
+
+namespace {
+QString Q(const std::string& s) {
+  return QString::fromStdString(s);
+}
+}  // namespace
+
+// ---- TLabel ----
+
+TLabel::TLabel(rtl::TComponent* AOwner) : TGraphicControl(AOwner) {
+  SetParentColor(true);
+  SetWidget(new QLabel);
+  SetBounds(0, 0, 65, 13);
+}
+
+bool TLabel::DialogChar(Word key) {
+  if (!FocusControl || !IsAccel(key, Caption()) || !FocusControl->CanFocus()) return false;
+  FocusControl->SetFocus();
+  return true;
+}
+
+void TLabel::SetAlignment(TAlignment a) {
+  alignment_ = a;
+  ApplyCaption();
+}
+
+void TLabel::SetAutoSize(bool a) {
+  autoSize_ = a;
+  FitSize();
+}
+
+void TLabel::SetWordWrap(bool w) {
+  wordWrap_ = w;
+  ApplyCaption();
+}
+
+void TLabel::ApplyCaption() {
+  auto* l = static_cast<QLabel*>(Widget());
+  if (!l) return;
+  l->setText(Q(StripAccelerators(Caption())));
+  l->setWordWrap(wordWrap_);
+  const Qt::Alignment h = alignment_ == taCenter         ? Qt::AlignHCenter
+                          : alignment_ == taRightJustify ? Qt::AlignRight
+                                                         : Qt::AlignLeft;
+  l->setAlignment(h | Qt::AlignTop);
+  FitSize();
+}
+
+void TLabel::ApplyFont() {
+  TGraphicControl::ApplyFont();
+  FitSize();
+}
+
+void TLabel::FitSize() {
+  if (!autoSize_ || wordWrap_ || !Widget()) return;
+  const QFontMetrics fm(Font().ToQFont());
+  const QString text = Q(StripAccelerators(Caption()));
+  const int w = text.isEmpty() ? Width() : fm.horizontalAdvance(text) + 1;
+  SetBounds(Left(), Top(), w, fm.height());
+}
+
+// ---- TCustomEdit ----
+
+TCustomEdit::TCustomEdit(rtl::TComponent* AOwner) : TCustomEdit(AOwner, new QLineEdit) {
+  QLineEdit* e = LineEdit();
+  QObject::connect(e, &QLineEdit::textEdited, e,
+                   [this](const QString& t) { UserChanged(t.toStdString()); });
+}
+
+TCustomEdit::TCustomEdit(rtl::TComponent* AOwner, QWidget* editor) : TWinControl(AOwner) {
+  SetTabStop(true);
+  SetColor(clWindow);
+  SetWidget(editor);
+  SetBounds(0, 0, 121, 21);
+}
+
+QLineEdit* TCustomEdit::LineEdit() const {
+  return qobject_cast<QLineEdit*>(Widget());
+}
+
+void TCustomEdit::SetText(const std::string& t) {
+  if (t == text_) return;
+  text_ = t;
+  ApplyText();
+  Change();
+}
+
+void TCustomEdit::ApplyText() {
+  if (QLineEdit* e = LineEdit()) {
+    detail::ScopedFlag u(updating_);
+    e->setText(Q(text_));
+  }
+}
+
+void TCustomEdit::UserChanged(const std::string& now) {
+  if (updating_ || now == text_) return;
+  text_ = now;
+  Barrier(this, [this] { Change(); });
+}
+
+void TCustomEdit::Change() {
+  if (OnChange) OnChange(this);
+}
+
+void TCustomEdit::SetReadOnly(bool r) {
+  readOnly_ = r;
+  ApplyReadOnly();
+}
+
+void TCustomEdit::ApplyReadOnly() {
+  if (QLineEdit* e = LineEdit()) e->setReadOnly(readOnly_);
+}
+
+void TCustomEdit::SetMaxLength(int m) {
+  maxLength_ = m;
+  if (QLineEdit* e = LineEdit()) e->setMaxLength(m > 0 ? m : 32767);
+}
+
+void TCustomEdit::SelectAll() {
+  if (QLineEdit* e = LineEdit()) e->selectAll();
+}
+
+void TCustomEdit::SetBorderStyle(TBorderStyle b) {
+  borderStyle_ = b;
+  if (QLineEdit* e = LineEdit())
+    e->setFrame(b != bsNone);
+  else if (auto* f = qobject_cast<QFrame*>(Widget()))
+    f->setFrameShape(b == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
+}
+
+void TCustomEdit::DoEnter() {
+  if (AutoSelect) SelectAll();
+  TWinControl::DoEnter();
+}
+
+void TCustomEdit::ApplyColor() {
+  if (!Widget()) return;
+  QPalette pal = Widget()->palette();
+  pal.setColor(QPalette::Base, ColorToQColor(Color()));
+  Widget()->setPalette(pal);
+}
+
+void TEdit::SetPasswordChar(char16_t c) {
+  passwordChar_ = c;
+  if (QLineEdit* e = LineEdit()) e->setEchoMode(c ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+// ---- TCustomMemo ----
+
+TCustomMemo::TCustomMemo(rtl::TComponent* AOwner) : TCustomEdit(AOwner, new QPlainTextEdit) {
+  SetBounds(0, 0, 185, 89);
+  QPlainTextEdit* e = Editor();
+  HookChild(e->viewport());  // right clicks and double clicks land on the viewport
+  QObject::connect(e, &QPlainTextEdit::textChanged, e, [this] {
+    if (updating_) return;
+    detail::ScopedFlag u(updating_);
+    // One item per line the user sees, an empty last line included, as the memo counted.
+    lines_.Clear();
+    for (const QString& line : Editor()->toPlainText().split('\n')) lines_.Add(line.toStdString());
+    text_ = Text();
+    Barrier(this, [this] { Change(); });
+  });
+  lines_.OnChange = [this](rtl::TObject*) {
+    if (updating_) return;
+    text_ = Text();
+    ApplyText();
+    Change();
+  };
+}
+
+QPlainTextEdit* TCustomMemo::Editor() const {
+  return qobject_cast<QPlainTextEdit*>(Widget());
+}
+
+std::string TCustomMemo::Text() const {
+  std::string out;
+  for (int i = 0; i < lines_.Count(); ++i) {
+    if (i) out += "\r\n";
+    out += lines_.Strings(i);
+  }
+  return out;
+}
+
+void TCustomMemo::SetText(const std::string& t) {
+  {
+    detail::ScopedFlag u(updating_);
+    lines_.SetText(t);
+  }
+  text_ = Text();
+  ApplyText();
+  Change();
+}
+
+void TCustomMemo::ApplyText() {
+  QPlainTextEdit* e = Editor();
+  if (!e) return;
+  QStringList lines;
+  for (int i = 0; i < lines_.Count(); ++i) lines << Q(lines_.Strings(i));
+  detail::ScopedFlag u(updating_);
+  e->setPlainText(lines.join('\n'));
+}
+
+void TCustomMemo::ApplyReadOnly() {
+  if (QPlainTextEdit* e = Editor()) e->setReadOnly(ReadOnly());
+}
+
+void TCustomMemo::SetWordWrap(bool w) {
+  wordWrap_ = w;
+  if (QPlainTextEdit* e = Editor())
+    e->setLineWrapMode(w ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+void TCustomMemo::SetScrollBars(TScrollStyle s) {
+  QPlainTextEdit* e = Editor();
+  if (!e) return;
+  e->setVerticalScrollBarPolicy(s == ssVertical || s == ssBoth ? Qt::ScrollBarAlwaysOn
+                                                               : Qt::ScrollBarAlwaysOff);
+  e->setHorizontalScrollBarPolicy(s == ssHorizontal || s == ssBoth ? Qt::ScrollBarAlwaysOn
+                                                                   : Qt::ScrollBarAlwaysOff);
+}
+
+bool TCustomMemo::WantsKey(Word key, TShiftState) const {
+  return (key == VK_RETURN && wantReturns_) || (key == VK_TAB && wantTabs_);
+}
+
+// ---- TButton ----
+
+TButton::TButton(rtl::TComponent* AOwner) : TWinControl(AOwner) {
+  SetTabStop(true);
+  auto* b = new QPushButton;
+  SetWidget(b);
+  SetBounds(0, 0, 75, 25);
+  QObject::connect(b, &QPushButton::clicked, b, [this] {
+    // A click whose focus move was refused (an exit check failed) does not happen.
+    if (CanFocus() && !Focused()) {
+      TForm* f = ParentForm();
+      if (!f || !f->FocusControl(this)) return;
+    }
+    Barrier(this, [this] { Click(); });
+  });
+}
+
+void TButton::ApplyCaption() {
+  if (auto* b = static_cast<QPushButton*>(Widget())) b->setText(Q(Caption()));
+}
+
+void TButton::Click() {
+  if (TForm* f = ParentForm()) f->SetModalResult(modalResult_);
+  TWinControl::Click();
+}
+
+void TButton::SetDefault(bool d) {
+  default_ = d;
+  if (auto* b = static_cast<QPushButton*>(Widget())) b->setDefault(d);  // the default's frame
+}
+
+bool TButton::DialogChar(Word key) {
+  if (!IsAccel(key, Caption())) return false;
+  if (CanFocus()) SetFocus();  // the focused field's exit check comes first
+  Click();
+  return true;
+}
+
+bool TButton::DialogKey(Word key, TShiftState) {
+  if ((key == VK_RETURN && default_) || (key == VK_ESCAPE && cancel_)) {
+    Click();
+    return true;
+  }
+  return false;
+}
+
+// ---- TCheckBox ----
+
+TCheckBox::TCheckBox(rtl::TComponent* AOwner) : TWinControl(AOwner) {
+  SetTabStop(true);
+  SetParentColor(true);
+  auto* b = new QCheckBox;
+  SetWidget(b);
+  SetBounds(0, 0, 97, 17);
+  QObject::connect(b, &QCheckBox::clicked, b, [this] {
+    // Qt toggled the box already; ours decides, so read-only keeps its state.
+    ApplyState();
+    if (CanFocus() && !Focused()) {
+      TForm* f = ParentForm();
+      if (!f || !f->FocusControl(this)) return;
+    }
+    Barrier(this, [this] { Toggle(); });
+  });
+}
+
+bool TCheckBox::DialogChar(Word key) {
+  if (!IsAccel(key, Caption()) || !CanFocus()) return false;
+  SetFocus();
+  Toggle();
+  return true;
+}
+
+void TCheckBox::Toggle() {
+  if (readOnly_) return;
+  if (state_ == cbUnchecked)
+    SetState(cbChecked);
+  else if (state_ == cbChecked)
+    SetState(allowGrayed_ ? cbGrayed : cbUnchecked);
+  else
+    SetState(cbUnchecked);
+}
+
+void TCheckBox::SetState(TCheckBoxState s) {
+  if (s == state_) return;
+  SetCheckedQuietly(s);
+  Click();
+}
+
+void TCheckBox::SetCheckedQuietly(TCheckBoxState s) {
+  state_ = s;
+  ApplyState();
+}
+
+void TCheckBox::ApplyState() {
+  auto* b = static_cast<QCheckBox*>(Widget());
+  if (!b) return;
+  const QSignalBlocker block(b);
+  b->setTristate(allowGrayed_);
+  b->setCheckState(state_ == cbChecked  ? Qt::Checked
+                   : state_ == cbGrayed ? Qt::PartiallyChecked
+                                        : Qt::Unchecked);
+}
+
+void TCheckBox::SetAllowGrayed(bool a) {
+  allowGrayed_ = a;
+  ApplyState();
+}
+
+void TCheckBox::ApplyCaption() {
+  if (auto* b = static_cast<QCheckBox*>(Widget())) b->setText(Q(Caption()));
+}
+
+// ---- TRadioButton ----
+
+TRadioButton::TRadioButton(rtl::TComponent* AOwner) : TWinControl(AOwner) {
+  SetTabStop(true);
+  SetParentColor(true);
+  auto* b = new QRadioButton;
+  b->setAutoExclusive(false);  // our siblings rule decides, not Qt's
+  SetWidget(b);
+  SetBounds(0, 0, 113, 17);
+  QObject::connect(b, &QRadioButton::clicked, b, [this] {
+    ApplyChecked();
+    if (CanFocus() && !Focused()) {
+      TForm* f = ParentForm();
+      if (!f || !f->FocusControl(this)) return;
+    }
+    Barrier(this, [this] { SetChecked(true); });
+  });
+}
+
+void TRadioButton::SetChecked(bool c) {
+  if (c == checked_) return;
+  SetCheckedQuietly(c);
+  if (c) Click();
+}
+
+void TRadioButton::SetCheckedQuietly(bool c) {
+  checked_ = c;
+  ApplyChecked();
+  if (!c || !Parent()) return;
+  for (int i = 0; i < Parent()->ControlCount(); ++i) {
+    auto* sibling = dynamic_cast<TRadioButton*>(Parent()->Controls(i));
+    if (sibling && sibling != this && sibling->checked_) {
+      sibling->checked_ = false;
+      sibling->ApplyChecked();
+    }
+  }
+}
+
+void TRadioButton::ApplyChecked() {
+  auto* b = static_cast<QRadioButton*>(Widget());
+  if (!b) return;
+  const QSignalBlocker block(b);
+  b->setChecked(checked_);
+}
+
+void TRadioButton::ApplyCaption() {
+  if (auto* b = static_cast<QRadioButton*>(Widget())) b->setText(Q(Caption()));
+}
+
+// ---- TCustomGroupBox ----
+
+TCustomGroupBox::TCustomGroupBox(rtl::TComponent* AOwner) : TWinControl(AOwner) {
+  SetParentColor(true);
+  SetWidget(new QGroupBox);
+  SetBounds(0, 0, 185, 105);
+}
+
+QRect TCustomGroupBox::AlignRect() const {
+  return QRect(2, 15, std::max(0, ClientWidth() - 4), std::max(0, ClientHeight() - 17));
+}
+
+void TCustomGroupBox::ApplyCaption() {
+  if (auto* g = static_cast<QGroupBox*>(Widget())) g->setTitle(Q(Caption()));
+}
+
+}  // namespace vcl
