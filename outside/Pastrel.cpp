@@ -79,6 +79,10 @@ int Decrypt(const char* cipher, char* out, std::size_t outSize) {
   std::optional<std::vector<unsigned char>> key = Key();
   if (!key) return PASTREL_NO_KEY;
   std::size_t len = std::strlen(cipher);
+  if (len == 0) {
+    sodium_memzero(key->data(), key->size());
+    return PASTREL_NOT_CIPHER;
+  }
   std::vector<unsigned char> box(len);
   std::size_t boxLen = 0;
   if (sodium_base642bin(box.data(), box.size(), cipher, len, nullptr, &boxLen, nullptr, kBase64) !=
