@@ -10,6 +10,7 @@ void stripComments(StepContext& c);
 void foldNames(StepContext& c);
 void numberParams(StepContext& c);
 void collectTables(StepContext& c);
+void outerJoins(StepContext& c);
 void deleteWithoutFrom(StepContext& c);
 void nameSelectColumns(StepContext& c);
 void emptyTextToNull(StepContext& c);

@@ -18,13 +18,21 @@ struct Step {
 
 // The chain for queries and DML, in order. Each step handles one construct.
 constexpr Step kSqlSteps[] = {
-    {"strip comments", stripComments},          {"fold unquoted names", foldNames},
-    {"number parameters", numberParams},        {"collect tables", collectTables},
-    {"DELETE without FROM", deleteWithoutFrom}, {"name select-list columns", nameSelectColumns},
-    {"empty text is NULL", emptyTextToNull},    {"NLS conversions", nlsConversions},
-    {"typed functions", typedFunctions},        {"sequences", sequences},
-    {"SYSDATE and USER", pseudoColumns},        {"package calls", packageCalls},
-    {"session tables", sessionTables},          {"concatenation", concatenation},
+    {"strip comments", stripComments},
+    {"fold unquoted names", foldNames},
+    {"number parameters", numberParams},
+    {"collect tables", collectTables},
+    {"outer joins (+)", outerJoins},
+    {"DELETE without FROM", deleteWithoutFrom},
+    {"name select-list columns", nameSelectColumns},
+    {"empty text is NULL", emptyTextToNull},
+    {"NLS conversions", nlsConversions},
+    {"typed functions", typedFunctions},
+    {"sequences", sequences},
+    {"SYSDATE and USER", pseudoColumns},
+    {"package calls", packageCalls},
+    {"session tables", sessionTables},
+    {"concatenation", concatenation},
     {"exact division", exactDivision},
 };
 
@@ -36,9 +44,6 @@ constexpr Step kDdlSteps[] = {
 
 void refuseUnsupported(const Tokens& t) {
   for (size_t i = 0; i + 2 < t.size(); ++i) {
-    if (t[i].type == Tok::LParen && t[i + 1].type == Tok::Op && t[i + 1].text == "+" &&
-        t[i + 2].type == Tok::RParen)
-      throw TranslateError("the outer-join operator (+)");
     if (t[i].word("CONNECT") && nextSolid(t, i) < t.size() && t[nextSolid(t, i)].word("BY"))
       throw TranslateError("CONNECT BY");
   }
