@@ -451,4 +451,39 @@ void exactDivision(StepContext& c) {
   }
 }
 
+// Oracle sorts NULL above every value: last ascending, first descending. SQLite does the
+// opposite, so each ORDER BY item without its own NULLS FIRST/LAST gets Oracle's.
+void nullOrdering(StepContext& c) {
+  auto& t = c.t;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (!t[i].word("ORDER")) continue;
+    size_t by = nextSolid(t, i);
+    if (by >= t.size() || !t[by].word("BY")) continue;
+    // The clause runs to the closing parenthesis of its level, a set operator, LIMIT or the end.
+    size_t end = by + 1;
+    for (int depth = 0; end < t.size(); ++end) {
+      const Token& k = t[end];
+      if (k.type == Tok::LParen) ++depth;
+      if (k.type == Tok::RParen && depth-- == 0) break;
+      if (depth == 0 &&
+          (k.type == Tok::Semicolon || k.word("LIMIT") || k.word("OFFSET") || k.word("UNION") ||
+           k.word("EXCEPT") || k.word("INTERSECT") || k.word("FETCH")))
+        break;
+    }
+    auto items = splitTopLevel(t, by + 1, end, Tok::Comma);
+    // From the last item back, so the earlier positions stay valid.
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+      size_t last = trimBack(t, it->first, it->second);
+      if (last == it->first) continue;
+      const Token& k = t[last - 1];
+      if (k.word("FIRST") || k.word("LAST")) continue;
+      bool desc = k.word("DESC");
+      Tokens add{Token{Tok::Space, " "}, wordToken("NULLS"), Token{Tok::Space, " "},
+                 wordToken(desc ? "FIRST" : "LAST")};
+      t.insert(t.begin() + static_cast<long>(last), add.begin(), add.end());
+    }
+    i = by;
+  }
+}
+
 }  // namespace ora::detail

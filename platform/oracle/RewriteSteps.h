@@ -22,6 +22,7 @@ void packageCalls(StepContext& c);
 void sessionTables(StepContext& c);
 void concatenation(StepContext& c);
 void exactDivision(StepContext& c);
+void nullOrdering(StepContext& c);
 void createTable(StepContext& c);
 void createIndex(StepContext& c);
 

@@ -34,6 +34,7 @@ constexpr Step kSqlSteps[] = {
     {"session tables", sessionTables},
     {"concatenation", concatenation},
     {"exact division", exactDivision},
+    {"nulls sort high", nullOrdering},
 };
 
 constexpr Step kDdlSteps[] = {
