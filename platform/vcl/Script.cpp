@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "ComCtrls.h"
+#include "DBGrids.h"
 #include "Menus.h"
 #include "Scoped.h"
 #include "StdCtrls.h"
@@ -374,6 +375,44 @@ void Script::Tick(TCheckBox* box, bool checked) {
 void Script::SelectPage(TPageControl* pages, TTabSheet* sheet) {
   pages->UserSelect(sheet);
   app_.Idle();
+}
+
+bool Script::FocusRow(TCustomDBGrid* grid, int row) {
+  if (!grid->Focused() && !Focus(grid)) return false;
+  if (row < 0 || row >= grid->RowCount()) {
+    Fail("\"" + grid->Name() + "\" has no row " + std::to_string(row));
+    return false;
+  }
+  const bool ok = grid->SelectCell(row, -1);
+  app_.Idle();
+  return ok;
+}
+
+void Script::TypeInCell(TCustomDBGrid* grid, int row, const std::string& fieldName,
+                        const std::string& text) {
+  const int column = grid->ColumnOfField(fieldName);
+  if (column < 0 || !grid->Columns().Items(column)->Visible()) {
+    Fail("\"" + grid->Name() + "\" shows no column of field " + fieldName);
+    return;
+  }
+  if (!FocusRow(grid, row)) return;
+  if (!grid->SelectCell(row, column)) return;
+  Type(grid, text);
+}
+
+std::vector<std::string> Script::GridColumns(TCustomDBGrid* grid) const {
+  std::vector<std::string> out;
+  for (TColumn* c : grid->VisibleColumns()) out.push_back(c->Title().Caption());
+  return out;
+}
+
+std::vector<std::vector<std::string>> Script::GridRows(TCustomDBGrid* grid) const {
+  std::vector<int> columns;
+  for (TColumn* c : grid->VisibleColumns()) columns.push_back(c->Index());
+  std::vector<std::vector<std::string>> rows(static_cast<std::size_t>(grid->RowCount()));
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    for (int c : columns) rows[r].push_back(grid->CellText(static_cast<int>(r), c));
+  return rows;
 }
 
 void Script::CloseWindow(TForm* form) {

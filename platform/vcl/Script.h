@@ -16,6 +16,7 @@ class TMenuItem;
 class TComboBox;
 class TCheckBox;
 class TPageControl;
+class TCustomDBGrid;
 class TTabSheet;
 class ScriptInteraction;
 
@@ -67,6 +68,11 @@ class Script {
   void Tick(TCheckBox* box, bool checked);
   void SelectPage(TPageControl* pages, TTabSheet* sheet);
   void CloseWindow(TForm* form);  // the window's close box
+  // A data grid: moves to a row (the row left is posted; false when that was refused), and
+  // types into the cell of a field, as a click on the cell and the keys would.
+  bool FocusRow(TCustomDBGrid* grid, int row);
+  void TypeInCell(TCustomDBGrid* grid, int row, const std::string& fieldName,
+                  const std::string& text);
 
   // What a person reads.
   std::string Caption(const std::string& path) const;
@@ -75,6 +81,9 @@ class Script {
   bool Visible(const std::string& path) const;
   bool ReadOnly(const std::string& path) const;
   TForm* ActiveForm() const;
+  // A data grid as shown: the titles of the visible columns, and every row's cells under them.
+  std::vector<std::string> GridColumns(TCustomDBGrid* grid) const;
+  std::vector<std::vector<std::string>> GridRows(TCustomDBGrid* grid) const;
   // The form's controls with captions and states, one per line, indented by nesting.
   std::string Outline(TForm& form) const;
   // Renders the form to a PNG file; returns false (and fails) when it was not written.

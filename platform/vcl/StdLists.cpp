@@ -29,9 +29,7 @@ TComboBox::TComboBox(rtl::TComponent* AOwner) : TWinControl(AOwner) {
     if (updating_ || style_ == csDropDownList || t.toStdString() == text_) return;
     text_ = t.toStdString();
     itemIndex_ = items_.IndexOf(text_);
-    Barrier(this, [this] {
-      if (OnChange) OnChange(this);
-    });
+    Barrier(this, [this] { Change(); });
   });
 }
 
@@ -92,7 +90,7 @@ void TComboBox::SetText(const std::string& t) {
 void TComboBox::UserSelect(int i) {
   SetItemIndex(i);
   Barrier(this, [this] {
-    if (OnChange) OnChange(this);
+    Change();
     Click();
   });
 }

@@ -27,6 +27,10 @@ class TComboBox : public TWinControl {
   void SetSorted(bool s) { items_.SetSorted(s); }
   int DropDownCount = 8;
   rtl::TNotifyEvent OnChange;
+  // The user picked or typed: runs OnChange (a data-aware box marks its field first).
+  virtual void Change() {
+    if (OnChange) OnChange(this);
+  }
   // What the user's choice of item `i` does (a click in the list, a script's choice).
   void UserSelect(int i);
 

@@ -1,0 +1,697 @@
+#include "DBCtrls.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "Buttons.h"
+#include "DBWalk.h"
+#include "Dialogs.h"
+#include "Forms.h"
+#include "Scoped.h"
+#include "db/DataSet.h"
+#include "rtl/SysUtils.h"
+#include "rtl/Variant.h"
+
+namespace vcl {
+
+namespace detail {
+
+namespace {
+int walkDepth = 0;
+}
+
+bool Walking() {
+  return walkDepth > 0;
+}
+
+bool ForEachRow(bde::TDataSet& ds, const std::function<void(int row)>& perRow) {
+  if (ds.State() != bde::dsBrowse) return false;
+  struct Depth {
+    Depth() { ++walkDepth; }
+    ~Depth() { --walkDepth; }
+  } depth;  // declared first: it outlives the restore below and its EnableControls
+  struct Restore {
+    bde::TDataSet& ds;
+    bde::TDataSetNotifyEvent before, after;
+    bde::TBookmark mark;
+    ~Restore() {
+      try {
+        if (mark != 0 && ds.BookmarkValid(mark)) ds.GotoBookmark(mark);
+      } catch (...) {  // the cursor stays where the walk ended; nothing else to undo
+      }
+      ds.BeforeScroll = std::move(before);
+      ds.AfterScroll = std::move(after);
+      ds.EnableControls();
+    }
+  };
+  ds.DisableControls();
+  Restore restore{ds, std::move(ds.BeforeScroll), std::move(ds.AfterScroll), ds.GetBookmark()};
+  ds.BeforeScroll = nullptr;
+  ds.AfterScroll = nullptr;
+  const int n = ds.RecordCount();
+  for (int i = 0; i < n; ++i) {
+    ds.SetRecNo(i + 1);
+    perRow(i);
+  }
+  return true;
+}
+
+}  // namespace detail
+
+namespace {
+
+// The first of "a;b;c".
+std::string FirstValue(const std::string& values) {
+  return values.substr(0, values.find(';'));
+}
+
+bool InValues(const std::string& text, const std::string& values) {
+  std::size_t start = 0;
+  while (start <= values.size()) {
+    const std::size_t end = std::min(values.find(';', start), values.size());
+    if (rtl::SameText(text, values.substr(start, end - start))) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// Hands pending text over when the control is left; errors keep the focus in the control.
+void UpdateOnExit(bde::TFieldDataLink& link) {
+  if (link.IsModified()) link.UpdateRecord();
+}
+
+}  // namespace
+
+bool TDBFieldBinding::StartEdit() {
+  bool ok = false;
+  try {
+    detail::ScopedFlag entering(entering_);
+    ok = link_.Edit();
+  } catch (...) {
+    link_.Reset();  // refused (BeforeEdit, no row): the control shows the field again
+    throw;
+  }
+  return ok;
+}
+
+// ---- TDBEdit ----
+
+TDBEdit::TDBEdit(rtl::TComponent* AOwner) : TCustomMaskEdit(AOwner) {
+  link_.OnDataChange = [this](rtl::TObject*) { LoadField(); };
+  link_.OnUpdateData = [this](rtl::TObject*) { StoreField(); };
+}
+
+void TDBEdit::SetPasswordChar(char16_t c) {
+  passwordChar_ = c;
+  if (QLineEdit* e = LineEdit()) e->setEchoMode(c ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+bool TDBEdit::ReadOnly() const {
+  return TCustomMaskEdit::ReadOnly();
+}
+
+void TDBEdit::SetReadOnly(bool r) {
+  link_.SetReadOnly(r);
+  TCustomMaskEdit::SetReadOnly(r);
+}
+
+void TDBEdit::LoadField() {
+  if (entering_) return;
+  detail::ScopedFlag loading(loading_);
+  bde::TField* f = Field();
+  if (f && f->EditMask() != fieldMask_) {
+    fieldMask_ = f->EditMask();
+    SetEditMask(fieldMask_);
+  }
+  if (f && f->DataType() == bde::ftString && f->Size() > 0) SetMaxLength(f->Size());
+  // The field's text, or what its OnGetText makes of it; "" without a field.
+  SetText(f ? f->Text() : std::string());
+}
+
+void TDBEdit::StoreField() {
+  if (bde::TField* f = Field()) f->SetText(Text());
+}
+
+void TDBEdit::Change() {
+  if (!loading_ && Field()) {
+    if (!StartEdit()) {
+      link_.Reset();  // the field cannot change: show its value again
+      return;
+    }
+    link_.Modified();
+  }
+  TCustomMaskEdit::Change();
+}
+
+void TDBEdit::DoExit() {
+  ValidateEdit();
+  UpdateOnExit(link_);
+  TCustomEdit::DoExit();
+}
+
+bool TDBEdit::WantsKey(Word key, TShiftState shift) const {
+  // Esc drops the typed text instead of closing the form, while there is some.
+  if (key == VK_ESCAPE && link_.IsModified()) return true;
+  return TCustomMaskEdit::WantsKey(key, shift);
+}
+
+bool TDBEdit::QtEvent(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::KeyPress && link_.IsModified() &&
+      static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+    link_.Reset();
+    SelectAll();
+    return true;
+  }
+  return TCustomMaskEdit::QtEvent(watched, e);
+}
+
+// ---- TDBMemo ----
+
+TDBMemo::TDBMemo(rtl::TComponent* AOwner) : TCustomMemo(AOwner) {
+  link_.OnDataChange = [this](rtl::TObject*) { LoadField(); };
+  link_.OnUpdateData = [this](rtl::TObject*) {
+    if (bde::TField* f = Field()) f->SetAsString(Text());
+  };
+}
+
+bool TDBMemo::ReadOnly() const {
+  return TCustomMemo::ReadOnly();
+}
+
+void TDBMemo::SetReadOnly(bool r) {
+  link_.SetReadOnly(r);
+  TCustomMemo::SetReadOnly(r);
+}
+
+void TDBMemo::LoadField() {
+  if (entering_) return;
+  detail::ScopedFlag loading(loading_);
+  SetText(Field() ? Field()->AsString() : std::string());
+}
+
+void TDBMemo::Change() {
+  if (!loading_ && Field()) {
+    if (!StartEdit()) {
+      link_.Reset();
+      return;
+    }
+    link_.Modified();
+  }
+  TCustomMemo::Change();
+}
+
+void TDBMemo::DoExit() {
+  UpdateOnExit(link_);
+  TCustomMemo::DoExit();
+}
+
+// ---- TDBCheckBox ----
+
+TDBCheckBox::TDBCheckBox(rtl::TComponent* AOwner) : TCheckBox(AOwner) {
+  link_.OnDataChange = [this](rtl::TObject*) { LoadField(); };
+  link_.OnUpdateData = [this](rtl::TObject*) {
+    bde::TField* f = Field();
+    if (!f || State() == cbGrayed) {
+      if (f) f->Clear();
+      return;
+    }
+    if (f->DataType() == bde::ftBoolean)
+      f->SetAsBoolean(Checked());
+    else
+      f->SetText(FirstValue(Checked() ? valueChecked_ : valueUnchecked_));
+  };
+}
+
+void TDBCheckBox::SetValueChecked(std::string v) {
+  valueChecked_ = std::move(v);
+  LoadField();
+}
+
+void TDBCheckBox::SetValueUnchecked(std::string v) {
+  valueUnchecked_ = std::move(v);
+  LoadField();
+}
+
+bool TDBCheckBox::ReadOnly() const {
+  return TCheckBox::ReadOnly();
+}
+
+void TDBCheckBox::SetReadOnly(bool r) {
+  link_.SetReadOnly(r);
+  TCheckBox::SetReadOnly(r);
+}
+
+void TDBCheckBox::LoadField() {
+  if (entering_) return;
+  detail::ScopedFlag loading(loading_);
+  bde::TField* f = Field();
+  TCheckBoxState s = cbUnchecked;
+  if (f && f->IsNull()) {
+    s = AllowGrayed() ? cbGrayed : cbUnchecked;
+  } else if (f && f->DataType() == bde::ftBoolean) {
+    s = f->AsBoolean() ? cbChecked : cbUnchecked;
+  } else if (f) {
+    const std::string t = f->Text();
+    if (InValues(t, valueChecked_))
+      s = cbChecked;
+    else if (!InValues(t, valueUnchecked_) && AllowGrayed())
+      s = cbGrayed;
+  }
+  SetCheckedQuietly(s);
+}
+
+void TDBCheckBox::Click() {
+  if (!loading_ && Field()) {
+    const TCheckBoxState wanted = State();
+    bool editing = false;
+    try {
+      editing = StartEdit();
+    } catch (...) {
+      LoadField();
+      throw;
+    }
+    if (!editing) {
+      LoadField();  // the field cannot change: the box shows it again, and no click happened
+      return;
+    }
+    SetCheckedQuietly(wanted);  // Edit reloaded the row; the user's choice stands
+    link_.Modified();
+    link_.UpdateRecord();  // the handler reads the field already switched
+  }
+  TCheckBox::Click();
+}
+
+void TDBCheckBox::DoExit() {
+  UpdateOnExit(link_);
+  TCheckBox::DoExit();
+}
+
+// ---- TDBComboBox ----
+
+TDBComboBox::TDBComboBox(rtl::TComponent* AOwner) : TComboBox(AOwner) {
+  link_.OnDataChange = [this](rtl::TObject*) { LoadField(); };
+  link_.OnUpdateData = [this](rtl::TObject*) {
+    if (bde::TField* f = Field()) f->SetText(Text());
+  };
+}
+
+bool TDBComboBox::ReadOnly() const {
+  return link_.ReadOnly();
+}
+
+void TDBComboBox::SetReadOnly(bool r) {
+  link_.SetReadOnly(r);
+}
+
+void TDBComboBox::LoadField() {
+  if (entering_) return;
+  detail::ScopedFlag loading(loading_);
+  SetText(Field() ? Field()->Text() : std::string());
+}
+
+void TDBComboBox::Change() {
+  if (!loading_ && Field()) {
+    if (!StartEdit()) {
+      link_.Reset();
+      return;
+    }
+    link_.Modified();
+  }
+  TComboBox::Change();
+}
+
+void TDBComboBox::DoExit() {
+  UpdateOnExit(link_);
+  TComboBox::DoExit();
+}
+
+// ---- TDBRadioGroup ----
+
+TDBRadioGroup::TDBRadioGroup(rtl::TComponent* AOwner) : TCustomRadioGroup(AOwner) {
+  link_.OnDataChange = [this](rtl::TObject*) { LoadField(); };
+  link_.OnUpdateData = [this](rtl::TObject*) {
+    if (bde::TField* f = Field()) f->SetText(Value());
+  };
+  values_.OnChange = [this](rtl::TObject*) { LoadField(); };
+}
+
+std::string TDBRadioGroup::ItemValue(int i) const {
+  if (i < 0) return {};
+  if (i < values_.Count()) return values_.Strings(i);
+  return i < const_cast<TDBRadioGroup*>(this)->Items().Count()
+             ? StripAccelerators(const_cast<TDBRadioGroup*>(this)->Items().Strings(i))
+             : std::string();
+}
+
+std::string TDBRadioGroup::Value() const {
+  return ItemValue(ItemIndex());
+}
+
+bool TDBRadioGroup::ReadOnly() const {
+  return TCustomRadioGroup::ReadOnly();
+}
+
+void TDBRadioGroup::SetReadOnly(bool r) {
+  link_.SetReadOnly(r);
+  TCustomRadioGroup::SetReadOnly(r);
+}
+
+void TDBRadioGroup::LoadField() {
+  if (entering_) return;
+  detail::ScopedFlag loading(loading_);
+  const std::string t = Field() ? Field()->Text() : std::string();
+  int index = -1;
+  for (int i = 0; i < ButtonCount() && index < 0 && Field(); ++i)
+    if (ItemValue(i) == t) index = i;
+  SetItemIndexQuietly(index);
+}
+
+void TDBRadioGroup::Click() {
+  if (!loading_ && Field()) {
+    const int wanted = ItemIndex();
+    if (!StartEdit()) {
+      LoadField();
+      return;
+    }
+    SetItemIndexQuietly(wanted);
+    link_.Modified();
+    link_.UpdateRecord();
+  }
+  TCustomRadioGroup::Click();
+}
+
+void TDBRadioGroup::DoExit() {
+  UpdateOnExit(link_);
+  TCustomRadioGroup::DoExit();
+}
+
+// ---- TDBImage ----
+
+TDBImage::TDBImage(rtl::TComponent* AOwner) : TImage(AOwner) {
+  link_.OnDataChange = [this](rtl::TObject*) { LoadField(); };
+  auto previous = Picture().OnChange;
+  Picture().OnChange = [this, previous] {
+    if (previous) previous();
+    PictureChanged();
+  };
+}
+
+void TDBImage::LoadField() {
+  if (entering_) return;
+  detail::ScopedFlag loading(loading_);
+  auto* blob = dynamic_cast<bde::TBlobField*>(Field());
+  if (!blob || blob->IsNull()) {
+    Picture().Clear();
+    return;
+  }
+  try {
+    Picture().LoadFromBytes(blob->AsBytes());
+  } catch (const rtl::Exception&) {
+    Picture().Clear();  // not a picture: shown empty rather than failing the scroll
+  }
+}
+
+void TDBImage::PictureChanged() {
+  auto* blob = dynamic_cast<bde::TBlobField*>(Field());
+  if (loading_ || !blob) return;
+  if (!StartEdit()) {
+    LoadField();
+    throw rtl::Exception("A imagem não pode ser alterada agora.");
+  }
+  detail::ScopedFlag loading(loading_);  // the field's change reloads nothing new
+  if (Picture().Empty())
+    blob->Clear();
+  else
+    blob->SetAsBytes(Picture().SaveToBytes());
+}
+
+// ---- TDBLookupComboBox ----
+
+class TDBLookupComboBox::ListLink : public bde::TDataLink {
+ public:
+  explicit ListLink(TDBLookupComboBox& owner) : owner_(owner) {}
+  bool walking = false;
+
+ protected:
+  void ActiveChanged() override { Reload(); }
+  void DataSetChanged() override { Reload(); }
+  void DataSetScrolled(int) override {}
+  void RecordChanged(bde::TField*) override {}
+
+ private:
+  void Reload() {
+    if (!walking && !detail::Walking()) owner_.LoadList();
+  }
+  TDBLookupComboBox& owner_;
+};
+
+TDBLookupComboBox::TDBLookupComboBox(rtl::TComponent* AOwner)
+    : TComboBox(AOwner), listLink_(std::make_unique<ListLink>(*this)) {
+  SetStyle(csDropDownList);
+  link_.OnDataChange = [this](rtl::TObject*) { LoadField(); };
+  link_.OnUpdateData = [this](rtl::TObject*) {
+    if (bde::TField* f = Field()) f->SetText(KeyValue());
+  };
+}
+
+TDBLookupComboBox::~TDBLookupComboBox() = default;
+
+bde::TDataSource* TDBLookupComboBox::ListSource() const {
+  return listLink_->DataSource();
+}
+
+void TDBLookupComboBox::SetListSource(bde::TDataSource* s) {
+  listLink_->SetDataSource(s);
+  LoadList();
+}
+
+void TDBLookupComboBox::SetKeyField(std::string f) {
+  keyField_ = std::move(f);
+  LoadList();
+}
+
+void TDBLookupComboBox::SetListField(std::string f) {
+  listField_ = std::move(f);
+  LoadList();
+}
+
+std::string TDBLookupComboBox::KeyValue() const {
+  const int i = ItemIndex();
+  return i >= 0 && i < static_cast<int>(keys_.size()) ? keys_[i] : std::string();
+}
+
+bool TDBLookupComboBox::ReadOnly() const {
+  return link_.ReadOnly();
+}
+
+void TDBLookupComboBox::SetReadOnly(bool r) {
+  link_.SetReadOnly(r);
+}
+
+void TDBLookupComboBox::LoadList() {
+  keys_.clear();
+  std::vector<std::string> shown;
+  bde::TDataSet* ds = listLink_->DataSet();
+  if (listLink_->Active() && ds && !keyField_.empty() && !listField_.empty()) {
+    bde::TField* key = ds->FieldByName(keyField_);
+    bde::TField* list = ds->FieldByName(listField_);
+    detail::ScopedFlag walking(listLink_->walking);
+    detail::ForEachRow(*ds, [&](int) {
+      keys_.push_back(key->Text());
+      shown.push_back(list->DisplayText());
+    });
+  }
+  {
+    detail::ScopedFlag loading(loading_);
+    Items().Clear();
+    for (std::string& s : shown) Items().Add(std::move(s));
+  }
+  LoadField();
+}
+
+void TDBLookupComboBox::LoadField() {
+  if (entering_) return;
+  detail::ScopedFlag loading(loading_);
+  const std::string key = Field() ? Field()->Text() : std::string();
+  int index = -1;
+  for (std::size_t i = 0; i < keys_.size() && !key.empty(); ++i)
+    if (keys_[i] == key) {
+      index = static_cast<int>(i);
+      break;
+    }
+  SetItemIndex(index);
+}
+
+void TDBLookupComboBox::Change() {
+  if (!loading_ && Field()) {
+    const int wanted = ItemIndex();
+    if (!StartEdit()) {
+      link_.Reset();
+      return;
+    }
+    {
+      detail::ScopedFlag loading(loading_);
+      SetItemIndex(wanted);
+    }
+    link_.Modified();
+  }
+  TComboBox::Change();
+}
+
+void TDBLookupComboBox::DoExit() {
+  UpdateOnExit(link_);
+  TComboBox::DoExit();
+}
+
+// ---- TDBDateEdit ----
+
+TDBDateEdit::TDBDateEdit(rtl::TComponent* AOwner) : TDBEdit(AOwner) {
+  SetEditMask("!99/99/9999;1;_");
+}
+
+rtl::TDateTime TDBDateEdit::Date() const {
+  const std::string t = Text();
+  const bool empty = t.find_first_not_of("/ _") == std::string::npos;
+  return empty ? rtl::TDateTime(0) : rtl::StrToDate(t);
+}
+
+void TDBDateEdit::SetDate(rtl::TDateTime d) {
+  SetText(d == 0 ? std::string() : rtl::DateToStr(d));
+}
+
+// ---- TDBNavigator ----
+
+class TDBNavigator::Link : public bde::TDataLink {
+ public:
+  explicit Link(TDBNavigator& owner) : owner_(owner) {}
+
+ protected:
+  void ActiveChanged() override { owner_.UpdateButtons(); }
+  void EditingChanged() override { owner_.UpdateButtons(); }
+  void DataSetChanged() override { owner_.UpdateButtons(); }
+  void DataSetScrolled(int) override { owner_.UpdateButtons(); }
+
+ private:
+  TDBNavigator& owner_;
+};
+
+namespace {
+const char* const kNavHints[] = {"Primeiro", "Anterior", "Próximo", "Último",   "Incluir",
+                                 "Excluir",  "Alterar",  "Gravar",  "Cancelar", "Atualizar"};
+const char* const kNavCaptions[] = {"|<", "<", ">", ">|", "+", "-", "^", "ok", "x", "@"};
+constexpr int kNavButtonWidth = 25;
+}  // namespace
+
+TDBNavigator::TDBNavigator(rtl::TComponent* AOwner)
+    : TWinControl(AOwner), link_(std::make_unique<Link>(*this)) {
+  SetWidget(new QWidget);
+  for (int b = nbFirst; b <= nbRefresh; ++b) {
+    auto* button = new TSpeedButton(this);
+    button->SetCaption(kNavCaptions[b]);
+    button->SetHint(kNavHints[b]);
+    button->SetShowHint(true);
+    button->SetFlat(true);
+    button->SetParent(this);
+    button->OnClick = [this, b](rtl::TObject*) { BtnClick(static_cast<TNavigateBtn>(b)); };
+    buttons_[b] = button;
+  }
+  SetBounds(0, 0, 240, 25);
+  UpdateButtons();
+}
+
+TDBNavigator::~TDBNavigator() = default;
+
+bde::TDataSource* TDBNavigator::DataSource() const {
+  return link_->DataSource();
+}
+
+void TDBNavigator::SetDataSource(bde::TDataSource* s) {
+  link_->SetDataSource(s);
+  UpdateButtons();
+}
+
+void TDBNavigator::SetVisibleButtons(TButtonSet b) {
+  visible_ = b & nbAllButtons;
+  Arrange();
+}
+
+void TDBNavigator::SetBounds(int l, int t, int w, int h) {
+  TWinControl::SetBounds(l, t, w, h);
+  Arrange();
+}
+
+void TDBNavigator::Arrange() {
+  int x = 0;
+  for (int b = nbFirst; b <= nbRefresh; ++b) {
+    TSpeedButton* button = buttons_[b];
+    if (!button) return;  // still being built
+    const bool shown = (visible_ & NavButton(static_cast<TNavigateBtn>(b))) != 0;
+    button->SetVisible(shown);
+    if (!shown) continue;
+    button->SetBounds(x, 0, kNavButtonWidth, Height());
+    x += kNavButtonWidth;
+  }
+}
+
+void TDBNavigator::UpdateButtons() {
+  if (!buttons_[nbRefresh]) return;
+  bde::TDataSet* ds = link_->DataSet();
+  const bool active = link_->Active() && ds;
+  const bool editing = active && link_->Editing();
+  const bool browse = active && !editing;
+  const bool hasRows = active && !ds->IsEmpty();
+  const bool canModify = active && ds->CanModify();
+  buttons_[nbFirst]->SetEnabled(browse && hasRows && !ds->Bof());
+  buttons_[nbPrior]->SetEnabled(browse && hasRows && !ds->Bof());
+  buttons_[nbNext]->SetEnabled(browse && hasRows && !ds->Eof());
+  buttons_[nbLast]->SetEnabled(browse && hasRows && !ds->Eof());
+  buttons_[nbInsert]->SetEnabled(browse && canModify);
+  buttons_[nbDelete]->SetEnabled(browse && canModify && hasRows);
+  buttons_[nbEdit]->SetEnabled(browse && canModify && hasRows);
+  buttons_[nbPost]->SetEnabled(editing);
+  buttons_[nbCancel]->SetEnabled(editing);
+  buttons_[nbRefresh]->SetEnabled(browse);
+}
+
+void TDBNavigator::BtnClick(TNavigateBtn b) {
+  bde::TDataSet* ds = link_->DataSet();
+  if (!ds || !link_->Active()) return;
+  if (BeforeAction) BeforeAction(this, b);
+  switch (b) {
+    case nbFirst:
+      ds->First();
+      break;
+    case nbPrior:
+      ds->Prior();
+      break;
+    case nbNext:
+      ds->Next();
+      break;
+    case nbLast:
+      ds->Last();
+      break;
+    case nbInsert:
+      ds->Insert();
+      break;
+    case nbDelete:
+      if (!ConfirmDelete || MessageDlg("Excluir o registro?", mtConfirmation, mbOKCancel) == mrOk)
+        ds->Delete();
+      break;
+    case nbEdit:
+      ds->Edit();
+      break;
+    case nbPost:
+      ds->Post();
+      break;
+    case nbCancel:
+      ds->Cancel();
+      break;
+    case nbRefresh:
+      ds->Close();
+      ds->Open();
+      break;
+  }
+  if (OnNavClick) OnNavClick(this, b);
+}
+
+}  // namespace vcl

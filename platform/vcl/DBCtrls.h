@@ -1,0 +1,237 @@
+// Data-aware controls: each holds a TFieldDataLink to one field of a data source's current row.
+//
+// When the click handlers run: loading or scrolling a record never runs OnClick or OnChange of a
+// check box, radio group or combo box (they load through the quiet setters); a user's click, a
+// script's click and a change made from code (SetChecked, SetItemIndex) do, after the dataset
+// went into edit state, as the screens' handlers expect to clear and switch fields there.
+// An edit shows the field's text on every load; its OnChange runs then too, as it did on the
+// platform, but only typing marks the link modified.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ExtCtrls.h"
+#include "Mask.h"
+#include "StdCtrls.h"
+#include "StdLists.h"
+#include "db/DataSource.h"
+#include "db/Fields.h"
+
+namespace vcl {
+
+// The data source and field a control shows, shared by the controls below.
+class TDBFieldBinding {
+ public:
+  bde::TDataSource* DataSource() const { return link_.DataSource(); }
+  void SetDataSource(bde::TDataSource* s) { link_.SetDataSource(s); }
+  const std::string& DataField() const { return link_.FieldName(); }
+  void SetDataField(std::string name) { link_.SetFieldName(std::move(name)); }
+  bde::TField* Field() const { return link_.Field(); }
+  bde::TFieldDataLink& DataLink() { return link_; }
+
+ protected:
+  TDBFieldBinding() = default;
+  ~TDBFieldBinding() = default;
+  // Puts the dataset into edit state for a change the user is making; false when it cannot.
+  // The row shown again on the way must not overwrite that change, so loads wait meanwhile.
+  bool StartEdit();
+  bde::TFieldDataLink link_;
+  bool loading_ = false;   // the control is showing the field: nothing the user did
+  bool entering_ = false;  // inside StartEdit
+};
+
+class TDBEdit : public TCustomMaskEdit, public TDBFieldBinding {
+  RTL_CLASS(TDBEdit, TCustomMaskEdit)
+ public:
+  explicit TDBEdit(rtl::TComponent* AOwner);
+  char16_t PasswordChar() const { return passwordChar_; }
+  void SetPasswordChar(char16_t c);
+  bool ReadOnly() const override;
+  void SetReadOnly(bool r) override;
+  // Validates the mask and hands the text to the field; an error keeps the focus here, and
+  // OnExit runs only after the field has the text.
+  void DoExit() override;
+  void Change() override;
+  bool WantsKey(Word key, TShiftState shift) const override;
+
+ protected:
+  bool QtEvent(QObject* watched, QEvent* e) override;
+  virtual void LoadField();
+  virtual void StoreField();
+
+ private:
+  char16_t passwordChar_ = 0;
+  std::string fieldMask_;  // the mask taken from the field, so a mask set here is kept
+};
+
+class TDBMemo : public TCustomMemo, public TDBFieldBinding {
+  RTL_CLASS(TDBMemo, TCustomMemo)
+ public:
+  explicit TDBMemo(rtl::TComponent* AOwner);
+  bool ReadOnly() const override;
+  void SetReadOnly(bool r) override;
+  void DoExit() override;
+  void Change() override;
+
+ private:
+  void LoadField();
+};
+
+class TDBCheckBox : public TCheckBox, public TDBFieldBinding {
+  RTL_CLASS(TDBCheckBox, TCheckBox)
+ public:
+  explicit TDBCheckBox(rtl::TComponent* AOwner);
+  // Texts of the field for each state; several accepted values are separated by ';' (the first
+  // is the one written).
+  const std::string& ValueChecked() const { return valueChecked_; }
+  void SetValueChecked(std::string v);
+  const std::string& ValueUnchecked() const { return valueUnchecked_; }
+  void SetValueUnchecked(std::string v);
+  bool ReadOnly() const override;
+  void SetReadOnly(bool r) override;
+  // A change of state (user or code): the dataset goes into edit state first; refused when it
+  // cannot, with the box left as it was.
+  void Click() override;
+  void DoExit() override;
+
+ private:
+  void LoadField();
+  std::string valueChecked_ = "True";
+  std::string valueUnchecked_ = "False";
+};
+
+class TDBComboBox : public TComboBox, public TDBFieldBinding {
+  RTL_CLASS(TDBComboBox, TComboBox)
+ public:
+  explicit TDBComboBox(rtl::TComponent* AOwner);
+  bool ReadOnly() const override;
+  void SetReadOnly(bool r) override;
+  void Change() override;
+  void DoExit() override;
+
+ private:
+  void LoadField();
+};
+
+// Values holds the field's text for each item; without values the item captions are stored.
+class TDBRadioGroup : public TCustomRadioGroup, public TDBFieldBinding {
+  RTL_CLASS(TDBRadioGroup, TCustomRadioGroup)
+ public:
+  explicit TDBRadioGroup(rtl::TComponent* AOwner);
+  rtl::TStringList& Values() { return values_; }
+  // The field's text the group stands for ("" with no item chosen).
+  std::string Value() const;
+  bool ReadOnly() const override;
+  void SetReadOnly(bool r) override;
+  void Click() override;
+  void DoExit() override;
+
+ private:
+  void LoadField();
+  std::string ItemValue(int i) const;
+  rtl::TStringList values_;
+};
+
+// A picture in a blob field. Changing the picture from code stores it in the field.
+class TDBImage : public TImage, public TDBFieldBinding {
+  RTL_CLASS(TDBImage, TImage)
+ public:
+  explicit TDBImage(rtl::TComponent* AOwner);
+  bool ReadOnly() const override { return link_.ReadOnly(); }
+  void SetReadOnly(bool r) override { link_.SetReadOnly(r); }
+
+ private:
+  void LoadField();
+  void PictureChanged();
+};
+
+// Shows ListField of the row of ListSource whose KeyField equals this control's field, and
+// writes the chosen row's key into the field.
+class TDBLookupComboBox : public TComboBox, public TDBFieldBinding {
+  RTL_CLASS(TDBLookupComboBox, TComboBox)
+ public:
+  explicit TDBLookupComboBox(rtl::TComponent* AOwner);
+  ~TDBLookupComboBox() override;
+  bde::TDataSource* ListSource() const;
+  void SetListSource(bde::TDataSource* s);
+  const std::string& KeyField() const { return keyField_; }
+  void SetKeyField(std::string f);
+  const std::string& ListField() const { return listField_; }
+  void SetListField(std::string f);
+  // The key of the chosen row ("" when none).
+  std::string KeyValue() const;
+  bool ReadOnly() const override;
+  void SetReadOnly(bool r) override;
+  void Change() override;
+  void DoExit() override;
+
+ private:
+  class ListLink;
+  void LoadList();
+  void LoadField();
+  std::unique_ptr<ListLink> listLink_;
+  std::string keyField_, listField_;
+  std::vector<std::string> keys_;  // one per item, in list order
+};
+
+// RxLib's data-aware date edit: a masked edit for "dd/mm/yyyy" over a date field.
+class TDBDateEdit : public TDBEdit {
+  RTL_CLASS(TDBDateEdit, TDBEdit)
+ public:
+  explicit TDBDateEdit(rtl::TComponent* AOwner);
+  // 0 when empty; raises when the text is not a date.
+  rtl::TDateTime Date() const;
+  void SetDate(rtl::TDateTime d);
+};
+
+enum TNavigateBtn {
+  nbFirst,
+  nbPrior,
+  nbNext,
+  nbLast,
+  nbInsert,
+  nbDelete,
+  nbEdit,
+  nbPost,
+  nbCancel,
+  nbRefresh
+};
+using TButtonSet = unsigned;
+inline constexpr TButtonSet NavButton(TNavigateBtn b) {
+  return 1u << b;
+}
+inline constexpr TButtonSet nbAllButtons = (1u << (nbRefresh + 1)) - 1;
+
+class TSpeedButton;
+
+// A row of buttons over a data source; only VisibleButtons are shown, side by side.
+class TDBNavigator : public TWinControl {
+  RTL_CLASS(TDBNavigator, TWinControl)
+ public:
+  explicit TDBNavigator(rtl::TComponent* AOwner);
+  ~TDBNavigator() override;
+  bde::TDataSource* DataSource() const;
+  void SetDataSource(bde::TDataSource* s);
+  TButtonSet VisibleButtons() const { return visible_; }
+  void SetVisibleButtons(TButtonSet b);
+  // Deleting asks first ("Excluir o registro?") when on.
+  bool ConfirmDelete = true;
+  TSpeedButton* Button(TNavigateBtn b) const { return buttons_[b]; }
+  // What pressing a button does; BeforeAction may raise EAbort to stop it.
+  void BtnClick(TNavigateBtn b);
+  std::function<void(rtl::TObject* Sender, TNavigateBtn Button)> BeforeAction;
+  std::function<void(rtl::TObject* Sender, TNavigateBtn Button)> OnNavClick;
+  void SetBounds(int l, int t, int w, int h) override;
+
+ private:
+  class Link;
+  void UpdateButtons();
+  void Arrange();
+  std::unique_ptr<Link> link_;
+  TSpeedButton* buttons_[nbRefresh + 1] = {};
+  TButtonSet visible_ = nbAllButtons;
+};
+
+}  // namespace vcl

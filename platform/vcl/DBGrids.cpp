@@ -1,0 +1,599 @@
+#include "DBGrids.h"
+
+#include <QAbstractTableModel>
+#include <QBrush>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QTableView>
+#include <algorithm>
+
+#include "DBWalk.h"
+#include "Scoped.h"
+#include "db/DataSet.h"
+#include "rtl/SysUtils.h"
+
+namespace vcl {
+
+namespace {
+
+Qt::Alignment QtAlign(bde::TAlignment a) {
+  const Qt::Alignment h = a == bde::taCenter         ? Qt::AlignHCenter
+                          : a == bde::taRightJustify ? Qt::AlignRight
+                                                     : Qt::AlignLeft;
+  return h | Qt::AlignVCenter;
+}
+
+// Drops the last character of UTF-8 text.
+void PopChar(std::string& s) {
+  while (!s.empty()) {
+    const unsigned char c = static_cast<unsigned char>(s.back());
+    s.pop_back();
+    if ((c & 0xC0) != 0x80) break;
+  }
+}
+
+}  // namespace
+
+// ---- the link ----
+
+class TCustomDBGrid::Link : public bde::TDataLink {
+ public:
+  explicit Link(TCustomDBGrid& grid) : grid_(grid) {}
+
+ protected:
+  void ActiveChanged() override { grid_.LayoutChanged(); }
+  void LayoutChanged() override { grid_.LayoutChanged(); }
+  void DataSetChanged() override {
+    if (!detail::Walking()) grid_.DataChanged();
+  }
+  void DataSetScrolled(int) override {
+    if (!detail::Walking()) grid_.Scrolled();
+  }
+  void RecordChanged(bde::TField*) override {
+    if (!detail::Walking()) grid_.Scrolled();
+  }
+  void EditingChanged() override { grid_.Scrolled(); }
+  void UpdateData() override { grid_.CommitEdit(); }
+
+ private:
+  TCustomDBGrid& grid_;
+};
+
+// ---- the model: reads the rows only when the view paints them ----
+
+class TCustomDBGrid::Model : public QAbstractTableModel {
+ public:
+  explicit Model(TCustomDBGrid& grid) : grid_(grid) {}
+  int rowCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : grid_.RowCount();
+  }
+  int columnCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : static_cast<int>(grid_.shown_.size());
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    const int column = grid_.ColumnAt(index.column());
+    if (column < 0) return {};
+    if (role == Qt::DisplayRole) return QString::fromStdString(grid_.CellText(index.row(), column));
+    if (role == Qt::TextAlignmentRole)
+      return QVariant::fromValue(QtAlign(grid_.columns_.Items(column)->Alignment()));
+    if (role == Qt::BackgroundRole || role == Qt::ForegroundRole) {
+      TColor back = clWindow, fore = clBlack;
+      if (!grid_.CellColors(index.row(), column, back, fore)) return {};
+      return QBrush(ColorToQColor(role == Qt::BackgroundRole ? back : fore));
+    }
+    if (role == Qt::DecorationRole || role == Qt::ToolTipRole) {
+      const std::string error = grid_.CellError(index.row(), column);
+      if (error.empty()) return {};
+      if (role == Qt::ToolTipRole) return QString::fromStdString(error);
+      return grid_.Widget()->style()->standardIcon(QStyle::SP_MessageBoxCritical);
+    }
+    return {};
+  }
+  QVariant headerData(int section, Qt::Orientation o, int role) const override {
+    if (o == Qt::Vertical) {
+      if (role != Qt::DisplayRole || section != grid_.CurrentRow()) return {};
+      return grid_.EditorMode() || grid_.link_->Editing() ? QString("I") : QString(">");
+    }
+    const int column = grid_.ColumnAt(section);
+    if (column < 0) return {};
+    const TColumnTitle& title = grid_.columns_.Items(column)->Title();
+    if (role == Qt::DisplayRole) return QString::fromStdString(title.Caption());
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(QtAlign(title.Alignment()));
+    return {};
+  }
+  void Reset() {
+    beginResetModel();
+    endResetModel();
+  }
+  void RowChanged(int row) {
+    if (row < 0 || row >= rowCount({})) return;
+    emit dataChanged(index(row, 0), index(row, std::max(0, columnCount({}) - 1)));
+    emit headerDataChanged(Qt::Vertical, row, row);
+  }
+
+ private:
+  TCustomDBGrid& grid_;
+};
+
+// ---- the view: keys after our dispatch, clicks on cells and titles ----
+
+class TCustomDBGrid::View : public QTableView {
+ public:
+  explicit View(TCustomDBGrid& grid) : grid_(grid) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    const Word key = KeyFromQt(e->key());
+    const TShiftState shift = ShiftFromQt(e->modifiers());
+    bool taken = false;
+    Barrier(&grid_, [&] { taken = grid_.GridKey(key, shift, e->text()); });
+    if (!taken) e->ignore();
+  }
+
+ private:
+  TCustomDBGrid& grid_;
+};
+
+// ---- columns ----
+
+std::string TColumnTitle::Caption() const {
+  if (!caption_.empty()) return caption_;
+  if (bde::TField* f = column_.Field()) return f->DisplayLabel();
+  return column_.FieldName();
+}
+
+void TColumnTitle::SetCaption(std::string c) {
+  caption_ = std::move(c);
+  if (column_.Grid()->model_) column_.Grid()->model_->Reset();
+}
+
+void TColumnTitle::SetAlignment(bde::TAlignment a) {
+  alignment_ = a;
+  if (column_.Grid()->model_) column_.Grid()->model_->Reset();
+}
+
+TColumn::TColumn(TCustomDBGrid& grid) : grid_(grid), title_(*this) {}
+
+int TColumn::Index() const {
+  for (int i = 0; i < grid_.columns_.Count(); ++i)
+    if (grid_.columns_.Items(i) == this) return i;
+  return -1;
+}
+
+void TColumn::SetFieldName(std::string n) {
+  fieldName_ = std::move(n);
+  if (bde::TField* f = Field()) alignment_ = f->Alignment();
+  grid_.DataChanged();
+}
+
+bde::TField* TColumn::Field() const {
+  bde::TDataSet* ds = grid_.DataSet();
+  return ds && ds->Active() && !fieldName_.empty() ? ds->FindField(fieldName_) : nullptr;
+}
+
+void TColumn::SetWidth(int w) {
+  width_ = std::max(0, w);
+  grid_.SyncView();
+}
+
+void TColumn::SetVisible(bool v) {
+  visible_ = v;
+  grid_.LayoutChanged();
+}
+
+void TColumn::SetAlignment(bde::TAlignment a) {
+  alignment_ = a;
+  if (grid_.model_) grid_.model_->Reset();
+}
+
+TColumn* TDBGridColumns::Add() {
+  if (default_) {
+    items_.clear();
+    default_ = false;
+  }
+  items_.push_back(std::make_unique<TColumn>(grid_));
+  grid_.LayoutChanged();
+  return items_.back().get();
+}
+
+void TDBGridColumns::Clear() {
+  items_.clear();
+  default_ = true;
+  grid_.LayoutChanged();
+}
+
+void TDBGridColumns::RebuildDefault() {
+  items_.clear();
+  bde::TDataSet* ds = grid_.DataSet();
+  if (!ds || !ds->Active()) return;
+  for (int i = 0; i < ds->FieldCount(); ++i) {
+    bde::TField* f = ds->Fields(i);
+    if (!f->Visible()) continue;
+    auto c = std::make_unique<TColumn>(grid_);
+    c->fieldName_ = f->FieldName();
+    c->alignment_ = f->Alignment();
+    // Wide enough for the field's display width in average characters, within reason.
+    c->width_ = std::clamp(f->DisplayWidth() * 7 + 4, 40, 300);
+    items_.push_back(std::move(c));
+  }
+}
+
+// ---- the grid ----
+
+TCustomDBGrid::TCustomDBGrid(rtl::TComponent* AOwner)
+    : TWinControl(AOwner),
+      link_(std::make_unique<Link>(*this)),
+      model_(std::make_unique<Model>(*this)),
+      columns_(*this) {
+  SetTabStop(true);
+  SetColor(clWindow);
+  auto* view = new View(*this);
+  view->setModel(model_.get());
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setSelectionMode(QAbstractItemView::SingleSelection);
+  view->setTabKeyNavigation(false);
+  view->verticalHeader()->setDefaultSectionSize(18);
+  view->verticalHeader()->setFixedWidth(14);
+  view->horizontalHeader()->setHighlightSections(false);
+  SetWidget(view);
+  QObject::connect(view->horizontalHeader(), &QHeaderView::sectionClicked, view,
+                   [this](int section) {
+                     const int c = ColumnAt(section);
+                     if (c >= 0) ClickTitle(c);
+                   });
+  QObject::connect(view, &QTableView::clicked, view, [this](const QModelIndex& i) {
+    if (!syncing_) SelectCell(i.row(), ColumnAt(i.column()));
+  });
+  QObject::connect(view, &QTableView::doubleClicked, view,
+                   [this](const QModelIndex&) { Barrier(this, [this] { DblClick(); }); });
+  SetBounds(0, 0, 320, 120);
+  LayoutChanged();
+}
+
+TCustomDBGrid::~TCustomDBGrid() {
+  // The view goes with the widget; it must not ask a model that is gone.
+  if (auto* view = static_cast<QTableView*>(Widget())) view->setModel(nullptr);
+}
+
+bde::TDataSource* TCustomDBGrid::DataSource() const {
+  return link_->DataSource();
+}
+
+void TCustomDBGrid::SetDataSource(bde::TDataSource* s) {
+  link_->SetDataSource(s);
+  LayoutChanged();
+}
+
+bde::TDataSet* TCustomDBGrid::DataSet() const {
+  return link_->Active() ? link_->DataSet() : nullptr;
+}
+
+void TCustomDBGrid::SetOptions(TDBGridOptions o) {
+  options_ = o;
+  SyncView();
+}
+
+void TCustomDBGrid::SetReadOnly(bool r) {
+  readOnly_ = r;
+  if (r) CancelEdit();
+}
+
+bde::TField* TCustomDBGrid::SelectedField() const {
+  return selected_ >= 0 && selected_ < columns_.Count() ? columns_.Items(selected_)->Field()
+                                                        : nullptr;
+}
+
+void TCustomDBGrid::SetSelectedIndex(int i) {
+  if (columns_.Count() == 0) return;
+  i = std::clamp(i, 0, columns_.Count() - 1);
+  if (i == selected_) return;
+  CommitEdit();  // the typed text belongs to the column being left
+  selected_ = i;
+  SyncView();
+}
+
+bool TCustomDBGrid::CanEditCell() const {
+  if (readOnly_ || !(options_ & dgEditing) || !DataSet()) return false;
+  if (selected_ < 0 || selected_ >= columns_.Count()) return false;
+  const TColumn* c = columns_.Items(selected_);
+  bde::TField* f = c->Field();
+  return !c->ReadOnly() && f && f->CanModify();
+}
+
+void TCustomDBGrid::CommitEdit() {
+  if (!editing_) return;
+  bde::TField* f = SelectedField();
+  if (!f) {
+    CancelEdit();
+    return;
+  }
+  if (!link_->Edit()) {
+    CancelEdit();
+    return;
+  }
+  ValidateCell(selected_, editText_);
+  f->SetText(editText_);  // a refusal raises here and the typed text stays in the cell
+  editing_ = false;
+  editText_.clear();
+  model_->RowChanged(CurrentRow());
+}
+
+void TCustomDBGrid::CancelEdit() {
+  if (!editing_) return;
+  editing_ = false;
+  editText_.clear();
+  model_->RowChanged(CurrentRow());
+}
+
+int TCustomDBGrid::RowCount() const {
+  bde::TDataSet* ds = DataSet();
+  if (!ds) return 0;
+  return ds->RecordCount() + (ds->State() == bde::dsInsert ? 1 : 0);
+}
+
+int TCustomDBGrid::CurrentRow() const {
+  bde::TDataSet* ds = DataSet();
+  return ds && RowCount() > 0 ? ds->RecNo() - 1 : -1;
+}
+
+void TCustomDBGrid::EnsureRows() const {
+  bde::TDataSet* ds = DataSet();
+  if (!dirty_ || !ds) return;
+  const int n = columns_.Count();
+  std::vector<bde::TField*> fields(static_cast<std::size_t>(n));
+  for (int c = 0; c < n; ++c) fields[static_cast<std::size_t>(c)] = columns_.Items(c)->Field();
+  std::vector<std::string> texts;
+  texts.reserve(static_cast<std::size_t>(ds->RecordCount() * n));
+  try {
+    // Not while a row is edited: the walk would post it. The old texts stay meanwhile, and the
+    // row being edited is read live.
+    if (!detail::ForEachRow(*ds, [&](int) {
+          for (bde::TField* f : fields) texts.push_back(f ? f->DisplayText() : std::string());
+        }))
+      return;
+  } catch (const std::exception&) {
+    return;  // a field's OnGetText failed: the cells stay as they were rather than fail a paint
+  }
+  texts_ = std::move(texts);
+  textRows_ = n > 0 ? static_cast<int>(texts_.size()) / n : ds->RecordCount();
+  dirty_ = false;
+}
+
+std::string TCustomDBGrid::CellText(int row, int column) const {
+  bde::TDataSet* ds = DataSet();
+  if (!ds || column < 0 || column >= columns_.Count() || row < 0 || row >= RowCount()) return {};
+  const int current = CurrentRow();
+  if (row == current) {
+    if (editing_ && column == selected_) return editText_;
+    bde::TField* f = columns_.Items(column)->Field();
+    try {
+      return f ? f->DisplayText() : std::string();
+    } catch (const std::exception&) {
+      return {};
+    }
+  }
+  EnsureRows();
+  // An inserted row is not among the rows read: the ones after it come one later.
+  if (ds->State() == bde::dsInsert && row > current) --row;
+  const std::size_t n = static_cast<std::size_t>(columns_.Count());
+  const std::size_t at = static_cast<std::size_t>(row) * n + static_cast<std::size_t>(column);
+  return row < textRows_ && at < texts_.size() ? texts_[at] : std::string();
+}
+
+std::vector<TColumn*> TCustomDBGrid::VisibleColumns() const {
+  std::vector<TColumn*> out;
+  for (int i : shown_) out.push_back(columns_.Items(i));
+  return out;
+}
+
+int TCustomDBGrid::ColumnOfField(const std::string& fieldName) const {
+  for (int i = 0; i < columns_.Count(); ++i)
+    if (rtl::SameText(columns_.Items(i)->FieldName(), fieldName)) return i;
+  return -1;
+}
+
+std::string TCustomDBGrid::DisplayText() const {
+  return CellText(CurrentRow(), selected_);
+}
+
+void TCustomDBGrid::ClickTitle(int column) {
+  if (column < 0 || column >= columns_.Count()) return;
+  Barrier(this, [&] {
+    if (OnTitleClick) OnTitleClick(columns_.Items(column));
+  });
+}
+
+bool TCustomDBGrid::SelectCell(int row, int column) {
+  bool ok = true;
+  ok = Barrier(this, [&] {
+    if (column >= 0) SetSelectedIndex(column);
+    bde::TDataSet* ds = DataSet();
+    if (ds && row >= 0 && row != CurrentRow()) {
+      CommitEdit();
+      ds->SetRecNo(row + 1);  // posts the row being left; a refusal stays on it
+    }
+  });
+  SyncView();
+  return ok;
+}
+
+void TCustomDBGrid::MoveRows(int distance, bool toEnd) {
+  bde::TDataSet* ds = DataSet();
+  if (!ds) return;
+  CommitEdit();
+  if (toEnd)
+    distance < 0 ? ds->First() : ds->Last();
+  else
+    ds->MoveBy(distance);
+}
+
+bool TCustomDBGrid::WantsKey(Word key, TShiftState shift) const {
+  switch (key) {
+    case VK_UP:
+    case VK_DOWN:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_HOME:
+    case VK_END:
+    case VK_F2:
+    case VK_RETURN:
+      return true;
+    case VK_ESCAPE:
+      return editing_ || link_->Editing();
+    default:
+      return TWinControl::WantsKey(key, shift);
+  }
+}
+
+void TCustomDBGrid::StartCellEdit(std::string text) {
+  if (!CanEditCell() || !link_->Edit()) return;
+  editing_ = true;
+  editText_ = std::move(text);
+  model_->RowChanged(CurrentRow());
+}
+
+bool TCustomDBGrid::GridKey(Word key, TShiftState shift, const QString& text) {
+  if (PreviewKey(key, shift) || key == 0) return true;
+  const int page = std::max(1, Height() / 18 - 1);
+  switch (key) {
+    case VK_UP:
+      MoveRows(-1, false);
+      return true;
+    case VK_DOWN:
+      MoveRows(1, false);
+      return true;
+    case VK_PRIOR:
+      MoveRows(-page, false);
+      return true;
+    case VK_NEXT:
+      MoveRows(page, false);
+      return true;
+    case VK_HOME:
+    case VK_END:
+      if (shift & ssCtrl) {
+        MoveRows(key == VK_HOME ? -1 : 1, true);
+      } else if (!editing_) {
+        SetSelectedIndex(key == VK_HOME ? 0 : columns_.Count() - 1);
+      }
+      return true;
+    case VK_LEFT:
+    case VK_RIGHT:
+      if (editing_) return true;
+      for (int i = selected_ + (key == VK_LEFT ? -1 : 1); i >= 0 && i < columns_.Count();
+           i += key == VK_LEFT ? -1 : 1)
+        if (columns_.Items(i)->Visible()) {
+          SetSelectedIndex(i);
+          break;
+        }
+      return true;
+    case VK_RETURN:
+      CommitEdit();
+      return true;
+    case VK_ESCAPE:
+      if (editing_) {
+        CancelEdit();
+      } else if (bde::TDataSet* ds = DataSet(); ds && link_->Editing()) {
+        ds->Cancel();
+      }
+      return true;
+    case VK_F2:
+      if (!editing_ && CanEditCell()) {
+        bde::TField* f = SelectedField();
+        editText_ = f->Text();
+        editing_ = true;
+        model_->RowChanged(CurrentRow());
+      }
+      return true;
+    case VK_BACK:
+      if (editing_) {
+        PopChar(editText_);
+        model_->RowChanged(CurrentRow());
+      }
+      return true;
+    default:
+      break;
+  }
+  if (text.size() == 1 && text.at(0).unicode() >= 32 && !(shift & (ssCtrl | ssAlt))) {
+    if (!CanEditCell()) return true;
+    if (!editing_) {
+      if (!link_->Edit()) return true;
+      editing_ = true;
+      editText_.clear();
+    }
+    editText_ += text.toStdString();
+    model_->RowChanged(CurrentRow());
+    return true;
+  }
+  return false;
+}
+
+bool TCustomDBGrid::QtEvent(QObject* watched, QEvent* e) {
+  return TWinControl::QtEvent(watched, e);
+}
+
+void TCustomDBGrid::DoExit() {
+  CommitEdit();
+  TWinControl::DoExit();
+}
+
+int TCustomDBGrid::VisibleIndex(int column) const {
+  const auto it = std::find(shown_.begin(), shown_.end(), column);
+  return it == shown_.end() ? -1 : static_cast<int>(it - shown_.begin());
+}
+
+int TCustomDBGrid::ColumnAt(int viewColumn) const {
+  return viewColumn >= 0 && viewColumn < static_cast<int>(shown_.size())
+             ? shown_[static_cast<std::size_t>(viewColumn)]
+             : -1;
+}
+
+void TCustomDBGrid::LayoutChanged() {
+  editing_ = false;
+  editText_.clear();
+  if (columns_.Default()) columns_.RebuildDefault();
+  shown_.clear();
+  for (int i = 0; i < columns_.Count(); ++i)
+    if (columns_.Items(i)->Visible()) shown_.push_back(i);
+  selected_ = columns_.Count() == 0 ? 0 : std::clamp(selected_, 0, columns_.Count() - 1);
+  dirty_ = true;
+  model_->Reset();
+  SyncView();
+}
+
+void TCustomDBGrid::DataChanged() {
+  dirty_ = true;
+  model_->Reset();
+  SyncView();
+}
+
+void TCustomDBGrid::Scrolled() {
+  // A post or a move leaves the other rows as they were; only the marks and the current row
+  // need painting again.
+  if (auto* view = static_cast<QTableView*>(Widget())) view->viewport()->update();
+  model_->headerDataChanged(Qt::Vertical, 0, std::max(0, RowCount() - 1));
+  SyncView();
+}
+
+void TCustomDBGrid::SyncView() {
+  auto* view = static_cast<QTableView*>(Widget());
+  if (!view || !model_) return;
+  detail::ScopedFlag s(syncing_);
+  view->horizontalHeader()->setVisible((options_ & dgTitles) != 0);
+  view->verticalHeader()->setVisible((options_ & dgIndicator) != 0);
+  view->setShowGrid((options_ & (dgColLines | dgRowLines)) != 0);
+  view->setSelectionBehavior((options_ & dgRowSelect) ? QAbstractItemView::SelectRows
+                                                      : QAbstractItemView::SelectItems);
+  for (std::size_t v = 0; v < shown_.size(); ++v)
+    view->setColumnWidth(static_cast<int>(v), columns_.Items(shown_[v])->Width());
+  const int row = CurrentRow();
+  const int col = VisibleIndex(selected_);
+  if (row >= 0 && col >= 0)
+    view->setCurrentIndex(model_->index(row, col));
+  else
+    view->setCurrentIndex({});
+}
+
+}  // namespace vcl

@@ -1,0 +1,328 @@
+#include "cxGrid.h"
+
+#include <QFontMetrics>
+#include <algorithm>
+
+#include "DBWalk.h"
+#include "Dialogs.h"
+#include "Forms.h"
+#include "db/DataSet.h"
+#include "rtl/SysUtils.h"
+
+namespace vcl {
+
+// ---- columns ----
+
+int TcxGridDBColumn::Index() const {
+  for (int i = 0; i < view_.ColumnCount(); ++i)
+    if (view_.Columns(i) == this) return i;
+  return -1;
+}
+
+void TcxGridDBColumn::SetCaption(std::string c) {
+  caption_ = std::move(c);
+  view_.Changed();
+}
+
+void TcxGridDBColumn::SetFieldName(std::string f) {
+  fieldName_ = std::move(f);
+  view_.Changed();
+}
+
+void TcxGridDBColumn::SetWidth(int w) {
+  width_ = std::max(w, minWidth_);
+  view_.Changed();
+}
+
+void TcxGridDBColumn::SetMinWidth(int w) {
+  minWidth_ = std::max(0, w);
+  width_ = std::max(width_, minWidth_);
+  view_.Changed();
+}
+
+void TcxGridDBColumn::SetVisible(bool v) {
+  visible_ = v;
+  view_.Changed();
+}
+
+void TcxGridDBColumn::SetHeaderAlignmentHorz(bde::TAlignment a) {
+  headerAlignment_ = a;
+  view_.Changed();
+}
+
+void TcxGridDBColumn::SetEditing(bool e) {
+  editing_ = e;
+  view_.Changed();
+}
+
+// ---- the table view ----
+
+TcxGridDBTableView::TcxGridDBTableView(rtl::TComponent* AOwner) : rtl::TComponent(AOwner) {}
+
+TcxGridDBTableView::~TcxGridDBTableView() {
+  if (grid_) grid_->ViewGone(this);
+}
+
+void TcxGridDBTableView::SetDataSource(bde::TDataSource* s) {
+  source_ = s;
+  Changed();
+}
+
+TcxGridDBColumn* TcxGridDBTableView::CreateColumn() {
+  columns_.push_back(std::make_unique<TcxGridDBColumn>(*this));
+  Changed();
+  return columns_.back().get();
+}
+
+TcxGridDBColumn* TcxGridDBTableView::GetColumnByFieldName(const std::string& name) const {
+  for (const auto& c : columns_)
+    if (rtl::SameText(c->FieldName(), name)) return c.get();
+  return nullptr;
+}
+
+void TcxGridDBTableView::Changed() {
+  if (grid_ && grid_->ActiveView() == this) grid_->ViewChanged();
+}
+
+TcxGridDBTableSummaryItem& TcxGridDBTableView::AddFooterSummary(TcxGridDBColumn* column,
+                                                                TcxSummaryKind kind,
+                                                                std::string format) {
+  footer_.push_back({column, kind, std::move(format)});
+  return footer_.back();
+}
+
+std::string TcxGridDBTableView::FooterText(int item) const {
+  const TcxGridDBTableSummaryItem& s = footer_.at(static_cast<std::size_t>(item));
+  bde::TDataSet* ds = grid_ ? grid_->DataSet() : nullptr;
+  if (!ds || s.Kind == skNone) return {};
+  double value = 0;
+  if (s.Kind == skCount) {
+    value = RecordCount();
+  } else {
+    bde::TField* f = s.Column ? ds->FindField(s.Column->FieldName()) : nullptr;
+    if (!f) return {};
+    int n = 0;
+    double sum = 0, lo = 0, hi = 0;
+    if (!detail::ForEachRow(*ds, [&](int) {
+          if (f->IsNull()) return;
+          const double v = f->AsFloat();
+          lo = n == 0 ? v : std::min(lo, v);
+          hi = n == 0 ? v : std::max(hi, v);
+          sum += v;
+          ++n;
+        }))
+      return {};  // a row is being edited: the footer follows once it is posted
+    value = s.Kind == skSum ? sum : s.Kind == skMin ? lo : s.Kind == skMax ? hi : n ? sum / n : 0;
+  }
+  return rtl::FormatFloat(s.Format.empty() ? std::string("0") : s.Format, value);
+}
+
+void TcxGridDBTableView::ApplyBestFit() {
+  if (!grid_) return;
+  const QFontMetrics fm(grid_->Font().ToQFont());
+  const int rows = RecordCount();
+  for (int c = 0; c < ColumnCount(); ++c) {
+    TcxGridDBColumn* col = Columns(c);
+    if (!col->Visible()) continue;
+    int w = fm.horizontalAdvance(QString::fromStdString(col->Caption()));
+    for (int r = 0; r < rows; ++r)
+      w = std::max(w, fm.horizontalAdvance(QString::fromStdString(Values(r, c))));
+    col->width_ = std::max(w + 12, col->MinWidth());
+  }
+  Changed();
+}
+
+int TcxGridDBTableView::FocusedRowIndex() const {
+  return grid_ ? grid_->CurrentRow() : -1;
+}
+
+void TcxGridDBTableView::SetFocusedRowIndex(int row) {
+  if (grid_) grid_->SelectCell(row, -1);
+}
+
+TcxGridDBColumn* TcxGridDBTableView::FocusedColumn() const {
+  if (!grid_ || grid_->SelectedIndex() >= ColumnCount()) return nullptr;
+  return Columns(grid_->SelectedIndex());
+}
+
+void TcxGridDBTableView::SetFocusedColumn(TcxGridDBColumn* c) {
+  if (grid_ && c) grid_->SetSelectedIndex(c->Index());
+}
+
+int TcxGridDBTableView::RecordCount() const {
+  return grid_ ? grid_->RowCount() : 0;
+}
+
+std::string TcxGridDBTableView::Values(int record, int column) const {
+  return grid_ ? grid_->CellText(record, column) : std::string();
+}
+
+// ---- the banded view ----
+
+TcxGridBand& TcxGridDBBandedTableView::AddBand(std::string caption) {
+  bands_.push_back({std::move(caption), 0});
+  Changed();
+  return bands_.back();
+}
+
+std::vector<std::string> TcxGridDBBandedTableView::BandColumns(int band) const {
+  std::vector<std::string> out;
+  for (int i = 0; i < ColumnCount(); ++i)
+    if (Columns(i)->BandIndex == band && Columns(i)->Visible())
+      out.push_back(Columns(i)->Caption());
+  return out;
+}
+
+// ---- levels and the grid ----
+
+void TcxGridLevel::SetGridView(TcxGridDBTableView* v) {
+  if (view_ && view_->grid_ == &grid_) view_->grid_ = nullptr;
+  view_ = v;
+  if (v) v->grid_ = &grid_;
+  grid_.ViewChanged();
+}
+
+TcxGrid::TcxGrid(rtl::TComponent* AOwner) : TCustomDBGrid(AOwner) {
+  SetOptions(dgEditing | dgTitles | dgColLines | dgRowLines);
+}
+
+TcxGrid::~TcxGrid() {
+  for (auto& l : levels_)
+    if (l->GridView() && l->GridView()->grid_ == this) l->GridView()->grid_ = nullptr;
+}
+
+TcxGridLevel* TcxGrid::AddLevel() {
+  levels_.push_back(std::make_unique<TcxGridLevel>(*this));
+  return levels_.back().get();
+}
+
+TcxGridDBTableView* TcxGrid::ActiveView() const {
+  return levels_.empty() ? nullptr : levels_.front()->GridView();
+}
+
+void TcxGrid::ViewGone(TcxGridDBTableView* v) {
+  for (auto& l : levels_)
+    if (l->GridView() == v) l->view_ = nullptr;
+  ViewChanged();
+}
+
+void TcxGrid::ViewChanged() {
+  TcxGridDBTableView* v = ActiveView();
+  errorText_.clear();
+  errorRow_ = errorColumn_ = -1;
+  Columns().Clear();
+  if (!v) {
+    SetDataSource(nullptr);
+    return;
+  }
+  SetDataSource(v->DataSource());
+  SetReadOnly(!v->OptionsData.Editing);
+  for (int i = 0; i < v->ColumnCount(); ++i) {
+    const TcxGridDBColumn* src = v->Columns(i);
+    TColumn* c = Columns().Add();
+    c->SetFieldName(src->FieldName());
+    c->Title().SetCaption(src->Caption().empty() ? src->FieldName() : src->Caption());
+    c->Title().SetAlignment(src->HeaderAlignmentHorz());
+    c->SetWidth(src->Width());
+    c->SetVisible(src->Visible());
+    c->SetReadOnly(!src->Editing() || (src->Properties() && src->Properties()->ReadOnly));
+  }
+}
+
+bool TcxGrid::PreviewKey(Word& key, TShiftState shift) {
+  TcxGridDBTableView* v = ActiveView();
+  if (!v) return false;
+  TcxGridDBColumn* column = v->FocusedColumn();
+  if (v->OnEditKeyDown) {
+    v->OnEditKeyDown(v, column, key, shift);
+    if (key == 0) return true;
+  }
+  bde::TDataSet* ds = DataSet();
+  // Ins and Ctrl+Del as the view's options allow; a menu with those shortcuts got them first.
+  if (ds && key == VK_INSERT && shift == 0) {
+    if (v->OptionsData.Inserting && !ReadOnly()) ds->Insert();
+    return true;
+  }
+  if (ds && key == VK_DELETE && shift == ssCtrl) {
+    if (v->OptionsData.Deleting && !ReadOnly() && !ds->IsEmpty() &&
+        (!v->OptionsData.DeletingConfirmation ||
+         MessageDlg("Excluir o registro?", mtConfirmation, mbYesNo) == mrYes))
+      ds->Delete();
+    return true;
+  }
+  auto* button = column ? dynamic_cast<TcxButtonEditProperties*>(column->Properties()) : nullptr;
+  if (!button) return false;
+  const TShortCut sc = ShortCut(key, shift);
+  if (sc == button->ClickKey) {
+    if (button->OnButtonClick) button->OnButtonClick(this, 0);
+    return true;
+  }
+  if (sc == button->ClearKey) {
+    StartCellEdit(std::string());
+    CommitEdit();
+    return true;
+  }
+  return false;
+}
+
+void TcxGrid::ValidateCell(int column, std::string& text) {
+  TcxGridDBTableView* v = ActiveView();
+  auto* button = v && column < v->ColumnCount()
+                     ? dynamic_cast<TcxButtonEditProperties*>(v->Columns(column)->Properties())
+                     : nullptr;
+  errorText_.clear();
+  errorRow_ = errorColumn_ = -1;
+  if (!button || !button->OnValidate) return;
+  rtl::Variant display(text);
+  std::string errorText = "Valor inválido.";
+  bool error = false;
+  button->OnValidate(this, display, errorText, error);
+  if (!error) {
+    text = display.ToString();
+    return;
+  }
+  if (button->ValidationOptions & evoShowErrorIcon) {
+    errorText_ = errorText;
+    errorRow_ = CurrentRow();
+    errorColumn_ = column;
+  }
+  if (button->ValidationOptions & evoRaiseException) throw rtl::Exception(errorText);
+}
+
+bool TcxGrid::CellColors(int row, int column, TColor& background, TColor& text) const {
+  TcxGridDBTableView* v = ActiveView();
+  if (!v || !v->OnCustomDrawCell || column >= v->ColumnCount()) return false;
+  TcxViewInfo info;
+  info.RecordIndex = row;
+  info.Column = v->Columns(column);
+  info.Text = CellText(row, column);
+  bool done = false;
+  try {
+    v->OnCustomDrawCell(v, info, done);
+  } catch (const std::exception&) {
+    return false;  // a painting handler that fails leaves the cell as it is
+  }
+  background = info.Color;
+  text = info.FontColor;
+  return true;
+}
+
+std::string TcxGrid::CellError(int row, int column) const {
+  return row == errorRow_ && column == errorColumn_ ? errorText_ : std::string();
+}
+
+void TcxGrid::DoExit() {
+  TcxGridDBTableView* v = ActiveView();
+  bde::TDataSet* ds = DataSet();
+  if (v && ds && v->OptionsData.CancelOnExit && ds->State() == bde::dsInsert && !EditorMode() &&
+      !ds->Modified())
+    ds->Cancel();
+  TCustomDBGrid::DoExit();
+}
+
+void TcxGrid::DblClick() {
+  TCustomDBGrid::DblClick();
+  if (TcxGridDBTableView* v = ActiveView(); v && v->OnDblClick) v->OnDblClick(v);
+}
+
+}  // namespace vcl

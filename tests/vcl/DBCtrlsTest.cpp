@@ -1,0 +1,260 @@
+// Data-aware controls driven as a user would: typing, leaving, clicking, scrolling the dataset.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPixmap>
+
+#include "Buttons.h"
+#include "DBCtrls.h"
+#include "DbScreenTest.h"
+#include "Forms.h"
+#include "StdCtrls.h"
+
+namespace vcltest {
+namespace {
+
+class DBCtrlsTest : public DbScreenTest {
+ protected:
+  void SetUp() override {
+    DbScreenTest::SetUp();
+    form = NewForm("F_Item");
+    other = Add<vcl::TEdit>(form, "E_Other");
+    other->SetTop(150);
+  }
+  template <class T>
+  T* AddDb(const std::string& name, const std::string& field) {
+    auto* c = Add<T>(form, name);
+    c->SetDataSource(source.get());
+    c->SetDataField(field);
+    return c;
+  }
+  std::string Field(const char* name) { return items->FieldByName(name)->AsString(); }
+
+  vcl::TForm* form = nullptr;
+  vcl::TEdit* other = nullptr;
+};
+
+TEST_F(DBCtrlsTest, AnEditHandsItsTextToTheFieldBeforeOnExit) {
+  auto* edit = AddDb<vcl::TDBEdit>("E_Name", "NAME");
+  std::string fieldAtExit;
+  edit->OnExit = [&](rtl::TObject*) { fieldAtExit = Field("NAME"); };
+  items->Open();
+  form->Show();
+  EXPECT_EQ(edit->Text(), "one");
+  EXPECT_EQ(edit->MaxLength(), 10) << "from the field's size";
+
+  script->Type(edit, "uno");
+  EXPECT_EQ(items->State(), bde::dsEdit) << "typing puts the dataset into edit";
+  EXPECT_EQ(Field("NAME"), "one") << "the field gets the text only when the edit is left";
+  ASSERT_TRUE(script->Focus(other));
+  EXPECT_EQ(fieldAtExit, "uno");
+  EXPECT_EQ(Field("NAME"), "uno");
+
+  items->Post();
+  items->Next();
+  EXPECT_EQ(edit->Text(), "two") << "scrolling shows the next row";
+  items->Prior();
+  EXPECT_EQ(edit->Text(), "uno");
+}
+
+TEST_F(DBCtrlsTest, ARefusedExitOrARefusedTextKeepsTheFocus) {
+  struct Case {
+    const char* field;
+    const char* typed;
+    bool exitRaises;
+    const char* fieldAfter;  // the field's text once the move was refused
+  };
+  const Case cases[] = {
+      {"NAME", "uno", true, "uno"},    // OnExit raises after the field got the text
+      {"PRICE", "abc", false, "1,5"},  // the field refuses the text: OnExit never runs
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    auto* edit = AddDb<vcl::TDBEdit>(std::string("E_") + c.field, c.field);
+    bool exitRan = false;
+    edit->OnExit = [&](rtl::TObject*) {
+      exitRan = true;
+      if (c.exitRaises) throw rtl::Exception("Informe outro nome.");
+    };
+    items->Open();
+    form->Show();
+    errors.clear();
+    script->Type(edit, c.typed);
+    EXPECT_FALSE(script->Focus(other));
+    EXPECT_EQ(form->ActiveControl(), edit);
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(exitRan, c.exitRaises);
+    EXPECT_EQ(items->FieldByName(c.field)->Text(), c.fieldAfter);
+    EXPECT_EQ(edit->Text(), c.typed) << "the typed text stays for the user to correct";
+    items->Close();
+    delete edit;
+  }
+}
+
+TEST_F(DBCtrlsTest, TypingWhereNoRowCanBeEditedShowsTheFieldAgain) {
+  auto empty = Query("SELECT ID, NAME FROM TSTV.ITEM WHERE ID < 0");
+  auto emptySource = Source(empty.get());
+  auto* edit = Add<vcl::TDBEdit>(form, "E_Name");
+  edit->SetDataSource(emptySource.get());
+  edit->SetDataField("NAME");
+  empty->Open();
+  form->Show();
+  script->Type(edit, "a");
+  EXPECT_EQ(edit->Text(), "") << "no row to take the text";
+  EXPECT_EQ(empty->State(), bde::dsBrowse);
+  EXPECT_TRUE(script->Focus(other)) << "nothing pending: leaving is fine";
+}
+
+TEST_F(DBCtrlsTest, AnImageStoresItsPictureInTheBlob) {
+  auto* image = AddDb<vcl::TDBImage>("I_Pic", "PIC");
+  items->Open();
+  EXPECT_TRUE(image->Picture().Empty());
+  QPixmap pixmap(8, 5);
+  pixmap.fill(Qt::red);
+  image->Picture().Assign(pixmap);
+  EXPECT_EQ(items->State(), bde::dsEdit);
+  items->Post();
+  items->Next();
+  EXPECT_TRUE(image->Picture().Empty());
+  items->Prior();
+  EXPECT_EQ(image->Picture().Width(), 8) << "the stored picture comes back with the row";
+  EXPECT_EQ(image->Picture().Height(), 5);
+}
+
+TEST_F(DBCtrlsTest, PasswordCharAndTheFieldsMaskReachTheEdit) {
+  items->Open();
+  items->FieldByName("ID")->SetEditMask("99999;0;_");
+  auto* edit = AddDb<vcl::TDBEdit>("E_Id", "ID");
+  edit->SetPasswordChar(u'*');
+  EXPECT_EQ(edit->EditMask(), "99999;0;_");
+  EXPECT_EQ(edit->Text(), "1");
+  EXPECT_EQ(static_cast<QLineEdit*>(edit->Widget())->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(DBCtrlsTest, LoadingOrScrollingNeverRunsAClickHandlerButAUsersClickDoes) {
+  auto* box = AddDb<vcl::TDBCheckBox>("CB_Active", "ACTIVE");
+  box->SetValueChecked("S");
+  box->SetValueUnchecked("N");
+  auto* kind = AddDb<vcl::TDBRadioGroup>("RG_Kind", "KIND");
+  kind->Items().Add("Alpha");
+  kind->Items().Add("Beta");
+  kind->Values().Add("A");
+  kind->Values().Add("B");
+  int boxClicks = 0, kindClicks = 0;
+  std::string activeInHandler;
+  box->OnClick = [&](rtl::TObject*) {
+    ++boxClicks;
+    activeInHandler = Field("ACTIVE");
+  };
+  kind->OnClick = [&](rtl::TObject*) { ++kindClicks; };
+  items->Open();
+  form->Show();
+  EXPECT_TRUE(box->Checked());
+  EXPECT_EQ(kind->ItemIndex(), 0);
+  items->Next();
+  EXPECT_FALSE(box->Checked());
+  EXPECT_EQ(kind->ItemIndex(), 1);
+  items->Last();
+  EXPECT_EQ(boxClicks, 0);
+  EXPECT_EQ(kindClicks, 0);
+
+  script->Tick(box, false);
+  EXPECT_EQ(boxClicks, 1);
+  EXPECT_EQ(activeInHandler, "N") << "the handler sees the field already switched";
+  EXPECT_EQ(items->State(), bde::dsEdit);
+  script->Click(kind->Buttons(1));
+  EXPECT_EQ(kindClicks, 1);
+  EXPECT_EQ(Field("KIND"), "B");
+  EXPECT_EQ(kind->Value(), "B");
+  items->Post();
+  items->First();
+  EXPECT_EQ(boxClicks, 1);
+  EXPECT_EQ(kindClicks, 1);
+}
+
+TEST_F(DBCtrlsTest, AReadOnlyCheckBoxIgnoresTheClick) {
+  auto* box = AddDb<vcl::TDBCheckBox>("CB_Active", "ACTIVE");
+  box->SetValueChecked("S");
+  box->SetValueUnchecked("N");
+  box->SetReadOnly(true);
+  int clicks = 0;
+  box->OnClick = [&](rtl::TObject*) { ++clicks; };
+  items->Open();
+  form->Show();
+  script->Click(box);
+  EXPECT_TRUE(box->Checked());
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(items->State(), bde::dsBrowse);
+}
+
+TEST_F(DBCtrlsTest, ALookupShowsTheListTextAndStoresTheKey) {
+  auto list = Query("SELECT ID, NAME FROM TSTV.ITEM ORDER BY NAME");
+  auto listSource = Source(list.get());
+  int scrolls = 0;
+  list->AfterScroll = [&](bde::TDataSet*) { ++scrolls; };
+  list->Open();
+  scrolls = 0;
+  auto* lookup = AddDb<vcl::TDBLookupComboBox>("LC_Parent", "PARENT");
+  lookup->SetListSource(listSource.get());
+  lookup->SetKeyField("ID");
+  lookup->SetListField("NAME");
+  items->Open();
+  form->Show();
+  EXPECT_EQ(scrolls, 0) << "filling the list runs no scroll handler";
+  ASSERT_EQ(lookup->Items().Count(), 3);
+  EXPECT_EQ(lookup->Text(), "two");
+  script->Choose(lookup, "three");
+  ASSERT_TRUE(script->Focus(other));
+  EXPECT_EQ(Field("PARENT"), "3");
+  items->Last();
+  EXPECT_EQ(lookup->ItemIndex(), -1) << "a null key shows nothing";
+}
+
+TEST_F(DBCtrlsTest, TheComboMemoAndDateEditRoundTrip) {
+  items->Open();
+  auto* combo = AddDb<vcl::TDBComboBox>("CB_Kind", "KIND");
+  combo->Items().Add("A");
+  combo->Items().Add("B");
+  auto* memo = AddDb<vcl::TDBMemo>("M_Name", "NAME");
+  form->Show();
+  EXPECT_EQ(combo->Text(), "A");
+  EXPECT_EQ(memo->Text(), "one");
+  script->Choose(combo, "B");
+  script->Type(memo, "x");
+  ASSERT_TRUE(script->Focus(other));
+  EXPECT_EQ(Field("KIND"), "B");
+  EXPECT_EQ(Field("NAME"), "xone") << "a memo keeps its text: the caret starts at the top";
+
+  auto dates = Query("SELECT SYSDATE AS MADE FROM DUAL");
+  auto dateSource = Source(dates.get());
+  auto* made = Add<vcl::TDBDateEdit>(form, "DE_Made");
+  made->SetDataSource(dateSource.get());
+  made->SetDataField("MADE");
+  dates->Open();
+  made->SetText("25/12/2026");
+  ASSERT_TRUE(script->Focus(made));
+  ASSERT_TRUE(script->Focus(other));
+  EXPECT_EQ(rtl::DateToStr(dates->FieldByName("MADE")->AsDateTime()), "25/12/2026");
+  EXPECT_EQ(made->Date(), rtl::EncodeDate(2026, 12, 25));
+}
+
+TEST_F(DBCtrlsTest, TheNavigatorShowsItsChosenButtonsAndMoves) {
+  auto* nav = Add<vcl::TDBNavigator>(form, "Nav");
+  nav->SetDataSource(source.get());
+  nav->SetVisibleButtons(vcl::NavButton(vcl::nbPrior) | vcl::NavButton(vcl::nbNext) |
+                         vcl::NavButton(vcl::nbPost));
+  items->Open();
+  form->Show();
+  EXPECT_FALSE(nav->Button(vcl::nbFirst)->Visible());
+  EXPECT_TRUE(nav->Button(vcl::nbNext)->Visible());
+  EXPECT_EQ(nav->Button(vcl::nbNext)->Left(), 25) << "shown buttons sit side by side";
+  EXPECT_FALSE(nav->Button(vcl::nbPost)->Enabled()) << "nothing to post while browsing";
+  script->Click(nav->Button(vcl::nbNext));
+  EXPECT_EQ(items->RecNo(), 2);
+  items->Edit();
+  EXPECT_TRUE(nav->Button(vcl::nbPost)->Enabled());
+  EXPECT_FALSE(nav->Button(vcl::nbNext)->Enabled());
+}
+
+}  // namespace
+}  // namespace vcltest
