@@ -1,0 +1,147 @@
+#include "U_Datamodule_Library.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "db/DBError.h"
+#include "db/Query.h"
+#include "rtl/IniFiles.h"
+#include "rtl/Settings.h"
+#include "rtl/SysUtils.h"
+
+namespace frame {
+
+namespace {
+
+void Run(bde::TQuery& q, const std::string& sql) {
+  q.Close();
+  q.SQL().Clear();
+  q.SQL().Add(sql);
+  q.ExecSQL();
+}
+
+// The password is bound, and also held to what a role password may hold, so a mistyped setting
+// is named as such rather than as a failed login.
+bool SafeRolePassword(const std::string& p) {
+  if (p.empty()) return false;
+  for (char c : p)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> Setting(std::string_view name) {
+  const rtl::TSettings settings(TDataModule_Library::HostDirectory() + "/vorna.ini");
+  std::optional<std::string> v = settings.Get(name);
+  if (v && v->empty()) return std::nullopt;
+  return v;
+}
+
+std::string TDataModule_Library::HostDirectory() {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string(".") : exe.parent_path().string();
+}
+
+void TDataModule_Library::StoredParams(bde::TDatabase& db) {
+  const std::pair<const char*, std::string> stored[] = {
+      {"SERVER NAME", Setting("DATABASE_DIR").value_or("")},
+      {"NET PROTOCOL", "TNS"},
+      {"OPEN MODE", "READ/WRITE"},
+      {"SCHEMA CACHE SIZE", "8"},
+      {"LANGDRIVER", "BLLT1PT0"},
+      {"SQLQRYMODE", "SERVER"},
+      {"SQLPASSTHRU MODE", "SHARED AUTOCOMMIT"},
+      {"SCHEMA CACHE TIME", "-1"},
+      {"MAX ROWS", "-1"},
+      {"BATCH COUNT", "200"},
+      {"ENABLE SCHEMA CACHE", "FALSE"},
+      {"SCHEMA CACHE DIR", ""},
+      {"ENABLE BCD", "FALSE"},
+      {"ENABLE INTEGERS", "FALSE"},
+      {"LIST SYNONYMS", "NONE"},
+      {"ROWSET SIZE", "20"},
+      {"BLOBS TO CACHE", "6144"},
+      {"BLOB SIZE", "8192"},
+      {"USER NAME", Setting("DB_USER").value_or("")},
+      {"PASSWORD", Setting("DB_PASSWORD").value_or("")},
+      {"DEFAULT COMPANY", "1"},
+  };
+  std::string text;
+  for (const auto& [name, value] : stored) text += std::string(name) + "=" + value + "\r\n";
+  db.SetParamsText(text);
+}
+
+TDataModule_Library::TDataModule_Library(rtl::TComponent* AOwner) : rtl::TComponent(AOwner) {
+  SetName("DataModule_Library");
+  Database1 = new bde::TDatabase(this);
+  Database1->SetName("Database1");
+  Database1->SetDatabaseName("Data_Base");
+  Database1->SetDriverName("ORACLE");
+  Database1->SetLoginPrompt(false);
+  Database1->SetSessionName("Default");
+  StoredParams(*Database1);
+  Database1->AfterConnect = [this](rtl::TObject* s) { Database1AfterConnect(s); };
+  siLangDispatcher_Main = new lang::TsiLangDispatcher(this);
+  siLangDispatcher_Main->SetName("siLangDispatcher_Main");
+  siLangDispatcher_Main->SetLangNames({"Portuguese", "Spanish", "English"});
+  siLangDispatcher_Main->SetActiveLanguage(1);
+  DataModuleCreate(this);
+}
+
+TDataModule_Library::~TDataModule_Library() {
+  // The database goes first, so no dataset of another owner still looks for it.
+  DestroyComponents();
+}
+
+int TDataModule_Library::ReadLocalizerFile(const std::string& path,
+                                           std::vector<std::string>& languages) {
+  languages.clear();
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return -1;
+  if (std::filesystem::is_directory(path, ec))
+    throw rtl::Exception("The translation file " + path + " cannot be read");
+  const rtl::TIniFile ini(path);  // raises when the file cannot be read
+  languages = ini.ReadSections();
+  if (languages.empty()) return -1;
+  return std::min<int>(1, static_cast<int>(languages.size()) - 1);
+}
+
+void TDataModule_Library::DataModuleCreate(rtl::TObject*) {
+  localizerLanguage_ =
+      ReadLocalizerFile(HostDirectory() + "/traducaodevexpress.ini", localizerLanguages_);
+}
+
+void TDataModule_Library::Database1AfterConnect(rtl::TObject* Sender) {
+  auto* db = dynamic_cast<bde::TDatabase*>(Sender);
+  auto q = std::make_unique<bde::TQuery>(nullptr);
+  q->SetDatabaseName("Data_Base");
+  const std::string role = Setting("ROLE_PASSWORD").value_or("");
+  if (!SafeRolePassword(role))
+    bde::DatabaseError(
+        "The role password setting (ROLE_PASSWORD) is missing or holds characters other than "
+        "letters, digits and underscore");
+  q->SQL().Add("SET ROLE VORNA_USER IDENTIFIED BY :password");
+  q->ParamByName("password")->SetAsString(role);
+  q->ExecSQL();
+  Run(*q, "BEGIN VORNA.SET_NLS_PARAMETERS; END;");
+  q->Close();
+  q->SQL().Clear();
+  q->SQL().Add("BEGIN VORNA.PKG_VORNA.SET_EMPRESA(:empresa); END;");
+  double empresa = 1;
+  if (db) empresa = rtl::StrToFloatDef(db->Params().Values("DEFAULT COMPANY"), 1);
+  q->ParamByName("empresa")->SetAsFloat(empresa);
+  q->ExecSQL();
+}
+
+void TDataModule_Library::SetEmpresa(double empresa) {
+  auto q = std::make_unique<bde::TQuery>(nullptr);
+  q->SetDatabaseName("Data_Base");
+  q->SQL().Add("BEGIN VORNA.PKG_VORNA.SET_EMPRESA(:empresa); END;");
+  q->ParamByName("empresa")->SetAsFloat(empresa);
+  q->ExecSQL();
+}
+
+}  // namespace frame

@@ -1,0 +1,57 @@
+// erp-host's script mode, on the plug-in's side. The host cannot reach the plug-in's own
+// screen layer (each plug-in links its own), so it names the script file in the environment
+// before loading; the lifecycle runs the file's lines here, in the plug-in's application. See
+// docs/erp-host-script.md for the language.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HostProtocol.h"
+#include "vcl/Application.h"
+#include "vcl/Script.h"
+
+namespace frame {
+
+class THostScript {
+ public:
+  // Installs itself as the application's interaction service until destroyed.
+  THostScript(vcl::TApplication& app, const std::string& path);
+  ~THostScript();
+  THostScript(const THostScript&) = delete;
+  THostScript& operator=(const THostScript&) = delete;
+
+  // A point of the lifecycle ("load", "dbsync", "export", "exit"): the lines after a matching
+  // "at" line run now, up to one that waits for a screen or a box.
+  void Event(const std::string& name);
+  // Lines never reached are a failure; the result goes to the host.
+  void Finish();
+
+ private:
+  class Service;
+  struct Line {
+    int number = 0;
+    std::string command;
+    std::string rest;
+  };
+  void RunFree();
+  void RunBlock(vcl::TForm& form, vcl::TModalFrame* frame);
+  void Execute(const Line& l);
+  int Box(const vcl::TMessageBoxRequest& r);
+  void Modal(vcl::TModalFrame& frame);
+  void Failed(const std::string& message);
+  bool Check(bool ok, const std::string& message);
+  const Line* Next() const { return next_ < lines_.size() ? &lines_[next_] : nullptr; }
+
+  vcl::TApplication& app_;
+  std::vector<Line> lines_;
+  std::size_t next_ = 0;
+  int current_ = 0;  // the line being run, for the failure text
+  std::string failure_;
+  std::string clipboard_;
+  std::unique_ptr<vcl::Script> script_;
+  std::unique_ptr<vcl::TInteraction> held_;  // the screen layer's script service, for popups
+};
+
+}  // namespace frame

@@ -1,0 +1,347 @@
+// erp-host: owns the QApplication and its own session on the ERP database, leaves the "*BDE*"
+// rows, loads one plug-in, calls DBSync, a screen export and LibExit, and unloads it. With
+// --script the plug-in runs the script's lines (docs/erp-host-script.md) and the host runs the
+// part after "at unload" in its own session.
+#include <dlfcn.h>
+
+#include <QApplication>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ErpDatabase.h"
+#include "HostProtocol.h"
+#include "rtl/Settings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kScriptFailed = 1, kLoadFailed = 2, kExportFailed = 3, kUsage = 64;
+
+struct Options {
+  std::string db;
+  std::string plugin = "galdera";
+  std::string exportName;
+  bool modeless = false;
+  std::string language = "1";
+  double company = 1;
+  std::string rights;
+  double clockOffset = 0;
+  std::string script;
+  std::string screenshot;
+  bool noDbSync = false;
+  bool dbSyncTwice = false;
+  std::string bdeSession = "Default";
+};
+
+const char* kUsageText =
+    "usage: erp-host [--db DIR] [--plugin galdera|tovrine|PATH] [--export NAME] [--modeless]\n"
+    "                [--language N] [--company N] [--rights NO_INSERT,NO_UPDATE,NO_DELETE]\n"
+    "                [--clock-offset SECONDS] [--script FILE] [--screenshot FILE]\n"
+    "                [--no-dbsync] [--dbsync-twice] [--bde-session NAME]\n";
+
+fs::path ExeDir() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::current_path() : exe.parent_path();
+}
+
+std::optional<Options> Parse(int argc, char** argv) {
+  Options o;
+  std::vector<std::string> a(argv + 1, argv + argc);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const std::string& k = a[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= a.size()) return std::nullopt;
+      return a[++i];
+    };
+    auto number = [&](double& out) {
+      auto v = value();
+      if (!v) return false;
+      char* end = nullptr;
+      out = std::strtod(v->c_str(), &end);
+      return end && *end == '\0' && !v->empty();
+    };
+    bool ok = true;
+    if (k == "--modeless")
+      o.modeless = true;
+    else if (k == "--no-dbsync")
+      o.noDbSync = true;
+    else if (k == "--dbsync-twice")
+      o.dbSyncTwice = true;
+    else if (k == "--company")
+      ok = number(o.company);
+    else if (k == "--clock-offset")
+      ok = number(o.clockOffset);
+    else {
+      std::string* target = k == "--db"            ? &o.db
+                            : k == "--plugin"      ? &o.plugin
+                            : k == "--export"      ? &o.exportName
+                            : k == "--language"    ? &o.language
+                            : k == "--rights"      ? &o.rights
+                            : k == "--script"      ? &o.script
+                            : k == "--screenshot"  ? &o.screenshot
+                            : k == "--bde-session" ? &o.bdeSession
+                                                   : nullptr;
+      auto v = target ? value() : std::nullopt;
+      ok = v.has_value();
+      if (ok) *target = *v;
+    }
+    if (ok && k == "--rights") {
+      // Each name must be one of the three, or a typing slip would grant a right.
+      std::string list = o.rights + ",";
+      for (std::size_t at; ok && (at = list.find(',')) != std::string::npos; list.erase(0, at + 1))
+        ok = list.substr(0, at) == "NO_INSERT" || list.substr(0, at) == "NO_UPDATE" ||
+             list.substr(0, at) == "NO_DELETE" || (at == 0 && o.rights.empty());
+    }
+    if (!ok) {
+      std::cerr << "erp-host: bad or incomplete option " << k << "\n" << kUsageText;
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+std::string Text(const ora::Value& v) {
+  switch (v.type()) {
+    case ora::Value::Type::Null:
+      return {};
+    case ora::Value::Type::Integer:
+      return std::to_string(v.asInteger());
+    case ora::Value::Type::Real: {
+      const double d = v.asReal();
+      if (d == std::floor(d) && std::fabs(d) < 1e15)
+        return std::to_string(static_cast<long long>(d));
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "%.15g", d);
+      return buf;
+    }
+    case ora::Value::Type::Text:
+      return v.asText();
+    default:
+      return "(blob)";
+  }
+}
+
+// The session as the host sets it up for a plug-in: role and NLS, company, rights, and the
+// "*BDE*" rows the plug-in reads at DBSync. The password is never one of the rows.
+void PrepareSession(ora::Connection& c, const Options& o, const std::string& dir,
+                    const std::string& user) {
+  const ora::Value company[] = {ora::Value::real(o.company)};
+  c.execute("BEGIN VORNA.PKG_VORNA.SET_EMPRESA(:1); END;", company);
+  auto has = [&](const char* right) { return o.rights.find(right) != std::string::npos; };
+  const ora::Value rights[] = {ora::Value::integer(has("NO_INSERT")),
+                               ora::Value::integer(has("NO_UPDATE")),
+                               ora::Value::integer(has("NO_DELETE"))};
+  c.execute("BEGIN VORNA.PKG_VORNA.SET_DIREITOS(:1, :2, :3); END;", rights);
+  const std::pair<const char*, std::string> rows[] = {{"SERVER NAME", dir},
+                                                      {"USER NAME", user},
+                                                      {"LANGUAGE", o.language},
+                                                      {"DEFAULT COMPANY", Text(company[0])}};
+  int order = 0;
+  for (const auto& [name, value] : rows) {
+    const ora::Value params[] = {ora::Value::text(std::string("*BDE*") + name),
+                                 ora::Value::text(value), ora::Value::integer(++order)};
+    c.execute("INSERT INTO VORNA.VORNA_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:1, :2, :3)",
+              params);
+  }
+}
+
+// What the plug-in left for the host after a call; empty when all went well.
+std::string PluginError() {
+  const char* e = std::getenv(frame::kPluginError);
+  return e ? std::string(e) : std::string();
+}
+
+// The host's part of a script: the lines after "at unload", run in the host's session.
+int RunHostPart(const std::string& path, ora::Connection& c) {
+  std::ifstream in(path);
+  bool ours = false;
+  int number = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++number;
+    const auto b = line.find_first_not_of(" \t");
+    if (b == std::string::npos || line[b] == '#') continue;
+    line = line.substr(b, line.find_last_not_of(" \t\r") - b + 1);
+    if (line == "at unload") {
+      ours = true;
+      continue;
+    }
+    if (!ours) continue;
+    auto fail = [&](const std::string& what) {
+      std::cout << path << ":" << number << ": " << what << std::endl;
+      return kScriptFailed;
+    };
+    try {
+      if (line.rfind("sql ", 0) == 0) {
+        c.execute(line.substr(4));
+      } else if (line.rfind("expect-sql ", 0) == 0) {
+        const std::string rest = line.substr(11);
+        const auto eq = rest.rfind(" = ");
+        if (eq == std::string::npos) return fail("expect-sql needs STATEMENT = VALUE");
+        const std::string got = Text(c.scalar(rest.substr(0, eq)));
+        const std::string want = rest.substr(eq + 3);
+        if (got != want) return fail("the statement gives \"" + got + "\", not \"" + want + "\"");
+      } else if (line.rfind("echo ", 0) == 0) {
+        std::cout << line.substr(5) << std::endl;
+      } else {
+        return fail("after \"at unload\" only sql, expect-sql and echo run (in the host)");
+      }
+    } catch (const std::exception& e) {
+      return fail(std::string("the statement failed: ") + e.what());
+    }
+  }
+  return 0;
+}
+
+struct Library {
+  void* handle = nullptr;
+  ~Library() {
+    if (handle) dlclose(handle);
+  }
+};
+
+int Run(const Options& o) {
+  const rtl::TSettings settings((ExeDir() / "vorna.ini").string());
+  auto setting = [&](const char* name) -> std::string {
+    auto v = settings.Get(name);
+    if (!v || v->empty())
+      throw std::runtime_error(std::string("the setting ") + name + " (environment VORNA_" + name +
+                               " or vorna.ini) is missing");
+    return *v;
+  };
+  const erpdb::Credentials cr{setting("DB_USER"), setting("DB_PASSWORD"), setting("ROLE_PASSWORD")};
+  std::string dir = o.db;
+  if (dir.empty()) dir = settings.Get("DATABASE_DIR").value_or(erpdb::DefaultDirectory());
+  std::error_code ec;
+  if (!fs::exists(dir, ec) || fs::is_empty(dir, ec)) {
+    std::cout << "erp-host: creating the demo database in " << dir << std::endl;
+    erpdb::Create(dir, {cr, true});
+  }
+  erpdb::RegisterObjects();
+  // The plug-in must see the same folder as the host when it connects by itself.
+  setenv("VORNA_DATABASE_DIR", dir.c_str(), 1);
+
+  std::shared_ptr<ora::Connection> conn =
+      ora::Connection::open(dir, {cr.user, cr.password, o.bdeSession});
+  erpdb::StartSession(*conn, cr.rolePassword);
+  conn->setClockOffset(o.clockOffset);
+  PrepareSession(*conn, o, dir, cr.user);
+
+  std::string plugin = o.plugin, exportName = o.exportName;
+  if (plugin == "galdera" || plugin == "tovrine") {
+    if (exportName.empty())
+      exportName = plugin == "galdera" ? "ex_empresa" : "Ex_F_ParametrosTracebeef";
+    plugin =
+        (ExeDir().parent_path() / "lib" / (plugin == "galdera" ? "libGaldera.so" : "libTovrine.so"))
+            .string();
+  }
+  if (exportName.empty()) {
+    std::cerr << "erp-host: --export NAME is needed with a plug-in path\n";
+    return kUsage;
+  }
+
+  // With no display and no script the screen is rendered and outlined by a script of our own.
+  std::string script = o.script;
+  fs::path own;
+  if (script.empty() && std::getenv("QT_QPA_PLATFORM") &&
+      std::string(std::getenv("QT_QPA_PLATFORM")) == "offscreen") {
+    own = fs::temp_directory_path() / ("erp-host-" + std::to_string(getpid()) + ".script");
+    const std::string png =
+        o.screenshot.empty()
+            ? (fs::temp_directory_path() / ("erp-host-" + std::to_string(getpid()) + ".png"))
+                  .string()
+            : o.screenshot;
+    std::ofstream(own) << "wait-form *\nscreenshot " << png << "\necho screen: " << png
+                       << "\noutline *\nclose *\n";
+    script = own.string();
+  }
+  unsetenv(frame::kHostScriptResult);
+  if (!script.empty())
+    setenv(frame::kHostScriptVariable, fs::absolute(script).c_str(), 1);
+  else
+    unsetenv(frame::kHostScriptVariable);
+
+  int rc = 0;
+  {
+    Library lib;
+    unsetenv(frame::kPluginError);
+    lib.handle = dlopen(plugin.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!lib.handle) {
+      std::cout << "erp-host: the plug-in could not be loaded: " << dlerror() << std::endl;
+      return kLoadFailed;
+    }
+    if (std::string e = PluginError(); !e.empty()) {
+      std::cout << "erp-host: " << e << std::endl;
+      return kLoadFailed;
+    }
+    auto dbSync = reinterpret_cast<frame::TDBSyncExport>(dlsym(lib.handle, "DBSync"));
+    auto screen = reinterpret_cast<frame::TScreenExport>(dlsym(lib.handle, exportName.c_str()));
+    auto libExit = reinterpret_cast<frame::TLibExitExport>(dlsym(lib.handle, "LibExit"));
+    if (!dbSync || !screen || !libExit) {
+      std::cout << "erp-host: the plug-in lacks DBSync, LibExit or " << exportName << std::endl;
+      return kLoadFailed;
+    }
+    auto report = [&] {
+      if (std::string e = PluginError(); !e.empty()) {
+        std::cout << "erp-host: " << e << std::endl;
+        rc = kExportFailed;
+        return false;
+      }
+      return true;
+    };
+    bool ok = true;
+    for (int i = 0; ok && !o.noDbSync && i < (o.dbSyncTwice ? 2 : 1); ++i) {
+      dbSync(nullptr, conn.get(), nullptr);
+      ok = report();
+    }
+    if (ok) {
+      screen(nullptr, o.modeless ? 0 : 1);
+      ok = report();
+      if (ok && o.modeless && script.empty()) {
+        // The user works in the screen until the last window closes.
+        QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, &QCoreApplication::quit);
+        QApplication::exec();
+      }
+    }
+    libExit();
+    report();
+  }
+  if (!own.empty()) fs::remove(own, ec);
+  if (!script.empty()) {
+    const char* result = std::getenv(frame::kHostScriptResult);
+    if (!result || std::string(result) != "ok") {
+      std::cout << script << ": " << (result ? result : "the plug-in never ran the script")
+                << std::endl;
+      return kScriptFailed;
+    }
+    if (int host = RunHostPart(script, *conn)) return host;
+  }
+  return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::optional<Options> o = Parse(argc, argv);
+  if (!o) return kUsage;
+  const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  if (!o->script.empty() || (!display && !std::getenv("QT_QPA_PLATFORM")))
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  app.setQuitOnLastWindowClosed(false);
+  try {
+    return Run(*o);
+  } catch (const std::exception& e) {
+    std::cout << "erp-host: " << e.what() << std::endl;
+    return kLoadFailed;
+  }
+}

@@ -1,0 +1,50 @@
+// Screen tests of the shared forms: an application object with a script answering for the user,
+// and on demand a small ITEM table behind a data source for the grids.
+//   TSTF.ITEM (ID NUMBER(5) key, NAME VARCHAR2(10), PRICE NUMBER(12,2)), rows 1 .. 3
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/DataSource.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "oracle/Ora.h"
+#include "vcl/Application.h"
+#include "vcl/Script.h"
+
+namespace frame::test {
+
+class FormFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Creates the database and opens `items` on it.
+  void OpenItems();
+  // Where a rendered screen goes: the build tree, so it stays for a person to look at.
+  static std::string PngPath(const std::string& name);
+
+  template <class T>
+  T* Add(vcl::TWinControl* parent, const std::string& name) {
+    auto* c = new T(parent->ParentForm());
+    c->SetName(name);
+    c->SetParent(parent);
+    return c;
+  }
+
+  std::unique_ptr<vcl::TApplication> app;
+  std::unique_ptr<vcl::Script> script;
+  std::vector<std::string> errors;  // what the application's exception handler got
+
+  std::string dir;
+  std::shared_ptr<ora::Connection> host;
+  std::unique_ptr<bde::TDatabase> db;
+  std::unique_ptr<bde::TQuery> items;
+  std::unique_ptr<bde::TDataSource> source;
+};
+
+}  // namespace frame::test

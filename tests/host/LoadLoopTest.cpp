@@ -1,0 +1,137 @@
+// The plug-ins loaded as erp-host loads them: dlopen, DBSync with the host's connection, a
+// screen, LibExit, dlclose; repeated, and both plug-ins side by side in one process.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "HostProtocol.h"
+#include "TestDatabase.h"
+
+namespace {
+
+using erpdb::test::TempDir;
+
+const erpdb::Credentials kLogin{"VORNA_APP", "login_secret_1", "role_secret_2"};
+
+struct Plugin {
+  explicit Plugin(const char* path) : handle(dlopen(path, RTLD_NOW | RTLD_LOCAL)) {}
+  ~Plugin() { Close(); }
+  void Close() {
+    if (handle) dlclose(handle);
+    handle = nullptr;
+  }
+  template <class F>
+  F Get(const char* name) const {
+    return reinterpret_cast<F>(dlsym(handle, name));
+  }
+  void* handle;
+};
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "(unset)";
+}
+
+class PluginLoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    erpdb::Create(dir_.path(), {kLogin, true});
+    host_ = erpdb::Connect(dir_.path(), kLogin.user, kLogin.password);
+    erpdb::StartSession(*host_, kLogin.rolePassword);
+  }
+  void TearDown() override { unsetenv(frame::kHostScriptVariable); }
+  std::string WriteScript(const std::string& text) {
+    const std::string path = dir_.path() + "/test.script";
+    std::ofstream(path) << text;
+    return path;
+  }
+  void SessionRow(const std::string& name, const std::string& value) {
+    const ora::Value p[] = {ora::Value::text("*BDE*" + name), ora::Value::text(value)};
+    host_->execute("INSERT INTO VORNA.VORNA_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:1, :2, 1)",
+                   p);
+  }
+  TempDir dir_;
+  std::shared_ptr<ora::Connection> host_;
+};
+
+TEST_F(PluginLoadTest, LoadSyncScreenExitUnloadFiftyTimes) {
+  setenv(frame::kHostScriptVariable,
+         WriteScript("wait-form F_TelaTeste\nexpect-caption F_TelaTeste.L_Empresa "
+                     "FRIGORÍFICO CAMPO VERDE LTDA\nclose F_TelaTeste\n")
+             .c_str(),
+         1);
+  const ora::Value one[] = {ora::Value::integer(1)};
+  host_->execute("BEGIN VORNA.PKG_VORNA.SET_EMPRESA(:1); END;", one);
+  for (int i = 0; i < 50; ++i) {
+    SCOPED_TRACE("round " + std::to_string(i + 1));
+    unsetenv(frame::kHostScriptResult);
+    Plugin p(GALDERA_PATH);
+    ASSERT_NE(p.handle, nullptr) << dlerror();
+    ASSERT_EQ(Env(frame::kPluginError), "(unset)");
+    p.Get<frame::TDBSyncExport>("DBSync")(nullptr, host_.get(), nullptr);
+    p.Get<frame::TScreenExport>("ex_empresa")(nullptr, 0x101);  // only the low byte counts
+    p.Get<frame::TLibExitExport>("LibExit")();
+    ASSERT_EQ(Env(frame::kPluginError), "(unset)");
+    p.Close();
+    ASSERT_EQ(Env(frame::kHostScriptResult), "ok");
+    EXPECT_EQ(host_->scalar("SELECT VORNA.PKG_VORNA.GET_EMPRESA FROM DUAL").asInteger(), 1);
+  }
+}
+
+TEST_F(PluginLoadTest, OnlyTheThreeExportsAreVisible) {
+  Plugin galdera(GALDERA_PATH), tovrine(TOVRINE_PATH);
+  ASSERT_NE(galdera.handle, nullptr) << dlerror();
+  ASSERT_NE(tovrine.handle, nullptr) << dlerror();
+  for (const Plugin* p : {&galdera, &tovrine}) {
+    EXPECT_NE(p->Get<void*>("DBSync"), nullptr);
+    EXPECT_NE(p->Get<void*>("LibExit"), nullptr);
+    for (const char* hidden : {"_ZN5frame6F_ErroE", "_ZN5frame18DataModule_LibraryE",
+                               "_ZN5frame7LibInitEv", "_ZN3vcl11ApplicationEv"})
+      EXPECT_EQ(p->Get<void*>(hidden), nullptr) << hidden;
+  }
+  EXPECT_NE(galdera.Get<void*>("ex_empresa"), nullptr);
+  EXPECT_EQ(galdera.Get<void*>("Ex_F_ParametrosTracebeef"), nullptr);
+  EXPECT_NE(tovrine.Get<void*>("Ex_F_ParametrosTracebeef"), nullptr);
+  for (Plugin* p : {&galdera, &tovrine}) p->Get<frame::TLibExitExport>("LibExit")();
+}
+
+// Galdera's DBSync (no rows left: Portuguese) and its unload leave Tovrine's Spanish alone.
+TEST_F(PluginLoadTest, BothPluginsKeepTheirOwnGlobals) {
+  setenv(frame::kHostScriptVariable,
+         WriteScript("wait-form F_TelaTeste\nexpect-caption F_TelaTeste.L_Titulo Empresa actual\n"
+                     "expect-caption F_TelaTeste Tovrine - Tracebeef\nclose F_TelaTeste\n")
+             .c_str(),
+         1);
+  unsetenv(frame::kHostScriptResult);
+  Plugin tovrine(TOVRINE_PATH);
+  ASSERT_NE(tovrine.handle, nullptr) << dlerror();
+  SessionRow("LANGUAGE", "2");
+  tovrine.Get<frame::TDBSyncExport>("DBSync")(nullptr, host_.get(), nullptr);
+  unsetenv(frame::kHostScriptVariable);
+  {
+    Plugin galdera(GALDERA_PATH);
+    ASSERT_NE(galdera.handle, nullptr) << dlerror();
+    galdera.Get<frame::TDBSyncExport>("DBSync")(nullptr, host_.get(), nullptr);
+    galdera.Get<frame::TLibExitExport>("LibExit")();
+  }
+  tovrine.Get<frame::TScreenExport>("Ex_F_ParametrosTracebeef")(nullptr, 1);
+  tovrine.Get<frame::TLibExitExport>("LibExit")();
+  EXPECT_EQ(Env(frame::kPluginError), "(unset)");
+  tovrine.Close();
+  EXPECT_EQ(Env(frame::kHostScriptResult), "ok");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  app.setQuitOnLastWindowClosed(false);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
