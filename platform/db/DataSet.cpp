@@ -235,6 +235,8 @@ bool TDataSet::BookmarkValid(TBookmark b) const {
 
 void TDataSet::GotoBookmark(TBookmark b) {
   CheckActive();
+  // The row being left is posted first: a posted insert shifts the positions after it.
+  CheckBrowseMode();
   int i = rows_.IndexOf(b);
   if (i < 0) DatabaseError("Record not found");
   MoveTo(i);
@@ -310,6 +312,20 @@ const ora::Value& TDataSet::OldValue(int column) const {
   Row* r = CurrentRow();
   if (!r || r->status == usInserted) return kNull;
   return r->readValues()[column];
+}
+
+const ora::Value& TDataSet::RowValue(int row, int column) const {
+  const Row* r = rows_.At(row);
+  if (!r) DatabaseError("Row " + std::to_string(row + 1) + " is not in " + DisplayName());
+  if (column < 0 || column >= FieldCount())
+    DatabaseError("Field index out of range: " + std::to_string(column));
+  return r->values[static_cast<std::size_t>(column)];
+}
+
+TBookmark TDataSet::RowBookmark(int row) const {
+  const Row* r = rows_.At(row);
+  if (!r) DatabaseError("Row " + std::to_string(row + 1) + " is not in " + DisplayName());
+  return r->id;
 }
 
 void TDataSet::SetCurrentValue(TField& field, ora::Value v) {

@@ -97,6 +97,13 @@ class TDataSet : public rtl::TComponent {
   // For the field classes.
   const ora::Value& CurrentValue(int column) const;
   const ora::Value& OldValue(int column) const;
+  // Another row's stored value without moving the cursor: `row` is a position among the
+  // RecordCount() rows in the order they are shown, `column` a field index. The row being
+  // edited answers with its posted values (the edit is in CurrentValue); a row being inserted
+  // is not among them. EDatabaseError when either is out of range.
+  const ora::Value& RowValue(int row, int column) const;
+  // The stable id of the row at that position (what GotoBookmark takes).
+  TBookmark RowBookmark(int row) const;
   void SetCurrentValue(TField& field, ora::Value v);
   // "dataset 'Q_Empresa'", or "the dataset" without a name: for error texts.
   std::string DisplayName() const;

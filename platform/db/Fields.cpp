@@ -18,7 +18,7 @@ double NumberOf(const ora::Value& v) {
   return v.asReal();
 }
 
-std::string TextOf(const ora::Value& v) {
+std::string PlainText(const ora::Value& v) {
   switch (v.type()) {
     case ora::Value::Type::Null:
       return {};
@@ -67,7 +67,7 @@ void TField::ConvertError(const char* to) const {
 
 rtl::Variant TField::ToVariant(const ora::Value& v) const {
   if (v.isNull()) return rtl::Variant::Null();
-  return rtl::Variant(TextOf(v));
+  return rtl::Variant(PlainText(v));
 }
 
 ora::Value TField::FromVariant(const rtl::Variant& v) const {
@@ -76,7 +76,7 @@ ora::Value TField::FromVariant(const rtl::Variant& v) const {
 }
 
 std::string TField::ToText(const ora::Value& v, bool) const {
-  return TextOf(v);
+  return PlainText(v);
 }
 
 ora::Value TField::FromString(const std::string& s) const {
@@ -95,7 +95,7 @@ rtl::Variant TField::OldValue() const {
 std::string TField::AsString() const {
   const ora::Value& v = Data();
   if (dataType_ == ftDateTime && !v.isNull()) return rtl::DateTimeToStr(NumberOf(v));
-  return TextOf(v);
+  return PlainText(v);
 }
 
 double TField::AsFloat() const {
@@ -177,6 +177,18 @@ std::string TField::DisplayText() const {
   return t;
 }
 
+std::string TField::TextOf(const ora::Value& v) const {
+  std::string t = ToText(v, false);
+  if (OnGetText) OnGetText(const_cast<TField*>(this), t, false);
+  return t;
+}
+
+std::string TField::DisplayTextOf(const ora::Value& v) const {
+  std::string t = ToText(v, true);
+  if (OnGetText) OnGetText(const_cast<TField*>(this), t, true);
+  return t;
+}
+
 void TField::SetText(const std::string& s) {
   if (OnSetText) {
     OnSetText(this, s);
@@ -188,7 +200,7 @@ void TField::SetText(const std::string& s) {
 // ---------------------------------------------------------------------------------------------
 
 std::string TStringField::ToText(const ora::Value& v, bool display) const {
-  std::string t = TextOf(v);
+  std::string t = PlainText(v);
   if (display && !EditMask().empty() && !t.empty()) return rtl::FormatMaskText(EditMask(), t);
   return t;
 }
@@ -258,7 +270,7 @@ ora::Value TDateTimeField::FromVariant(const rtl::Variant& v) const {
 std::vector<unsigned char> TBlobField::AsBytes() const {
   const ora::Value& v = Data();
   if (v.type() == ora::Value::Type::Blob) return v.asBlob();
-  std::string t = TextOf(v);
+  std::string t = PlainText(v);
   return {t.begin(), t.end()};
 }
 
@@ -288,7 +300,7 @@ std::size_t TBlobField::BlobSize() const {
 
 std::string TBlobField::ToText(const ora::Value& v, bool display) const {
   if (display) return v.isNull() ? "(blob)" : "(BLOB)";
-  return TextOf(v);
+  return PlainText(v);
 }
 
 ora::Value TBlobField::FromString(const std::string& s) const {
@@ -299,7 +311,7 @@ ora::Value TBlobField::FromString(const std::string& s) const {
 rtl::Variant TBlobField::ToVariant(const ora::Value& v) const {
   if (v.isNull()) return rtl::Variant::Null();
   if (v.type() == ora::Value::Type::Blob) return rtl::Variant::FromBytes(v.asBlob());
-  std::string t = TextOf(v);
+  std::string t = PlainText(v);
   return rtl::Variant::FromBytes({t.begin(), t.end()});
 }
 
@@ -316,7 +328,7 @@ ora::Value TBlobField::FromVariant(const rtl::Variant& v) const {
 
 std::string TMemoField::ToText(const ora::Value& v, bool display) const {
   if (display) return v.isNull() ? "(memo)" : "(MEMO)";
-  return TextOf(v);
+  return PlainText(v);
 }
 
 ora::Value TMemoField::FromString(const std::string& s) const {
@@ -326,7 +338,7 @@ ora::Value TMemoField::FromString(const std::string& s) const {
 
 rtl::Variant TMemoField::ToVariant(const ora::Value& v) const {
   if (v.isNull()) return rtl::Variant::Null();
-  return rtl::Variant(TextOf(v));
+  return rtl::Variant(PlainText(v));
 }
 
 ora::Value TMemoField::FromVariant(const rtl::Variant& v) const {

@@ -70,6 +70,13 @@ class TField : public rtl::TComponent {
   std::string Text() const;
   void SetText(const std::string& s);
   std::string DisplayText() const;
+  // The same texts for a value of another row (TDataSet::RowValue), through the same formats
+  // and OnGetText. OnGetText gets the text already formatted; a handler that reads the field
+  // itself instead sees the current row.
+  std::string TextOf(const ora::Value& v) const;
+  std::string DisplayTextOf(const ora::Value& v) const;
+  // The value as a variant (Null for null), as Value() gives it for the current row.
+  rtl::Variant VariantOf(const ora::Value& v) const { return ToVariant(v); }
 
   bool CanModify() const;
 

@@ -4,7 +4,6 @@
 #include <QLineEdit>
 
 #include "Buttons.h"
-#include "DBWalk.h"
 #include "Dialogs.h"
 #include "Forms.h"
 #include "Scoped.h"
@@ -13,50 +12,6 @@
 #include "rtl/Variant.h"
 
 namespace vcl {
-
-namespace detail {
-
-namespace {
-int walkDepth = 0;
-}
-
-bool Walking() {
-  return walkDepth > 0;
-}
-
-bool ForEachRow(bde::TDataSet& ds, const std::function<void(int row)>& perRow) {
-  if (ds.State() != bde::dsBrowse) return false;
-  struct Depth {
-    Depth() { ++walkDepth; }
-    ~Depth() { --walkDepth; }
-  } depth;  // declared first: it outlives the restore below and its EnableControls
-  struct Restore {
-    bde::TDataSet& ds;
-    bde::TDataSetNotifyEvent before, after;
-    bde::TBookmark mark;
-    ~Restore() {
-      try {
-        if (mark != 0 && ds.BookmarkValid(mark)) ds.GotoBookmark(mark);
-      } catch (...) {  // the cursor stays where the walk ended; nothing else to undo
-      }
-      ds.BeforeScroll = std::move(before);
-      ds.AfterScroll = std::move(after);
-      ds.EnableControls();
-    }
-  };
-  ds.DisableControls();
-  Restore restore{ds, std::move(ds.BeforeScroll), std::move(ds.AfterScroll), ds.GetBookmark()};
-  ds.BeforeScroll = nullptr;
-  ds.AfterScroll = nullptr;
-  const int n = ds.RecordCount();
-  for (int i = 0; i < n; ++i) {
-    ds.SetRecNo(i + 1);
-    perRow(i);
-  }
-  return true;
-}
-
-}  // namespace detail
 
 namespace {
 
@@ -430,7 +385,6 @@ void TDBImage::PictureChanged() {
 class TDBLookupComboBox::ListLink : public bde::TDataLink {
  public:
   explicit ListLink(TDBLookupComboBox& owner) : owner_(owner) {}
-  bool walking = false;
 
  protected:
   void ActiveChanged() override { Reload(); }
@@ -439,9 +393,7 @@ class TDBLookupComboBox::ListLink : public bde::TDataLink {
   void RecordChanged(bde::TField*) override {}
 
  private:
-  void Reload() {
-    if (!walking && !detail::Walking()) owner_.LoadList();
-  }
+  void Reload() { owner_.LoadList(); }
   TDBLookupComboBox& owner_;
 };
 
@@ -495,11 +447,14 @@ void TDBLookupComboBox::LoadList() {
   if (listLink_->Active() && ds && !keyField_.empty() && !listField_.empty()) {
     bde::TField* key = ds->FieldByName(keyField_);
     bde::TField* list = ds->FieldByName(listField_);
-    detail::ScopedFlag walking(listLink_->walking);
-    detail::ForEachRow(*ds, [&](int) {
-      keys_.push_back(key->Text());
-      shown.push_back(list->DisplayText());
-    });
+    // Read in place: the list's cursor, its scroll handlers and a row edited there stay put.
+    const int n = ds->RecordCount();
+    keys_.reserve(static_cast<std::size_t>(n));
+    shown.reserve(static_cast<std::size_t>(n));
+    for (int r = 0; r < n; ++r) {
+      keys_.push_back(key->TextOf(ds->RowValue(r, key->Index())));
+      shown.push_back(list->DisplayTextOf(ds->RowValue(r, list->Index())));
+    }
   }
   {
     detail::ScopedFlag loading(loading_);

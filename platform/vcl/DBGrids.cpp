@@ -4,11 +4,11 @@
 #include <QBrush>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QStyle>
 #include <QTableView>
 #include <algorithm>
 
-#include "DBWalk.h"
 #include "Scoped.h"
 #include "db/DataSet.h"
 #include "rtl/SysUtils.h"
@@ -44,15 +44,9 @@ class TCustomDBGrid::Link : public bde::TDataLink {
  protected:
   void ActiveChanged() override { grid_.LayoutChanged(); }
   void LayoutChanged() override { grid_.LayoutChanged(); }
-  void DataSetChanged() override {
-    if (!detail::Walking()) grid_.DataChanged();
-  }
-  void DataSetScrolled(int) override {
-    if (!detail::Walking()) grid_.Scrolled();
-  }
-  void RecordChanged(bde::TField*) override {
-    if (!detail::Walking()) grid_.Scrolled();
-  }
+  void DataSetChanged() override { grid_.DataChanged(); }
+  void DataSetScrolled(int) override { grid_.Scrolled(); }
+  void RecordChanged(bde::TField*) override { grid_.Scrolled(); }
   void EditingChanged() override { grid_.Scrolled(); }
   void UpdateData() override { grid_.CommitEdit(); }
 
@@ -74,7 +68,13 @@ class TCustomDBGrid::Model : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override {
     const int column = grid_.ColumnAt(index.column());
     if (column < 0) return {};
-    if (role == Qt::DisplayRole) return QString::fromStdString(grid_.CellText(index.row(), column));
+    const bool check = grid_.IsCheckColumn(column);
+    if (check && role == Qt::CheckStateRole)
+      return grid_.CellChecked(index.row(), column) ? Qt::Checked : Qt::Unchecked;
+    if (role == Qt::DisplayRole) {
+      if (check) return {};  // the box says it
+      return QString::fromStdString(grid_.CellText(index.row(), column));
+    }
     if (role == Qt::TextAlignmentRole)
       return QVariant::fromValue(QtAlign(grid_.columns_.Items(column)->Alignment()));
     if (role == Qt::BackgroundRole || role == Qt::ForegroundRole) {
@@ -114,6 +114,64 @@ class TCustomDBGrid::Model : public QAbstractTableModel {
 
  private:
   TCustomDBGrid& grid_;
+};
+
+// ---- the column titles, under the band captions when the view has bands ----
+
+class TCustomDBGrid::Header : public QHeaderView {
+ public:
+  explicit Header(TCustomDBGrid& grid) : QHeaderView(Qt::Horizontal), grid_(&grid) {}
+  // The grid is going: the header may still be asked for its size while the widget goes.
+  void Detach() { grid_ = nullptr; }
+
+ protected:
+  QSize sizeHint() const override {
+    QSize s = QHeaderView::sizeHint();
+    if (Banded()) s.setHeight(s.height() * 2);
+    return s;
+  }
+  void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+    if (!Banded()) {
+      QHeaderView::paintSection(painter, rect, logicalIndex);
+      return;
+    }
+    QRect lower = rect;
+    lower.setTop(rect.top() + rect.height() / 2);
+    QHeaderView::paintSection(painter, lower, logicalIndex);
+  }
+  void paintEvent(QPaintEvent* e) override {
+    QHeaderView::paintEvent(e);
+    if (!Banded()) return;
+    // One box per run of neighbouring columns in the same band, across their titles.
+    QPainter painter(viewport());
+    const int half = height() / 2;
+    int v = 0;
+    while (v < count()) {
+      const int band = grid_->ColumnBand(grid_->ColumnAt(logicalIndex(v)));
+      int last = v;
+      while (last + 1 < count() &&
+             grid_->ColumnBand(grid_->ColumnAt(logicalIndex(last + 1))) == band)
+        ++last;
+      const int left = sectionViewportPosition(logicalIndex(v));
+      const int right =
+          sectionViewportPosition(logicalIndex(last)) + sectionSize(logicalIndex(last));
+      QStyleOptionHeader opt;
+      initStyleOption(&opt);
+      opt.rect = QRect(left, 0, right - left, half);
+      opt.section = v;
+      opt.text = band >= 0 ? QString::fromStdString(grid_->BandCaption(band)) : QString();
+      opt.textAlignment = Qt::AlignCenter;
+      opt.position = QStyleOptionHeader::Middle;
+      style()->drawControl(QStyle::CE_Header, &opt, &painter, this);
+      v = last + 1;
+    }
+  }
+
+ private:
+  bool Banded() const {
+    return grid_ && !grid_->shown_.empty() && grid_->ColumnBand(grid_->shown_.front()) >= 0;
+  }
+  TCustomDBGrid* grid_;
 };
 
 // ---- the view: keys after our dispatch, clicks on cells and titles ----
@@ -229,6 +287,7 @@ TCustomDBGrid::TCustomDBGrid(rtl::TComponent* AOwner)
   SetTabStop(true);
   SetColor(clWindow);
   auto* view = new View(*this);
+  view->setHorizontalHeader(new Header(*this));
   view->setModel(model_.get());
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -243,7 +302,9 @@ TCustomDBGrid::TCustomDBGrid(rtl::TComponent* AOwner)
                      if (c >= 0) ClickTitle(c);
                    });
   QObject::connect(view, &QTableView::clicked, view, [this](const QModelIndex& i) {
-    if (!syncing_) SelectCell(i.row(), ColumnAt(i.column()));
+    if (syncing_) return;
+    const int column = ColumnAt(i.column());
+    if (SelectCell(i.row(), column) && IsCheckColumn(column)) ToggleCheck();
   });
   QObject::connect(view, &QTableView::doubleClicked, view,
                    [this](const QModelIndex&) { Barrier(this, [this] { DblClick(); }); });
@@ -253,7 +314,10 @@ TCustomDBGrid::TCustomDBGrid(rtl::TComponent* AOwner)
 
 TCustomDBGrid::~TCustomDBGrid() {
   // The view goes with the widget; it must not ask a model that is gone.
-  if (auto* view = static_cast<QTableView*>(Widget())) view->setModel(nullptr);
+  if (auto* view = static_cast<QTableView*>(Widget())) {
+    static_cast<Header*>(view->horizontalHeader())->Detach();
+    view->setModel(nullptr);
+  }
 }
 
 bde::TDataSource* TCustomDBGrid::DataSource() const {
@@ -334,51 +398,105 @@ int TCustomDBGrid::RowCount() const {
 
 int TCustomDBGrid::CurrentRow() const {
   bde::TDataSet* ds = DataSet();
-  return ds && RowCount() > 0 ? ds->RecNo() - 1 : -1;
+  if (!ds || RowCount() == 0) return -1;
+  if (ds->State() == bde::dsInsert) return InsertRow();
+  EnsureOrder();
+  const int at = ds->RecNo() - 1;
+  return viewOf_.empty() ? at : viewOf_[static_cast<std::size_t>(at)];
 }
 
-void TCustomDBGrid::EnsureRows() const {
+void TCustomDBGrid::EnsureOrder() const {
   bde::TDataSet* ds = DataSet();
-  if (!dirty_ || !ds) return;
-  const int n = columns_.Count();
-  std::vector<bde::TField*> fields(static_cast<std::size_t>(n));
-  for (int c = 0; c < n; ++c) fields[static_cast<std::size_t>(c)] = columns_.Items(c)->Field();
-  std::vector<std::string> texts;
-  texts.reserve(static_cast<std::size_t>(ds->RecordCount() * n));
+  if (!orderDirty_) return;
+  orderDirty_ = false;
+  order_.clear();
+  viewOf_.clear();
+  if (!ds) return;
+  const std::size_t n = static_cast<std::size_t>(ds->RecordCount());
+  std::vector<int> order;
   try {
-    // Not while a row is edited: the walk would post it. The old texts stay meanwhile, and the
-    // row being edited is read live.
-    if (!detail::ForEachRow(*ds, [&](int) {
-          for (bde::TField* f : fields) texts.push_back(f ? f->DisplayText() : std::string());
-        }))
-      return;
+    if (!RowOrder(order) || order.size() != n) return;
   } catch (const std::exception&) {
-    return;  // a field's OnGetText failed: the cells stay as they were rather than fail a paint
+    return;  // a sort that cannot read its rows shows them as the dataset has them
   }
-  texts_ = std::move(texts);
-  textRows_ = n > 0 ? static_cast<int>(texts_.size()) / n : ds->RecordCount();
-  dirty_ = false;
+  viewOf_.assign(n, 0);
+  for (std::size_t v = 0; v < n; ++v)
+    viewOf_[static_cast<std::size_t>(order[v])] = static_cast<int>(v);
+  order_ = std::move(order);
+}
+
+int TCustomDBGrid::InsertRow() const {
+  bde::TDataSet* ds = DataSet();
+  if (!ds || ds->State() != bde::dsInsert) return -1;
+  // Where the dataset puts it: before the row it was inserted at, or after the last.
+  EnsureOrder();
+  const int at = ds->RecNo() - 1;
+  if (at >= ds->RecordCount() || viewOf_.empty()) return at;
+  return viewOf_[static_cast<std::size_t>(at)];
+}
+
+int TCustomDBGrid::RecordOfRow(int row) const {
+  bde::TDataSet* ds = DataSet();
+  if (!ds || row < 0 || row >= RowCount()) return -1;
+  const int inserted = InsertRow();
+  if (row == inserted) return -1;
+  if (inserted >= 0 && row > inserted) --row;
+  EnsureOrder();
+  return order_.empty() ? row : order_[static_cast<std::size_t>(row)];
+}
+
+std::string TCustomDBGrid::RowText(int row, int column, bool display) const {
+  bde::TDataSet* ds = DataSet();
+  if (!ds || column < 0 || column >= columns_.Count() || row < 0 || row >= RowCount()) return {};
+  bde::TField* f = columns_.Items(column)->Field();
+  if (!f) return {};
+  try {
+    if (row == CurrentRow()) {
+      if (editing_ && column == selected_) return editText_;
+      return display ? f->DisplayText() : f->Text();  // the row being edited, live
+    }
+    const int record = RecordOfRow(row);
+    if (record < 0) return {};
+    const ora::Value& v = ds->RowValue(record, f->Index());
+    return display ? f->DisplayTextOf(v) : f->TextOf(v);
+  } catch (const std::exception&) {
+    return {};  // a field's OnGetText failed: an empty cell rather than a failed paint
+  }
 }
 
 std::string TCustomDBGrid::CellText(int row, int column) const {
-  bde::TDataSet* ds = DataSet();
-  if (!ds || column < 0 || column >= columns_.Count() || row < 0 || row >= RowCount()) return {};
-  const int current = CurrentRow();
-  if (row == current) {
-    if (editing_ && column == selected_) return editText_;
-    bde::TField* f = columns_.Items(column)->Field();
-    try {
-      return f ? f->DisplayText() : std::string();
-    } catch (const std::exception&) {
-      return {};
-    }
-  }
-  EnsureRows();
-  // An inserted row is not among the rows read: the ones after it come one later.
-  if (ds->State() == bde::dsInsert && row > current) --row;
-  const std::size_t n = static_cast<std::size_t>(columns_.Count());
-  const std::size_t at = static_cast<std::size_t>(row) * n + static_cast<std::size_t>(column);
-  return row < textRows_ && at < texts_.size() ? texts_[at] : std::string();
+  return RowText(row, column, true);
+}
+
+bool TCustomDBGrid::IsCheckColumn(int column) const {
+  std::string on, off;
+  return column >= 0 && column < columns_.Count() && CheckValues(column, on, off);
+}
+
+bool TCustomDBGrid::CellChecked(int row, int column) const {
+  std::string on, off;
+  if (column < 0 || column >= columns_.Count() || !CheckValues(column, on, off)) return false;
+  return RowText(row, column, false) == on;
+}
+
+bool TCustomDBGrid::ToggleCheck() {
+  std::string on, off;
+  if (!CheckValues(selected_, on, off) || !CanEditCell()) return false;
+  return Barrier(this, [&] {
+    if (!link_->Edit()) return;
+    bde::TField* f = SelectedField();
+    f->SetText(f->Text() == on ? off : on);
+    model_->RowChanged(CurrentRow());
+  });
+}
+
+std::string TCustomDBGrid::ColumnBandCaption(int column) const {
+  const int band = column >= 0 && column < columns_.Count() ? ColumnBand(column) : -1;
+  return band >= 0 ? BandCaption(band) : std::string();
+}
+
+void TCustomDBGrid::OrderChanged() {
+  LayoutChanged();
 }
 
 std::vector<TColumn*> TCustomDBGrid::VisibleColumns() const {
@@ -408,19 +526,32 @@ bool TCustomDBGrid::SelectCell(int row, int column) {
   bool ok = true;
   ok = Barrier(this, [&] {
     if (column >= 0) SetSelectedIndex(column);
-    bde::TDataSet* ds = DataSet();
-    if (ds && row >= 0 && row != CurrentRow()) {
-      CommitEdit();
-      ds->SetRecNo(row + 1);  // posts the row being left; a refusal stays on it
-    }
+    if (DataSet() && row >= 0 && row < RowCount() && row != CurrentRow()) GoToRow(row);
   });
   SyncView();
   return ok;
 }
 
+void TCustomDBGrid::GoToRow(int row) {
+  bde::TDataSet* ds = DataSet();
+  CommitEdit();
+  const int record = RecordOfRow(row);
+  if (record < 0) return;  // the row being inserted is the current one
+  // By the row's id: posting the row being left may shift the positions.
+  ds->GotoBookmark(ds->RowBookmark(record));
+}
+
 void TCustomDBGrid::MoveRows(int distance, bool toEnd) {
   bde::TDataSet* ds = DataSet();
   if (!ds) return;
+  EnsureOrder();
+  if (!order_.empty()) {
+    // The view's order, not the dataset's.
+    const int last = RowCount() - 1;
+    const int to = toEnd ? (distance < 0 ? 0 : last) : std::clamp(CurrentRow() + distance, 0, last);
+    if (to != CurrentRow()) GoToRow(to);
+    return;
+  }
   CommitEdit();
   if (toEnd)
     distance < 0 ? ds->First() : ds->Last();
@@ -475,20 +606,19 @@ bool TCustomDBGrid::GridKey(Word key, TShiftState shift, const QString& text) {
     case VK_END:
       if (shift & ssCtrl) {
         MoveRows(key == VK_HOME ? -1 : 1, true);
-      } else if (!editing_) {
-        SetSelectedIndex(key == VK_HOME ? 0 : columns_.Count() - 1);
+      } else if (!editing_ && !shown_.empty()) {
+        SetSelectedIndex(key == VK_HOME ? shown_.front() : shown_.back());
       }
       return true;
     case VK_LEFT:
-    case VK_RIGHT:
+    case VK_RIGHT: {
       if (editing_) return true;
-      for (int i = selected_ + (key == VK_LEFT ? -1 : 1); i >= 0 && i < columns_.Count();
-           i += key == VK_LEFT ? -1 : 1)
-        if (columns_.Items(i)->Visible()) {
-          SetSelectedIndex(i);
-          break;
-        }
+      // The next column on screen, which bands may have moved.
+      const int at = VisibleIndex(selected_) + (key == VK_LEFT ? -1 : 1);
+      if (at >= 0 && at < static_cast<int>(shown_.size()))
+        SetSelectedIndex(shown_[static_cast<std::size_t>(at)]);
       return true;
+    }
     case VK_RETURN:
       CommitEdit();
       return true;
@@ -507,6 +637,12 @@ bool TCustomDBGrid::GridKey(Word key, TShiftState shift, const QString& text) {
         model_->RowChanged(CurrentRow());
       }
       return true;
+    case VK_SPACE:
+      if (!editing_ && IsCheckColumn(selected_)) {
+        ToggleCheck();
+        return true;
+      }
+      break;
     case VK_BACK:
       if (editing_) {
         PopChar(editText_);
@@ -517,7 +653,7 @@ bool TCustomDBGrid::GridKey(Word key, TShiftState shift, const QString& text) {
       break;
   }
   if (text.size() == 1 && text.at(0).unicode() >= 32 && !(shift & (ssCtrl | ssAlt))) {
-    if (!CanEditCell()) return true;
+    if (!CanEditCell() || IsCheckColumn(selected_)) return true;
     if (!editing_) {
       if (!link_->Edit()) return true;
       editing_ = true;
@@ -557,14 +693,16 @@ void TCustomDBGrid::LayoutChanged() {
   shown_.clear();
   for (int i = 0; i < columns_.Count(); ++i)
     if (columns_.Items(i)->Visible()) shown_.push_back(i);
+  ArrangeColumns(shown_);
   selected_ = columns_.Count() == 0 ? 0 : std::clamp(selected_, 0, columns_.Count() - 1);
-  dirty_ = true;
+  orderDirty_ = true;
+  if (auto* view = static_cast<QTableView*>(Widget())) view->horizontalHeader()->updateGeometry();
   model_->Reset();
   SyncView();
 }
 
 void TCustomDBGrid::DataChanged() {
-  dirty_ = true;
+  orderDirty_ = true;
   model_->Reset();
   SyncView();
 }

@@ -4,6 +4,9 @@
 // moving to another row goes through the dataset (which posts the row being left; a failed post
 // keeps the grid where it was). Cells are edited in place by typing: the text shows in the cell
 // and goes to the field when the cell is left (another column, another row, Enter, the post).
+// A painted cell reads its row's value in place (TDataSet::RowValue), so a paint costs the rows
+// on screen and never moves the cursor. A view may show the rows in its own order (a sort):
+// row numbers here are the view's, the dataset keeps its order.
 #pragma once
 
 #include <functional>
@@ -135,6 +138,16 @@ class TCustomDBGrid : public TWinControl {
   std::string CellText(int row, int column) const;
   // The columns the view shows, left to right.
   std::vector<TColumn*> VisibleColumns() const;
+  // The dataset position (for RowValue) of a row of the view; -1 for a row being inserted.
+  int RecordOfRow(int row) const;
+  // Check-box cells: whether a column shows one, and whether a cell's is ticked.
+  bool IsCheckColumn(int column) const;
+  bool CellChecked(int row, int column) const;
+  // The user ticks or clears the focused cell's check box (a click or Space): the field gets
+  // the other of the column's two values. False when that was refused or there is none.
+  bool ToggleCheck();
+  // The caption of the band a column sits under; "" when the view has no bands.
+  std::string ColumnBandCaption(int column) const;
   // The first column bound to that field, -1 when none.
   int ColumnOfField(const std::string& fieldName) const;
   // The user's actions.
@@ -158,13 +171,28 @@ class TCustomDBGrid : public TWinControl {
   }
   // A mark beside a cell's text (an error icon): its tooltip, or "" for none.
   virtual std::string CellError(int /*row*/, int /*column*/) const { return {}; }
+  // The rows' dataset positions in the view's order; false keeps the dataset's order.
+  virtual bool RowOrder(std::vector<int>& /*order*/) const { return false; }
+  // Reorders the shown columns (Columns indexes, left to right), as bands group them.
+  virtual void ArrangeColumns(std::vector<int>& /*shown*/) const {}
+  // The band of a column (-1: none) and its caption.
+  virtual int ColumnBand(int /*column*/) const { return -1; }
+  virtual std::string BandCaption(int /*band*/) const { return {}; }
+  // A check-box column: its field's two values as text.
+  virtual bool CheckValues(int /*column*/, std::string& /*checked*/,
+                           std::string& /*unchecked*/) const {
+    return false;
+  }
   void StartCellEdit(std::string text);
   void RefreshView() { DataChanged(); }
+  // The view's sort or bands changed.
+  void OrderChanged();
 
  private:
   class Link;
   class Model;
   class View;
+  class Header;
   friend class TColumn;
   friend class TColumnTitle;
   friend class TDBGridColumns;
@@ -172,10 +200,13 @@ class TCustomDBGrid : public TWinControl {
   bool GridKey(Word key, TShiftState shift, const QString& text);
   bool CanEditCell() const;
   void MoveRows(int distance, bool toEnd);
+  void GoToRow(int row);  // posts the row left; a refusal raises
+  void EnsureOrder() const;
+  int InsertRow() const;  // the view row of a row being inserted, -1 when none
+  std::string RowText(int row, int column, bool display) const;
   void LayoutChanged();
   void DataChanged();
   void Scrolled();
-  void EnsureRows() const;
   void SyncView();
   int VisibleIndex(int column) const;  // the view's column of a column, -1 when hidden
   int ColumnAt(int viewColumn) const;
@@ -190,11 +221,10 @@ class TCustomDBGrid : public TWinControl {
   bool editing_ = false;
   std::string editText_;
   bool syncing_ = false;
-  // Display texts of every row as last read (row-major over Columns), refreshed lazily after
-  // the rows changed; the current row is always read live from the fields.
-  mutable std::vector<std::string> texts_;
-  mutable int textRows_ = 0;
-  mutable bool dirty_ = true;
+  // The view's order of the dataset's rows and its inverse, rebuilt after the rows changed;
+  // empty while the view keeps the dataset's order.
+  mutable std::vector<int> order_, viewOf_;
+  mutable bool orderDirty_ = true;
 };
 
 class TDBGrid : public TCustomDBGrid {

@@ -400,6 +400,29 @@ void Script::TypeInCell(TCustomDBGrid* grid, int row, const std::string& fieldNa
   Type(grid, text);
 }
 
+bool Script::TickCell(TCustomDBGrid* grid, int row, const std::string& fieldName, bool checked) {
+  const int column = grid->ColumnOfField(fieldName);
+  if (column < 0 || !grid->Columns().Items(column)->Visible() || !grid->IsCheckColumn(column)) {
+    Fail("\"" + grid->Name() + "\" shows no check box for field " + fieldName);
+    return false;
+  }
+  if (!FocusRow(grid, row) || !grid->SelectCell(row, column)) return false;
+  if (grid->CellChecked(row, column) == checked) return true;
+  const bool ok = grid->ToggleCheck();
+  app_.Idle();
+  if (!ok || grid->CellChecked(grid->CurrentRow(), column) != checked) {
+    Fail("the check box of " + fieldName + " in \"" + grid->Name() + "\" did not change");
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::string> Script::GridBands(TCustomDBGrid* grid) const {
+  std::vector<std::string> out;
+  for (TColumn* c : grid->VisibleColumns()) out.push_back(grid->ColumnBandCaption(c->Index()));
+  return out;
+}
+
 std::vector<std::string> Script::GridColumns(TCustomDBGrid* grid) const {
   std::vector<std::string> out;
   for (TColumn* c : grid->VisibleColumns()) out.push_back(c->Title().Caption());

@@ -73,6 +73,9 @@ class Script {
   bool FocusRow(TCustomDBGrid* grid, int row);
   void TypeInCell(TCustomDBGrid* grid, int row, const std::string& fieldName,
                   const std::string& text);
+  // Ticks (or clears) the check box of a cell, as a click on it would; nothing happens when it
+  // is already so. False (and a failure) when the cell has no check box or it was refused.
+  bool TickCell(TCustomDBGrid* grid, int row, const std::string& fieldName, bool checked);
 
   // What a person reads.
   std::string Caption(const std::string& path) const;
@@ -84,6 +87,8 @@ class Script {
   // A data grid as shown: the titles of the visible columns, and every row's cells under them.
   std::vector<std::string> GridColumns(TCustomDBGrid* grid) const;
   std::vector<std::vector<std::string>> GridRows(TCustomDBGrid* grid) const;
+  // The band caption above each visible column ("" without bands).
+  std::vector<std::string> GridBands(TCustomDBGrid* grid) const;
   // The form's controls with captions and states, one per line, indented by nesting.
   std::string Outline(TForm& form) const;
   // Renders the form to a PNG file; returns false (and fails) when it was not written.

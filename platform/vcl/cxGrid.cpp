@@ -3,7 +3,6 @@
 #include <QFontMetrics>
 #include <algorithm>
 
-#include "DBWalk.h"
 #include "Dialogs.h"
 #include "Forms.h"
 #include "db/DataSet.h"
@@ -47,6 +46,11 @@ void TcxGridDBColumn::SetVisible(bool v) {
 
 void TcxGridDBColumn::SetHeaderAlignmentHorz(bde::TAlignment a) {
   headerAlignment_ = a;
+  view_.Changed();
+}
+
+void TcxGridDBColumn::SetSortOrder(TcxDataSortOrder o) {
+  SortOrder = o;
   view_.Changed();
 }
 
@@ -103,15 +107,16 @@ std::string TcxGridDBTableView::FooterText(int item) const {
     if (!f) return {};
     int n = 0;
     double sum = 0, lo = 0, hi = 0;
-    if (!detail::ForEachRow(*ds, [&](int) {
-          if (f->IsNull()) return;
-          const double v = f->AsFloat();
-          lo = n == 0 ? v : std::min(lo, v);
-          hi = n == 0 ? v : std::max(hi, v);
-          sum += v;
-          ++n;
-        }))
-      return {};  // a row is being edited: the footer follows once it is posted
+    // Every stored row as posted; a row being inserted counts once it is posted.
+    for (int r = 0; r < ds->RecordCount(); ++r) {
+      const rtl::Variant cell = f->VariantOf(ds->RowValue(r, f->Index()));
+      if (cell.IsNull()) continue;
+      const double v = cell.ToDouble();
+      lo = n == 0 ? v : std::min(lo, v);
+      hi = n == 0 ? v : std::max(hi, v);
+      sum += v;
+      ++n;
+    }
     value = s.Kind == skSum ? sum : s.Kind == skMin ? lo : s.Kind == skMax ? hi : n ? sum / n : 0;
   }
   return rtl::FormatFloat(s.Format.empty() ? std::string("0") : s.Format, value);
@@ -304,6 +309,86 @@ bool TcxGrid::CellColors(int row, int column, TColor& background, TColor& text) 
   }
   background = info.Color;
   text = info.FontColor;
+  return true;
+}
+
+namespace {
+
+// Oracle's order for one column: numbers by value, text by its bytes, NULL above everything.
+int CompareValues(const ora::Value& a, const ora::Value& b) {
+  using T = ora::Value::Type;
+  const T ta = a.type(), tb = b.type();
+  if (ta == T::Null || tb == T::Null) return (ta == T::Null) - (tb == T::Null);
+  const bool na = ta == T::Integer || ta == T::Real, nb = tb == T::Integer || tb == T::Real;
+  if (na && nb) {
+    if (ta == T::Integer && tb == T::Integer)
+      return a.asInteger() < b.asInteger() ? -1 : a.asInteger() > b.asInteger() ? 1 : 0;
+    return a.asReal() < b.asReal() ? -1 : a.asReal() > b.asReal() ? 1 : 0;
+  }
+  if (na != nb) return na ? -1 : 1;
+  if (ta == T::Text && tb == T::Text) {
+    const int c = a.asText().compare(b.asText());
+    return (c > 0) - (c < 0);
+  }
+  return 0;  // binary data has no order
+}
+
+}  // namespace
+
+bool TcxGrid::RowOrder(std::vector<int>& order) const {
+  TcxGridDBTableView* v = ActiveView();
+  bde::TDataSet* ds = DataSet();
+  if (!v || !ds) return false;
+  struct Key {
+    int field;
+    bool descending;
+  };
+  std::vector<Key> keys;
+  for (int i = 0; i < v->ColumnCount(); ++i) {
+    const TcxGridDBColumn* c = v->Columns(i);
+    if (c->SortOrder == soNone) continue;
+    if (bde::TField* f = ds->FindField(c->FieldName()))
+      keys.push_back({f->Index(), c->SortOrder == soDescending});
+  }
+  if (keys.empty()) return false;
+  order.resize(static_cast<std::size_t>(ds->RecordCount()));
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    for (const Key& k : keys) {
+      const int c = CompareValues(ds->RowValue(a, k.field), ds->RowValue(b, k.field));
+      if (c != 0) return k.descending ? c > 0 : c < 0;
+    }
+    return false;
+  });
+  return true;
+}
+
+void TcxGrid::ArrangeColumns(std::vector<int>& shown) const {
+  // A banded view shows its columns band by band, in their order within each band.
+  const auto* v = dynamic_cast<const TcxGridDBBandedTableView*>(ActiveView());
+  if (!v || v->BandCount() == 0) return;
+  std::stable_sort(shown.begin(), shown.end(),
+                   [this](int a, int b) { return ColumnBand(a) < ColumnBand(b); });
+}
+
+int TcxGrid::ColumnBand(int column) const {
+  const auto* v = dynamic_cast<const TcxGridDBBandedTableView*>(ActiveView());
+  if (!v || v->BandCount() == 0 || column < 0 || column >= v->ColumnCount()) return -1;
+  return std::clamp(v->Columns(column)->BandIndex, 0, v->BandCount() - 1);
+}
+
+std::string TcxGrid::BandCaption(int band) const {
+  const auto* v = dynamic_cast<const TcxGridDBBandedTableView*>(ActiveView());
+  return v && band >= 0 && band < v->BandCount() ? v->Bands(band).Caption : std::string();
+}
+
+bool TcxGrid::CheckValues(int column, std::string& checked, std::string& unchecked) const {
+  TcxGridDBTableView* v = ActiveView();
+  if (!v || column < 0 || column >= v->ColumnCount()) return false;
+  const auto* box = dynamic_cast<const TcxCheckBoxProperties*>(v->Columns(column)->Properties());
+  if (!box) return false;
+  checked = box->ValueChecked;
+  unchecked = box->ValueUnchecked;
   return true;
 }
 

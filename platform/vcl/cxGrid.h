@@ -27,6 +27,8 @@ class TcxCustomEditProperties {
   bool ReadOnly = false;
 };
 
+// A check box in each cell: ticked when the field's text is ValueChecked; a click or Space
+// writes the other value to the field.
 class TcxCheckBoxProperties : public TcxCustomEditProperties {
  public:
   std::string ValueChecked = "True";
@@ -65,7 +67,12 @@ class TcxGridDBColumn {
   void SetVisible(bool v);
   bde::TAlignment HeaderAlignmentHorz() const { return headerAlignment_; }
   void SetHeaderAlignmentHorz(bde::TAlignment a);
+  // The view shows its rows sorted by the columns with a sort order, the first column first:
+  // stable, NULLs after every value as the database orders them (before them descending).
+  // The dataset's own order is left alone. Set from code through SetSortOrder (or call the
+  // view's Changed afterwards).
   TcxDataSortOrder SortOrder = soNone;
+  void SetSortOrder(TcxDataSortOrder o);
   // Options.Editing and Options.AutoWidthSizable.
   bool Editing() const { return editing_; }
   void SetEditing(bool e);
@@ -179,6 +186,7 @@ class TcxGridDBBandedTableView : public TcxGridDBTableView {
   TcxGridBand& AddBand(std::string caption);
   int BandCount() const { return static_cast<int>(bands_.size()); }
   TcxGridBand& Bands(int i) { return bands_.at(static_cast<std::size_t>(i)); }
+  const TcxGridBand& Bands(int i) const { return bands_.at(static_cast<std::size_t>(i)); }
   // The captions of a band's visible columns, left to right.
   std::vector<std::string> BandColumns(int band) const;
 
@@ -219,6 +227,11 @@ class TcxGrid : public TCustomDBGrid {
   void ValidateCell(int column, std::string& text) override;
   bool CellColors(int row, int column, TColor& background, TColor& text) const override;
   std::string CellError(int row, int column) const override;
+  bool RowOrder(std::vector<int>& order) const override;
+  void ArrangeColumns(std::vector<int>& shown) const override;
+  int ColumnBand(int column) const override;
+  std::string BandCaption(int band) const override;
+  bool CheckValues(int column, std::string& checked, std::string& unchecked) const override;
 
  private:
   friend class TcxGridDBTableView;

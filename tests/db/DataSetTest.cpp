@@ -171,6 +171,48 @@ TEST_F(DataSetTest, BookmarksAndLocate) {
   EXPECT_EQ(q->RecNo(), 2);
 }
 
+// Lists and grids read the other rows by position; the cursor, the edit and the scroll
+// handlers must not notice.
+TEST_F(DataSetTest, RowValueReadsAnotherRowWithoutMovingTheCursor) {
+  q->Open();
+  auto* price = static_cast<bde::TFloatField*>(q->FieldByName("PRICE"));
+  price->SetDisplayFormat("0.00");
+  int scrolls = 0;
+  q->AfterScroll = [&](bde::TDataSet*) { ++scrolls; };
+  q->Next();
+  q->Edit();
+  q->FieldByName("NAME")->SetAsString("edited");
+  const int name = q->FieldByName("NAME")->Index();
+  EXPECT_EQ(q->RowValue(0, name).asText(), "one");
+  EXPECT_EQ(q->RowValue(1, name).asText(), "two");  // the posted value while the edit runs
+  EXPECT_EQ(price->DisplayTextOf(q->RowValue(2, price->Index())), "3,50");
+  price->OnGetText = [](bde::TField*, std::string& text, bool display) {
+    if (display) text = "R$ " + text;
+  };
+  EXPECT_EQ(price->DisplayTextOf(q->RowValue(0, price->Index())), "R$ 1,50");
+  EXPECT_EQ(price->TextOf(q->RowValue(0, price->Index())), "1,50");
+  EXPECT_EQ(price->DisplayTextOf(ora::Value()), "R$ ");
+  EXPECT_EQ(q->State(), bde::dsEdit);
+  EXPECT_EQ(q->RecNo(), 2);
+  EXPECT_EQ(scrolls, 1);
+  EXPECT_EQ(q->FieldByName("NAME")->AsString(), "edited");
+  EXPECT_THROW(q->RowValue(3, name), rtl::EDatabaseError);
+  EXPECT_THROW(q->RowValue(-1, name), rtl::EDatabaseError);
+  EXPECT_THROW(q->RowValue(0, 3), rtl::EDatabaseError);
+}
+
+TEST_F(DataSetTest, GotoBookmarkFromAnInsertLandsOnTheMarkedRow) {
+  q->Open();
+  const bde::TBookmark three = q->RowBookmark(2);
+  q->Insert();  // before row one: posting it shifts every row by one
+  q->FieldByName("ID")->SetAsInteger(10);
+  q->FieldByName("NAME")->SetAsString("ins");
+  q->GotoBookmark(three);
+  EXPECT_EQ(q->FieldByName("NAME")->AsString(), "three");
+  EXPECT_EQ(Names(), "ins;one;two;three;");
+  EXPECT_THROW(q->RowBookmark(4), rtl::EDatabaseError);
+}
+
 TEST_F(DataSetTest, WithoutCachedUpdatesPostWritesAtOnce) {
   auto upd = std::make_unique<bde::TUpdateSQL>(nullptr);
   upd->ModifySQL().Add("UPDATE TSTA.ITEM SET NAME = :NAME WHERE ID = :OLD_ID");

@@ -4,7 +4,10 @@
 
 #include <QAbstractItemModel>
 #include <QBrush>
+#include <QHeaderView>
 #include <QTableView>
+#include <filesystem>
+#include <iostream>
 
 #include "DbScreenTest.h"
 #include "Forms.h"
@@ -188,6 +191,158 @@ TEST_F(CxGridTest, ABandedViewKeepsItsBands) {
   EXPECT_EQ(view->BandColumns(0), (std::vector<std::string>{"Código", "Nome"}));
   EXPECT_EQ(view->BandColumns(1), (std::vector<std::string>{"Preço"}));
   EXPECT_EQ(view->Values(0, 2), "1,5");
+}
+
+// The IDs of the view's rows, top to bottom.
+std::vector<std::string> ViewIds(vcl::TcxGridDBTableView* view, int idColumn) {
+  std::vector<std::string> out;
+  for (int r = 0; r < view->RecordCount(); ++r) out.push_back(view->Values(r, idColumn));
+  return out;
+}
+
+using Ids = std::vector<std::string>;
+
+TEST_F(CxGridTest, SortOrderSortsTheViewAndLeavesTheDatasetAlone) {
+  // KIND is A, B, A and PARENT 2, 3, NULL for IDs 1, 2, 3.
+  auto* view = NewView<vcl::TcxGridDBTableView>();
+  Column(view, "ID", "Código");
+  auto* kind = Column(view, "KIND", "Tipo");
+  auto* parent = Column(view, "PARENT", "Pai");
+  int scrolls = 0;
+  items->AfterScroll = [&](bde::TDataSet*) { ++scrolls; };
+  items->Open();
+  form->Show();
+  scrolls = 0;
+
+  struct Case {
+    vcl::TcxDataSortOrder kind, parent;
+    Ids ids;
+  };
+  const Case cases[] = {
+      {vcl::soDescending, vcl::soNone, {"2", "1", "3"}},       // stable: 1 stays before 3
+      {vcl::soAscending, vcl::soDescending, {"3", "1", "2"}},  // PARENT within each KIND
+      {vcl::soNone, vcl::soAscending, {"1", "2", "3"}},        // NULL after every value
+      {vcl::soNone, vcl::soDescending, {"3", "2", "1"}},       // and before them descending
+  };
+  for (const Case& c : cases) {
+    kind->SetSortOrder(c.kind);
+    parent->SetSortOrder(c.parent);
+    EXPECT_EQ(ViewIds(view, 0), c.ids) << "kind " << c.kind << ", parent " << c.parent;
+    EXPECT_EQ(script->GridRows(grid).size(), 3u);
+  }
+  EXPECT_EQ(scrolls, 0) << "reading and sorting the rows never moves the cursor";
+  EXPECT_EQ(items->RowValue(0, 0).asInteger(), 1) << "the dataset keeps its order";
+  EXPECT_EQ(items->RecNo(), 1);
+  EXPECT_EQ(view->FocusedRowIndex(), 2) << "ID 1 is the last row shown";
+
+  // The keys walk the rows as shown.
+  ASSERT_TRUE(script->Focus(grid));
+  script->Press(vcl::VK_UP);
+  EXPECT_EQ(items->FieldByName("ID")->AsInteger(), 2);
+  script->Press(vcl::VK_UP);
+  EXPECT_EQ(items->FieldByName("ID")->AsInteger(), 3);
+  script->Press(vcl::VK_END, vcl::ssCtrl);
+  EXPECT_EQ(items->FieldByName("ID")->AsInteger(), 1);
+
+  // A posted change moves its row; the row clicked is the one reached, wherever it went.
+  parent->SetSortOrder(vcl::soAscending);
+  EXPECT_EQ(ViewIds(view, 0), (Ids{"1", "2", "3"}));
+  script->TypeInCell(grid, 2, "PARENT", "1");
+  ASSERT_TRUE(script->FocusRow(grid, 0));
+  EXPECT_EQ(items->FieldByName("ID")->AsInteger(), 1);
+  EXPECT_EQ(ViewIds(view, 0), (Ids{"3", "1", "2"}));
+  EXPECT_EQ(view->FocusedRowIndex(), 1);
+
+  // A new row shows above the focused one.
+  script->Press(vcl::VK_INSERT);
+  ASSERT_EQ(items->State(), bde::dsInsert);
+  EXPECT_EQ(view->FocusedRowIndex(), 1);
+  EXPECT_EQ(ViewIds(view, 0), (Ids{"3", "", "1", "2"}));
+}
+
+TEST_F(CxGridTest, ACheckBoxColumnIsPaintedAndTickedByClickAndSpace) {
+  auto* view = NewView<vcl::TcxGridDBTableView>();
+  Column(view, "NAME", "Nome");
+  auto* active = Column(view, "ACTIVE", "Ativo");
+  auto& box = active->SetProperties<vcl::TcxCheckBoxProperties>();
+  box.ValueChecked = "S";
+  box.ValueUnchecked = "N";
+  items->Open();
+  form->Show();
+  EXPECT_EQ(Model()->index(0, 1).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+  EXPECT_EQ(Model()->index(1, 1).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+  EXPECT_FALSE(Model()->index(0, 1).data(Qt::DisplayRole).isValid()) << "the box, not the text";
+  EXPECT_FALSE(Model()->index(0, 0).data(Qt::CheckStateRole).isValid());
+
+  ASSERT_TRUE(script->TickCell(grid, 1, "ACTIVE", true));
+  EXPECT_EQ(items->RecNo(), 2);
+  EXPECT_EQ(items->FieldByName("ACTIVE")->AsString(), "S");
+  ASSERT_TRUE(script->TickCell(grid, 1, "ACTIVE", true));
+  EXPECT_EQ(items->FieldByName("ACTIVE")->AsString(), "S") << "already ticked: left so";
+  script->Press(vcl::VK_SPACE);
+  EXPECT_EQ(items->FieldByName("ACTIVE")->AsString(), "N");
+  script->Type(grid, "x");
+  EXPECT_FALSE(grid->EditorMode()) << "a check cell takes no typing";
+  EXPECT_EQ(items->FieldByName("ACTIVE")->AsString(), "N");
+  script->Press(vcl::VK_SPACE);
+  EXPECT_EQ(items->FieldByName("ACTIVE")->AsString(), "S");
+
+  // A click on another row's box moves there (posting the row left) and flips it.
+  auto* table = static_cast<QTableView*>(grid->Widget());
+  emit table->clicked(Model()->index(2, 1));
+  EXPECT_EQ(items->RecNo(), 3);
+  EXPECT_EQ(items->FieldByName("ACTIVE")->AsString(), "N");
+  EXPECT_EQ(items->RowValue(1, items->FieldByName("ACTIVE")->Index()).asText(), "S");
+  EXPECT_EQ(Model()->index(2, 1).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+
+  FailureLog log;
+  vcl::Script strict(*app, log.Handler());
+  EXPECT_FALSE(strict.TickCell(grid, 0, "NAME", true));
+  box.ReadOnly = true;
+  view->Changed();
+  EXPECT_FALSE(strict.TickCell(grid, 0, "ACTIVE", false));
+  EXPECT_EQ(items->RowValue(0, items->FieldByName("ACTIVE")->Index()).asText(), "S");
+  EXPECT_EQ(log.messages,
+            (std::vector<std::string>{"\"cxGrid1\" shows no check box for field NAME",
+                                      "the check box of ACTIVE in \"cxGrid1\" did not change"}));
+}
+
+TEST_F(CxGridTest, BandHeadersStandAboveTheirColumns) {
+  auto* view = NewView<vcl::TcxGridDBBandedTableView>();
+  view->AddBand("Item");
+  view->AddBand("Valores");
+  Column(view, "ID", "Código")->BandIndex = 1;
+  Column(view, "NAME", "Nome")->BandIndex = 0;
+  Column(view, "PRICE", "Preço")->BandIndex = 1;
+  view->Changed();
+  auto* plain = Add<vcl::TcxGrid>(form, "cxGrid2");
+  plain->SetAlign(vcl::alBottom);
+  auto* flat = new vcl::TcxGridDBTableView(form);
+  flat->SetDataSource(source.get());
+  flat->CreateColumn()->SetFieldName("NAME");
+  plain->AddLevel()->SetGridView(flat);
+  items->Open();
+  form->Show();
+  EXPECT_EQ(script->GridColumns(grid), (Ids{"Nome", "Código", "Preço"})) << "band by band";
+  EXPECT_EQ(script->GridBands(grid), (Ids{"Item", "Valores", "Valores"}));
+  EXPECT_EQ(script->GridBands(plain), (Ids{""}));
+  EXPECT_EQ(script->GridRows(grid)[0], (Ids{"one", "1", "1,5"}));
+  const auto header = [](vcl::TcxGrid* g) {
+    return static_cast<QTableView*>(g->Widget())->horizontalHeader()->sizeHint().height();
+  };
+  EXPECT_GT(header(grid), header(plain)) << "a row of band captions above the titles";
+
+  // Right walks the columns as shown.
+  ASSERT_TRUE(script->Focus(grid));
+  view->SetFocusedColumn(view->Columns(1));
+  script->Press(vcl::VK_RIGHT);
+  EXPECT_EQ(view->FocusedColumn(), view->Columns(0));
+  script->Press(vcl::VK_RIGHT);
+  EXPECT_EQ(view->FocusedColumn(), view->Columns(2));
+
+  const std::string path = (std::filesystem::current_path() / "banded_grid.png").string();
+  ASSERT_TRUE(script->RenderPng(*form, path));
+  std::cout << "Rendered form: " << path << "\n";
 }
 
 }  // namespace

@@ -1,0 +1,205 @@
+// The DevExpress-shaped editors, the localizer and the style repository.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "DBCtrls.h"
+#include "DbScreenTest.h"
+#include "Forms.h"
+#include "StdCtrls.h"
+#include "cxEdits.h"
+#include "cxLocalizer.h"
+#include "cxStyles.h"
+#include "rtl/SysUtils.h"
+
+namespace vcltest {
+namespace {
+
+class CxEditsTest : public DbScreenTest {
+ protected:
+  void SetUp() override {
+    DbScreenTest::SetUp();
+    form = NewForm("F_Item");
+    other = Add<vcl::TEdit>(form, "E_Other");
+    other->SetTop(200);
+  }
+  template <class T>
+  T* AddDb(const std::string& name, const std::string& field) {
+    auto* c = Add<T>(form, name);
+    c->DataBinding().SetDataSource(source.get());
+    c->DataBinding().SetDataField(field);
+    return c;
+  }
+  std::string Field(const char* name) { return items->FieldByName(name)->AsString(); }
+  vcl::TForm* form = nullptr;
+  vcl::TEdit* other = nullptr;
+};
+
+TEST_F(CxEditsTest, TextEditorsShowTheRowQuietlyAndHandTheTypedTextToTheField) {
+  auto* name = AddDb<vcl::TcxDBMaskEdit>("E_Name", "NAME");
+  auto* price = AddDb<vcl::TcxDBCalcEdit>("E_Price", "PRICE");
+  auto* memo = AddDb<vcl::TcxDBMemo>("M_Kind", "KIND");
+  price->SetTop(30);
+  memo->SetTop(60);
+  int changes = 0;
+  for (vcl::TcxCustomEdit* e : std::initializer_list<vcl::TcxCustomEdit*>{name, price, memo})
+    e->OnChange = [&](rtl::TObject*) { ++changes; };
+  items->Open();
+  form->Show();
+  items->Next();
+  items->First();
+  EXPECT_EQ(name->Text(), "one");
+  EXPECT_EQ(price->Value(), 1.5);
+  EXPECT_EQ(script->Text("F_Item.M_Kind"), "A");
+  EXPECT_EQ(changes, 0) << "showing a record runs no change handler";
+
+  script->Type(static_cast<vcl::TWinControl*>(name->InnerControl()), "uno");
+  EXPECT_GT(changes, 0);
+  ASSERT_TRUE(script->Focus(other));
+  EXPECT_EQ(Field("NAME"), "uno");
+
+  // One windowed control around one editor, whose state its properties and style set.
+  EXPECT_TRUE(name->InheritsFrom("TWinControl"));
+  EXPECT_FALSE(name->InheritsFrom("TDBEdit"));
+  EXPECT_EQ(name->InnerControl()->Parent(), name);
+  name->Properties().SetReadOnly(true);
+  EXPECT_TRUE(script->ReadOnly("F_Item.E_Name"));
+  EXPECT_TRUE(name->InnerControl()->ReadOnly());
+  name->Style().SetColor(vcl::clSilver);
+  EXPECT_EQ(name->InnerControl()->Color(), vcl::clSilver);
+  EXPECT_EQ(name->DataBinding().Field(), items->FieldByName("NAME"));
+  const std::string before = Field("NAME");
+  script->Type(static_cast<vcl::TWinControl*>(name->InnerControl()), "zz");
+  ASSERT_TRUE(script->Focus(other));
+  EXPECT_EQ(Field("NAME"), before) << "a read-only editor takes no typing";
+}
+
+TEST_F(CxEditsTest, DateEditorsReadAndWriteDates) {
+  auto* plain = Add<vcl::TcxDateEdit>(form, "DE_Plain");
+  EXPECT_EQ(plain->Date(), 0) << "empty";
+  plain->SetDate(rtl::EncodeDate(2026, 3, 15));
+  EXPECT_EQ(plain->Text(), "15/03/2026");
+  plain->SetText("31/02/2026");
+  EXPECT_THROW(plain->Date(), rtl::EConvertError);
+
+  auto dates = Query("SELECT SYSDATE AS MADE FROM DUAL");
+  auto dateSource = Source(dates.get());
+  auto* made = Add<vcl::TcxDBDateEdit>(form, "DE_Made");
+  made->SetTop(30);
+  made->DataBinding().SetDataSource(dateSource.get());
+  made->DataBinding().SetDataField("MADE");
+  dates->Open();
+  form->Show();
+  made->SetDate(rtl::EncodeDate(2026, 12, 25));
+  ASSERT_TRUE(script->Focus(made->InnerControl()));
+  ASSERT_TRUE(script->Focus(other));
+  EXPECT_EQ(rtl::DateToStr(dates->FieldByName("MADE")->AsDateTime()), "25/12/2026");
+}
+
+TEST_F(CxEditsTest, RadioGroupsHaveOneButtonPerItemAndLoadWithoutClicks) {
+  auto* kind = AddDb<vcl::TcxDBRadioGroup>("RG_Kind", "KIND");
+  kind->Items().Add("Alpha");
+  kind->Items().Add("Beta");
+  kind->Values().Add("A");
+  kind->Values().Add("B");
+  auto* plain = Add<vcl::TcxRadioGroup>(form, "RG_Plain");
+  plain->SetTop(110);
+  plain->Items().Add("Um");
+  plain->Items().Add("Dois");
+  int kindClicks = 0, plainClicks = 0;
+  kind->OnClick = [&](rtl::TObject*) { ++kindClicks; };
+  plain->OnClick = [&](rtl::TObject*) { ++plainClicks; };
+  items->Open();
+  form->Show();
+  ASSERT_EQ(kind->ButtonCount(), 2);
+  EXPECT_EQ(kind->ItemIndex(), 0);
+  items->Next();
+  EXPECT_EQ(kind->ItemIndex(), 1);
+  items->Last();
+  EXPECT_EQ(kindClicks, 0) << "records shown, nothing chosen";
+
+  script->Click(kind->Buttons(1));
+  EXPECT_EQ(kindClicks, 1);
+  EXPECT_EQ(items->State(), bde::dsEdit);
+  EXPECT_EQ(Field("KIND"), "B");
+
+  kind->Properties().SetReadOnly(true);
+  items->Post();
+  script->Click(kind->Buttons(0));
+  EXPECT_EQ(Field("KIND"), "B") << "read-only";
+
+  ASSERT_EQ(plain->ButtonCount(), 2);
+  script->Click(plain->Buttons(1));
+  EXPECT_EQ(plain->ItemIndex(), 1);
+  EXPECT_EQ(plainClicks, 1);
+  plain->Style().SetColor(vcl::clWhite);
+  EXPECT_EQ(plain->InnerControl()->Color(), vcl::clWhite);
+}
+
+TEST_F(CxEditsTest, TheLocalizerReadsItsLanguagesAndClampsTheIndex) {
+  const std::string path = dir + "/traducao.ini";
+  struct Case {
+    const char* name;
+    const char* text;
+    int wanted, index;
+    std::vector<std::string> languages;
+  };
+  const Case cases[] = {
+      {"two languages",
+       "[1046]\nsGridDelete=Excluir\n[1033]\nsGridDelete=Delete\n",
+       1,
+       1,
+       {"1046", "1033"}},
+      {"one language", "[1046]\nsGridDelete=Excluir\n", 1, 0, {"1046"}},
+      {"below the list", "[1046]\n[1033]\n", -4, 0, {"1046", "1033"}},
+      {"no language", "", 1, -1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(path, std::ios::trunc) << c.text;
+    vcl::TcxLocalizer loc(nullptr);
+    loc.LoadFromFile(path);
+    loc.SetLanguageIndex(c.wanted);
+    EXPECT_EQ(loc.LanguageIndex(), c.index);
+    std::vector<std::string> got;
+    for (int i = 0; i < loc.LanguageCount(); ++i) got.push_back(loc.Languages(i));
+    EXPECT_EQ(got, c.languages);
+  }
+
+  std::ofstream(path, std::ios::trunc)
+      << "[1046]\nsGridDelete=Excluir\n[1033]\nsGridDelete=Delete\n";
+  vcl::TcxLocalizer loc(nullptr);
+  loc.LoadFromFile(path);
+  loc.SetLanguageIndex(0);
+  EXPECT_EQ(loc.Translate("sGridDelete", "Delete?"), "Delete?") << "inactive: built-in texts";
+  loc.SetActive(true);
+  EXPECT_EQ(loc.Translate("sGridDelete", "Delete?"), "Excluir");
+  EXPECT_EQ(loc.Translate("sOther", "Other"), "Other");
+
+  // A file that exists but cannot be read raises, and the localizer keeps what it had.
+  const std::string folder = dir + "/not-a-file.ini";
+  std::filesystem::create_directory(folder);
+  EXPECT_THROW(loc.LoadFromFile(folder), rtl::Exception);
+  EXPECT_EQ(loc.LanguageCount(), 2);
+  EXPECT_EQ(loc.FileName(), path);
+}
+
+TEST(CxStyleRepositoryTest, HoldsNamedStylesAndSheets) {
+  vcl::TcxStyleRepository repo(nullptr);
+  vcl::TcxStyle* s = repo.CreateStyle("cxStyle1");
+  s->Color = vcl::clNavy;
+  s->Font.SetStyle(vcl::fsBold);
+  repo.CreateStyle("cxStyle2");
+  EXPECT_EQ(repo.StyleCount(), 2);
+  EXPECT_EQ(repo.FindStyle("CXSTYLE1"), s);
+  EXPECT_EQ(repo.FindStyle("cxStyle3"), nullptr);
+  EXPECT_EQ(s->Owner(), &repo);
+  EXPECT_THROW(repo.CreateStyle("cxStyle2"), rtl::Exception);
+  repo.AddStyleSheet("Default2", "Windows Standard", true);
+  ASSERT_EQ(repo.StyleSheetCount(), 1);
+  EXPECT_TRUE(repo.StyleSheets(0).Banded);
+}
+
+}  // namespace
+}  // namespace vcltest
