@@ -1,8 +1,10 @@
-// The four global lookup dialogs that the lifecycle creates at load. Their bodies (search
-// panels, grids, word search, multiple choice) come with the lookup dialogs; for now each is
-// its class with its caption, so the lifecycle and its ownership are in place.
+// The four global lookup dialogs that the lifecycle creates at load. The word-search and the
+// multiple-choice ones are still their class with its caption, so the lifecycle and its
+// ownership are in place until their bodies come.
 #pragma once
 
+#include "C_PesquisaGlobal2.h"
+#include "C_PesquisaGlobal5.h"
 #include "vcl/Forms.h"
 
 namespace frame {
@@ -18,8 +20,6 @@ namespace frame {
   };
 
 VORNA_LOOKUP_SHELL(TF_PesquisaGlobal, "F_PesquisaGlobal", "Pesquisa")
-VORNA_LOOKUP_SHELL(TF_PesquisaGlobal2, "F_PesquisaGlobal2", "Pesquisa")
-VORNA_LOOKUP_SHELL(TF_PesquisaGlobal5, "F_PesquisaGlobal5", "Pesquisa")
 VORNA_LOOKUP_SHELL(TF_PesquisaGlobal5Report, "F_PesquisaGlobal5Report", "Pesquisa")
 
 #undef VORNA_LOOKUP_SHELL

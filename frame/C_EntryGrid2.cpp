@@ -1,0 +1,281 @@
+#include "C_EntryGrid2.h"
+
+#include <exception>
+#include <memory>
+
+#include "C_Global_Form5.h"
+#include "db/Query.h"
+#include "db/UpdateSQL.h"
+#include "rtl/SysUtils.h"
+#include "vcl/Application.h"
+#include "vcl/DBGrids.h"
+
+namespace frame {
+
+namespace {
+
+const char* const kDireitosSQL =
+    "SELECT NVL(vorna.pkg_vorna.get_NO_INSERT,0) NO_INSERT, "
+    "NVL(vorna.pkg_vorna.get_NO_UPDATE,0) NO_UPDATE, "
+    "NVL(vorna.pkg_vorna.get_NO_DELETE,0) NO_DELETE from DUAL";
+const char* const kMarcaOrderBy = "/* Clausula ORDER BY */";
+const char* const kAsc = " ASC /* ORDER ASC */";
+const char* const kDesc = " DESC /* ORDER DESC */";
+
+// The hourglass while the list is re-read, back to the default whatever happens.
+class HourGlass {
+ public:
+  HourGlass() { vcl::Screen().SetCursor(vcl::crHourGlass); }
+  ~HourGlass() { vcl::Screen().SetCursor(vcl::crDefault); }
+  HourGlass(const HourGlass&) = delete;
+  HourGlass& operator=(const HourGlass&) = delete;
+};
+
+bool IsOne(bde::TQuery& q, const char* column) {
+  bde::TField* f = q.FieldByName(column);
+  return !f->IsNull() && f->AsFloat() == 1.0;
+}
+
+std::string QuotedName(const std::string& name) {
+  std::string out = "\"";
+  for (char c : name) {
+    out += c;
+    if (c == '"') out += '"';
+  }
+  return out + "\"";
+}
+
+std::unique_ptr<bde::TQuery> NewQuery() {
+  auto q = std::make_unique<bde::TQuery>(nullptr);
+  q->SetDatabaseName("Data_Base");
+  return q;
+}
+
+}  // namespace
+
+TDireitos LeDireitos() {
+  auto q = NewQuery();
+  q->SQL().Add(kDireitosSQL);
+  q->Open();
+  return {IsOne(*q, "NO_INSERT"), IsOne(*q, "NO_UPDATE"), IsOne(*q, "NO_DELETE")};
+}
+
+TEntryGridHooks& EntryGridHooks() {
+  static TEntryGridHooks hooks;
+  return hooks;
+}
+
+TF_EntryGrid2::TF_EntryGrid2(rtl::TComponent* AOwner) : vcl::TForm(AOwner) {
+  SetName("F_EntryGrid2");
+  SetKeyPreview(true);
+  SetPosition(vcl::poScreenCenter);
+  SetClientWidth(640);
+  SetClientHeight(400);
+
+  const TToolBarStrip strip = CreateToolBarStrip(this);
+  Panel_ToolBar = strip.Panel_ToolBar;
+  Bevel_Panel = strip.Bevel_Panel;
+  Panel_TopToolBar = strip.Panel_TopToolBar;
+  ToolBar1 = strip.ToolBar1;
+
+  auto divider = [this](const char* name) {
+    auto* d = new vcl::TToolButton(this);
+    d->SetName(name);
+    d->SetParent(ToolBar1);
+    d->SetStyle(vcl::tbsDivider);
+    return d;
+  };
+  // "&Novo" has no handler here: every subclass binds its own.
+  B_Novo = CreateToolBarButton(ToolBar1, "B_Novo", "&Novo", "Cria um novo registro", {});
+  B_Altera = CreateToolBarButton(ToolBar1, "B_Altera", "&Altera", "Altera o registro corrente",
+                                 [this](rtl::TObject* s) { B_AlteraClick(s); });
+  B_Exclui = CreateToolBarButton(ToolBar1, "B_Exclui", "&Exclui", "Exclui o registro corrente",
+                                 [this](rtl::TObject* s) { B_ExcluiClick(s); });
+  ToolButton1 = divider("ToolButton1");
+  B_Filtro = CreateToolBarButton(ToolBar1, "B_Filtro", "&Filtro", "Filtra os dados",
+                                 [this](rtl::TObject* s) { B_FiltroClick(s); });
+  B_Print = CreateToolBarButton(ToolBar1, "B_Print", "&Imprime", "Imprime relatório de conferência",
+                                [this](rtl::TObject* s) { B_PrintClick(s); });
+  B_Print->SetEnabled(false);  // a subclass that prints enables it
+  ToolButton2 = divider("ToolButton2");
+  B_Sair = CreateToolBarButton(ToolBar1, "B_Sair", "&Sair", "Fechar a tela",
+                               [this](rtl::TObject* s) { B_SairClick(s); });
+
+  PopupMenu1 = new vcl::TPopupMenu(this);
+  PopupMenu1->SetName("PopupMenu1");
+  auto item = [this](const char* name, const char* caption, vcl::TShortCut sc,
+                     void (TF_EntryGrid2::*handler)(rtl::TObject*)) {
+    rtl::TNotifyEvent onClick;
+    if (handler) onClick = [this, handler](rtl::TObject* s) { (this->*handler)(s); };
+    return PopupMenu1->AddItem(name, caption, sc, std::move(onClick));
+  };
+  Novo1 = item("Novo1", "&Novo", vcl::ShortCut(vcl::VK_INSERT, 0), &TF_EntryGrid2::Novo1Click);
+  Altera1 = item("Altera1", "&Altera", vcl::ShortCut(vcl::VK_RETURN, vcl::ssAlt),
+                 &TF_EntryGrid2::Altera1Click);
+  Exclui1 = item("Exclui1", "&Exclui", vcl::ShortCut(vcl::VK_DELETE, vcl::ssCtrl),
+                 &TF_EntryGrid2::Exclui1Click);
+  N1 = item("N1", "-", vcl::scNone, nullptr);
+  Filtro1 =
+      item("Filtro1", "&Filtro", vcl::ShortCut('F', vcl::ssCtrl), &TF_EntryGrid2::Filtro1Click);
+  Imprime1 =
+      item("Imprime1", "&Imprime", vcl::ShortCut('P', vcl::ssCtrl), &TF_EntryGrid2::Imprime1Click);
+  N2 = item("N2", "-", vcl::scNone, nullptr);
+  Sair1 = item("Sair1", "&Sair", vcl::ShortCut(vcl::VK_F4, vcl::ssAlt), &TF_EntryGrid2::Sair1Click);
+  N3 = item("N3", "-", vcl::scNone, nullptr);
+  Permisses1 = item("Permisses1", "Permissões", vcl::scNone, nullptr);
+  SetPopupMenu(PopupMenu1);
+
+  OnCreate = [this](rtl::TObject* s) { FormCreate(s); };
+  OnShow = [this](rtl::TObject* s) { FormShow(s); };
+  OnDestroy = [this](rtl::TObject* s) { FormDestroy(s); };
+  OnKeyPress = [this](rtl::TObject* s, char16_t& k) { FormKeyPress(s, k); };
+}
+
+TF_EntryGrid2::~TF_EntryGrid2() {
+  BeforeDestruction();
+}
+
+void TF_EntryGrid2::FormCreate(rtl::TObject*) {}
+
+void TF_EntryGrid2::FormShow(rtl::TObject*) {
+  if (!MainTableFiltro) MainTableFiltro = MainTable;
+  if (MainTableFiltro) SQL_INICIAL_Filtro = MainTableFiltro->Text();
+  // The screen paints before the database work.
+  vcl::Application().ProcessMessages();
+
+  const TDireitos d = LeDireitos();
+  NO_Insert = d.NO_Insert;
+  NO_Update = d.NO_Update;
+  NO_Delete = d.NO_Delete;
+  B_Novo->SetEnabled(!NO_Insert);
+  // A user who may not change records still opens them, read-only.
+  B_Altera->SetCaption(NO_Update ? "&Visualiza" : "&Altera");
+  B_Exclui->SetEnabled(!NO_Delete);
+  Novo1->SetEnabled(B_Novo->Enabled());
+  Altera1->SetEnabled(B_Altera->Enabled());
+  Exclui1->SetEnabled(B_Exclui->Enabled());
+
+  if (MainTable) MainTable->Open();
+}
+
+void TF_EntryGrid2::FormDestroy(rtl::TObject*) {
+  if (MainTable) MainTable->Close();
+}
+
+void TF_EntryGrid2::FormKeyPress(rtl::TObject*, char16_t& Key) {
+  // On a list screen Enter moves on from every control, grids and memos included.
+  if (Key != 13) return;
+  Key = 0;
+  SelectNext(true);
+}
+
+void TF_EntryGrid2::B_AlteraClick(rtl::TObject*) {}
+
+void TF_EntryGrid2::B_ExcluiClick(rtl::TObject*) {}
+
+void TF_EntryGrid2::B_FiltroClick(rtl::TObject*) {
+  // The filter builder plugs in through the hook; without it the list stays as it is.
+  if (const auto& filtra = EntryGridHooks().Filtra) filtra(*this, std::nullopt);
+}
+
+void TF_EntryGrid2::AplicaFiltro(const std::string& Condicao) {
+  if (const auto& filtra = EntryGridHooks().Filtra) filtra(*this, Condicao);
+}
+
+void TF_EntryGrid2::B_PrintClick(rtl::TObject*) {
+  // The listings plug in through the hook; with no grid reference set there is nothing to print.
+  if (!Grid && !cxGridTV && !cxGridBandTV) return;
+  if (const auto& imprime = EntryGridHooks().Imprime) imprime(*this);
+}
+
+void TF_EntryGrid2::B_SairClick(rtl::TObject*) {
+  Close();
+}
+
+void TF_EntryGrid2::Novo1Click(rtl::TObject*) {
+  B_Novo->Click();
+}
+void TF_EntryGrid2::Altera1Click(rtl::TObject*) {
+  B_Altera->Click();
+}
+void TF_EntryGrid2::Exclui1Click(rtl::TObject*) {
+  B_Exclui->Click();
+}
+void TF_EntryGrid2::Filtro1Click(rtl::TObject*) {
+  B_Filtro->Click();
+}
+void TF_EntryGrid2::Imprime1Click(rtl::TObject*) {
+  B_Print->Click();
+}
+void TF_EntryGrid2::Sair1Click(rtl::TObject*) {
+  B_Sair->Click();
+}
+
+void TF_EntryGrid2::OnCliqueTitulo(vcl::TColumn* Column) {
+  bde::TField* field = Column ? Column->Field() : nullptr;
+  if (!field) return;
+  bde::TDataSet* ds = field->DataSet();
+  if (!ds || !ds->InheritsFrom("TQuery"))
+    throw rtl::Exception("A lista não pode ser ordenada por esta coluna.");
+  auto* query = static_cast<bde::TQuery*>(ds);
+  HourGlass wait;
+  // A double-quoted identifier: the name reaches the statement as a name, never as SQL.
+  const std::string f = QuotedName(field->FieldName());
+  const std::string t = query->Text();
+  const char* direction = t.find("ORDER BY " + f + kAsc) != std::string::npos ? kDesc : kAsc;
+  std::string statement;
+  if (const auto at = t.find(kMarcaOrderBy); at != std::string::npos) {
+    statement = t.substr(0, at);
+    // The line break before the marker goes, so clicks do not pile up empty lines.
+    while (!statement.empty() && (statement.back() == '\n' || statement.back() == '\r'))
+      statement.pop_back();
+  } else {
+    statement = "SELECT * FROM (" + t + ") X";  // an inline view on the first ordering
+  }
+  // One change of the text, so the parameters are parsed once and keep their values by name.
+  query->SQL().SetText(statement + "\r\n" + kMarcaOrderBy + "\r\nORDER BY " + f + direction);
+  query->Open();
+  if (query->Owner() && query->Owner()->InheritsFrom("TF_EntryGrid2")) {
+    auto* tela = static_cast<TF_EntryGrid2*>(query->Owner());
+    // The filter builder next shows this field in its ordering, ascending.
+    if (tela->MainTableFiltro == query) tela->ULTIMO_ORDER_BY_Filtro = f;
+  }
+}
+
+void TF_EntryGrid2::AtualizaValueFields(const std::string& pChaveUnica) {
+  if (!MainTable || !MainTable->UpdateObject())
+    throw rtl::Exception("A lista não tem como gravar o registro relido.");
+  bde::TUpdateSQL& update = *MainTable->UpdateObject();
+  const std::string modify = update.ModifySQL().Text();
+  // The real modify statement comes back however the re-reading ends.
+  struct Restore {
+    bde::TUpdateSQL& u;
+    const std::string& text;
+    ~Restore() { u.ModifySQL().SetText(text); }
+  } restore{update, modify};
+
+  auto q = NewQuery();
+  q->SQL().Add("SELECT * FROM ( " + SQL_INICIAL_Filtro + " )");
+  q->SQL().Add(" WHERE " + pChaveUnica + " = :pChaveUnica");
+  for (int i = 0; i < q->ParamCount(); ++i) {
+    bde::TParam* p = q->Params()[i];
+    if (p->Name() == "pChaveUnica") {
+      bde::TField* key = MainTable->FieldByName(pChaveUnica);
+      p->SetDataType(key->DataType());
+      p->SetValue(key->Value());
+    } else if (i < MainTable->ParamCount()) {
+      p->Assign(*MainTable->Params()[i]);
+    }
+  }
+  q->Open();
+  if (q->IsEmpty()) return;
+  // The row takes the database's values through a harmless statement, so nothing is written.
+  update.ModifySQL().SetText("UPDATE DUAL SET DUMMY = DUMMY");
+  MainTable->Edit();
+  for (int i = 0; i < MainTable->FieldCount() && i < q->FieldCount(); ++i)
+    MainTable->Fields(i)->SetValue(q->Fields(i)->Value());
+  MainTable->ApplyUpdates();
+  MainTable->CommitUpdates();
+}
+
+}  // namespace frame

@@ -1,0 +1,335 @@
+#include "C_PesquisaGlobal2.h"
+
+#include <algorithm>
+
+#include "C_Global_Form5.h"
+#include "vcl/Application.h"
+
+namespace frame {
+
+namespace {
+
+const char* const kOperadores[] = {"Contendo", "Iniciado", "Finalizado", "=", "<",
+                                   "<=",       ">",        ">=",         "<>"};
+
+}  // namespace
+
+int UltimaLinhaMarcador(const rtl::TStringList& sql, const std::string& marker) {
+  int found = 0;
+  for (int i = 0; i < sql.Count(); ++i)
+    if (sql.Strings(i).find(marker) != std::string::npos) found = i;
+  return found;
+}
+
+void SubstituiFiltro(rtl::TStringList& sql, const std::string& whereLine) {
+  const int w = UltimaLinhaMarcador(sql, kClausulaWhere);
+  const int o = UltimaLinhaMarcador(sql, kClausulaOrderBy);
+  sql.BeginUpdate();
+  // The WHERE marker and the old filter go; the ORDER BY marker and the ordering stay.
+  for (int i = 0; i < o - w; ++i) sql.Delete(w);
+  sql.Insert(w, kClausulaWhere);
+  sql.Insert(w + 1, whereLine);
+  sql.EndUpdate();
+}
+
+void SubstituiOrdem(rtl::TStringList& sql, const std::string& fieldName) {
+  const int o = UltimaLinhaMarcador(sql, kClausulaOrderBy);
+  sql.BeginUpdate();
+  while (sql.Count() > o) sql.Delete(o);
+  sql.Add(kClausulaOrderBy);
+  sql.Add("ORDER BY " + NomeEntreAspas(fieldName));
+  sql.EndUpdate();
+}
+
+std::string NomeEntreAspas(const std::string& name) {
+  std::string out = "\"";
+  for (char c : name) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+TPredicado MontaPredicado(const std::string& operador, const std::string& valor) {
+  const std::string word = rtl::Trim(valor);
+  const std::string param = std::string(":") + kParametroPesquisa;
+  // The wildcards a user types keep their meaning: the word goes into the pattern as it is.
+  if (operador == "Contendo") return {"LIKE " + param, "%" + word + "%"};
+  if (operador == "Iniciado") return {"LIKE " + param, word + "%"};
+  if (operador == "Finalizado") return {"LIKE " + param, "%" + word};
+  for (const char* op : {"=", "<", "<=", ">", ">=", "<>"})
+    if (operador == op) return {operador + " " + param, word};
+  throw rtl::Exception("Escolha um operador de pesquisa da lista (\"" + operador +
+                       "\" não é um deles).");
+}
+
+TFiltroPesquisa MontaFiltro(const std::vector<std::string>& fields, const std::string& column,
+                            const std::string& operador, const std::string& word, TCaixa caixa) {
+  // The name goes into the SQL text, so it must be one the query itself gave.
+  if (std::find(fields.begin(), fields.end(), column) == fields.end()) {
+    if (column.empty()) throw rtl::Exception("Escolha a coluna em que pesquisar.");
+    throw rtl::Exception("A coluna \"" + column + "\" não faz parte desta pesquisa.");
+  }
+  const std::string name = NomeEntreAspas(column);
+  std::string expr = name;
+  std::string valor = word;
+  if (caixa == TCaixa::Maiuscula) {
+    expr = "UPPER(" + name + ")";
+    valor = rtl::UpperCase(word);
+  } else if (caixa == TCaixa::Minuscula) {
+    expr = "LOWER(" + name + ")";
+    valor = rtl::LowerCase(word);
+  }
+  TPredicado p = MontaPredicado(operador, valor);
+  return {"WHERE " + expr + " " + p.Comparacao, p.Valor};
+}
+
+std::vector<std::string> NomesDosCampos(const bde::TDataSet& ds) {
+  std::vector<std::string> names;
+  for (int i = 0; i < ds.FieldCount(); ++i) names.push_back(ds.Fields(i)->FieldName());
+  return names;
+}
+
+TCursorEspera::TCursorEspera() {
+  vcl::Screen().SetCursor(vcl::crHourGlass);
+}
+
+TCursorEspera::~TCursorEspera() {
+  vcl::Screen().SetCursor(vcl::crDefault);
+}
+
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(rtl::TComponent* AOwner) : vcl::TForm(AOwner) {
+  SetName("F_PesquisaGlobal2");
+  SetCaption("Pesquisa ");
+  SetClientWidth(705);
+  SetClientHeight(440);
+  SetPosition(vcl::poScreenCenter);
+
+  Query = new bde::TQuery(this);
+  Query->SetName("Query");
+  Query->SetDatabaseName("Data_Base");
+  DataSource1 = new bde::TDataSource(this);
+  DataSource1->SetName("DataSource1");
+  DataSource1->SetDataSet(Query);
+
+  const TToolBarStrip strip = CreateToolBarStrip(this);
+  Panel_ToolBar = strip.Panel_ToolBar;
+  ToolBar1 = strip.ToolBar1;
+  B_OK =
+      CreateToolBarButton(ToolBar1, "B_OK", "&OK", "", [this](rtl::TObject* s) { B_OKClick(s); });
+  B_Cancela = CreateToolBarButton(ToolBar1, "B_Cancela", "&Cancela", "",
+                                  [this](rtl::TObject* s) { B_CancelaClick(s); });
+  B_Tabela = CreateToolBarButton(ToolBar1, "B_Tabela", "&Tabela", "", {});
+  B_Tabela->SetVisible(false);
+
+  PopupMenu2 = new vcl::TPopupMenu(this);
+  PopupMenu2->SetName("PopupMenu2");
+  Localizar1 = PopupMenu2->AddItem("Localizar1", "&Localizar", vcl::ShortCut(vcl::VK_RETURN, 0),
+                                   [this](rtl::TObject* s) { Localizar1Click(s); });
+
+  Panel1 = new vcl::TPanel(this);
+  Panel1->SetName("Panel1");
+  Panel1->SetParent(this);
+  Panel1->SetAlign(vcl::alTop);
+  Panel1->SetHeight(58);
+  Panel1->SetBevelOuter(vcl::bvNone);
+  Panel1->SetPopupMenu(PopupMenu2);
+
+  ComboBox1 = new vcl::TComboBox(this);
+  ComboBox1->SetName("ComboBox1");
+  ComboBox1->SetParent(Panel1);
+  ComboBox1->SetStyle(vcl::csDropDownList);
+  ComboBox1->SetBounds(8, 6, 170, 21);
+  ComboBox1->SetTabStop(true);
+
+  ComboBox2 = new vcl::TComboBox(this);
+  ComboBox2->SetName("ComboBox2");
+  ComboBox2->SetParent(Panel1);
+  ComboBox2->SetStyle(vcl::csDropDownList);
+  ComboBox2->SetParentFont(false);
+  ComboBox2->Font().SetStyle(vcl::fsBold);
+  ComboBox2->SetBounds(184, 6, 110, 21);
+  ComboBox2->SetTabStop(true);
+  for (const char* op : kOperadores) ComboBox2->Items().Add(op);
+
+  Word_Search = new vcl::TEdit(this);
+  Word_Search->SetName("Word_Search");
+  Word_Search->SetParent(Panel1);
+  Word_Search->SetBounds(300, 6, 300, 21);
+  Word_Search->SetTabStop(true);
+  Word_Search->OnKeyDown = [this](rtl::TObject* s, vcl::Word& k, vcl::TShiftState sh) {
+    Word_SearchKeyDown(s, k, sh);
+  };
+
+  auto radio = [this](const char* name, const char* caption, int left) {
+    auto* r = new vcl::TRadioButton(this);
+    r->SetName(name);
+    r->SetParent(Panel1);
+    r->SetCaption(caption);
+    r->SetBounds(left, 34, 100, 17);
+    r->SetTabStop(true);
+    return r;
+  };
+  RadioMaiuscula = radio("RadioMaiuscula", "&Maiúsculas", 8);
+  RadioMinuscula = radio("RadioMinuscula", "Mi&núsculas", 112);
+  RadioIdentico = radio("RadioIdentico", "&Idêntico", 216);
+  RadioMaiuscula->SetChecked(true);
+
+  B_Pesquisa = new vcl::TSpeedButton(this);
+  B_Pesquisa->SetName("B_Pesquisa");
+  B_Pesquisa->SetParent(Panel1);
+  B_Pesquisa->SetCaption("&Pesquisar");
+  B_Pesquisa->SetBounds(608, 5, 88, 23);
+  B_Pesquisa->OnClick = [this](rtl::TObject* s) { B_PesquisaClick(s); };
+
+  PopupMenu1 = new vcl::TPopupMenu(this);
+  PopupMenu1->SetName("PopupMenu1");
+  Pesquisar1 = PopupMenu1->AddItem("Pesquisar1", "&Pesquisar", vcl::ShortCut(vcl::VK_F3, 0),
+                                   [this](rtl::TObject* s) { Pesquisar1Click(s); });
+  OK1 = PopupMenu1->AddItem("OK1", "OK", vcl::ShortCut(vcl::VK_RETURN, 0),
+                            [this](rtl::TObject* s) { OK1Click(s); });
+  Cancela1 = PopupMenu1->AddItem("Cancela1", "Cancela", vcl::ShortCut(vcl::VK_ESCAPE, 0),
+                                 [this](rtl::TObject* s) { Cancela1Click(s); });
+  SetPopupMenu(PopupMenu1);
+
+  DBGrid1 = new vcl::TDBGrid(this);
+  DBGrid1->SetName("DBGrid1");
+  DBGrid1->SetParent(this);
+  DBGrid1->SetAlign(vcl::alClient);
+  DBGrid1->SetTabStop(true);
+  DBGrid1->SetDataSource(DataSource1);
+  DBGrid1->SetReadOnly(true);
+  DBGrid1->SetOptions(vcl::dgTitles | vcl::dgIndicator | vcl::dgColLines | vcl::dgRowLines);
+  DBGrid1->SetPopupMenu(PopupMenu1);
+  DBGrid1->OnDblClick = [this](rtl::TObject* s) { DBGrid1DblClick(s); };
+  DBGrid1->OnKeyDown = [this](rtl::TObject* s, vcl::Word& k, vcl::TShiftState sh) {
+    DBGrid1KeyDown(s, k, sh);
+  };
+  DBGrid1->OnTitleClick = [this](vcl::TColumn* c) { DBGrid1TitleClick(c); };
+
+  OnShow = [this](rtl::TObject* s) { FormShow(s); };
+}
+
+rtl::Variant TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultField, int DefaultField,
+                                      int DefaultOperator, pgStyle Style) {
+  Query->Close();
+  rtl::TStringList& sql = Query->SQL();
+  sql.BeginUpdate();
+  sql.Clear();
+  sql.Add("SELECT * FROM (");
+  sql.Add(SQL);
+  sql.Add(")");
+  sql.Add(kClausulaWhere);
+  sql.Add(kClausulaOrderBy);
+  sql.EndUpdate();
+  // The list is never left open between calls, whatever ends this one.
+  struct CloseAtEnd {
+    bde::TQuery* q;
+    ~CloseAtEnd() {
+      try {
+        q->Close();
+      } catch (...) {  // a destructor lets nothing escape
+      }
+    }
+  } closeAtEnd{Query};
+  fields_.clear();
+  Query->Open();
+  fields_ = NomesDosCampos(*Query);
+
+  const bool search = Style == pgWordSearch;
+  B_Pesquisa->SetVisible(search);
+  Panel1->SetVisible(search);
+  Pesquisar1->SetEnabled(search);
+  if (search) {
+    ComboBox1->Items().Clear();
+    for (const std::string& f : fields_) ComboBox1->Items().Add(f);
+    ComboBox1->SetItemIndex(
+        DefaultField >= 1 && DefaultField <= ComboBox1->Items().Count() ? DefaultField - 1 : -1);
+    ComboBox2->SetItemIndex(DefaultOperator >= 1 && DefaultOperator <= ComboBox2->Items().Count()
+                                ? DefaultOperator - 1
+                                : -1);
+  }
+
+  if (ShowModal() != vcl::mrOk) return rtl::Variant::Null();
+  // A failed search leaves the list closed: nothing to pick from.
+  if (!Query->Active() || Query->IsEmpty()) return rtl::Variant::Null();
+  if (ResultField < 1 || ResultField > Query->FieldCount())
+    throw rtl::Exception("A pesquisa não tem a coluna " + std::to_string(ResultField) +
+                         " a devolver.");
+  return Query->Fields(ResultField - 1)->Value();
+}
+
+TPredicado TF_PesquisaGlobal2::Predicado(const std::string& operador,
+                                         const std::string& valor) const {
+  return MontaPredicado(operador, valor);
+}
+
+TCaixa TF_PesquisaGlobal2::Caixa() const {
+  if (RadioMinuscula->Checked()) return TCaixa::Minuscula;
+  if (RadioIdentico->Checked()) return TCaixa::Identico;
+  return TCaixa::Maiuscula;
+}
+
+void TF_PesquisaGlobal2::FormShow(rtl::TObject*) {
+  if (Word_Search->CanFocus())
+    Word_Search->SetFocus();
+  else if (DBGrid1->CanFocus())
+    DBGrid1->SetFocus();
+}
+
+void TF_PesquisaGlobal2::B_PesquisaClick(rtl::TObject*) {
+  TCursorEspera wait;
+  const TFiltroPesquisa f =
+      MontaFiltro(fields_, ComboBox1->Text(), ComboBox2->Text(), Word_Search->Text(), Caixa());
+  SubstituiFiltro(Query->SQL(), f.Linha);
+  Query->ParamByName(kParametroPesquisa)->SetAsString(f.Valor);
+  Query->Open();
+}
+
+void TF_PesquisaGlobal2::B_OKClick(rtl::TObject*) {
+  SetModalResult(vcl::mrOk);
+}
+
+void TF_PesquisaGlobal2::B_CancelaClick(rtl::TObject*) {
+  SetModalResult(vcl::mrCancel);
+}
+
+void TF_PesquisaGlobal2::DBGrid1DblClick(rtl::TObject*) {
+  B_OK->Click();
+}
+
+void TF_PesquisaGlobal2::DBGrid1KeyDown(rtl::TObject*, vcl::Word& Key, vcl::TShiftState) {
+  if (Key == vcl::VK_RETURN) B_OK->Click();
+}
+
+void TF_PesquisaGlobal2::Word_SearchKeyDown(rtl::TObject*, vcl::Word& Key, vcl::TShiftState) {
+  if (Key == vcl::VK_RETURN) B_Pesquisa->Click();
+}
+
+void TF_PesquisaGlobal2::DBGrid1TitleClick(vcl::TColumn* Column) {
+  TCursorEspera wait;
+  const std::string& name = Column->FieldName();
+  if (std::find(fields_.begin(), fields_.end(), name) == fields_.end())
+    throw rtl::Exception("A coluna \"" + name + "\" não faz parte desta pesquisa.");
+  SubstituiOrdem(Query->SQL(), name);
+  Query->Open();
+}
+
+void TF_PesquisaGlobal2::Pesquisar1Click(rtl::TObject*) {
+  B_Pesquisa->Click();
+}
+
+void TF_PesquisaGlobal2::OK1Click(rtl::TObject*) {
+  B_OK->Click();
+}
+
+void TF_PesquisaGlobal2::Cancela1Click(rtl::TObject*) {
+  B_Cancela->Click();
+}
+
+void TF_PesquisaGlobal2::Localizar1Click(rtl::TObject*) {
+  B_Pesquisa->Click();
+  DBGrid1->SetFocus();
+}
+
+}  // namespace frame

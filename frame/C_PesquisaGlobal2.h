@@ -1,0 +1,132 @@
+// The shared modal lookup dialog: a caller's listing in a grid, narrowed by a search panel and
+// ordered by a title click, giving back one column of the row picked (Null when nothing was).
+//
+// The dialog wraps the caller's statement as an inline view followed by two marker lines, so
+// that a search or a title click replaces only its own part of the statement without parsing
+// the caller's SQL. The grid lookup and the list bases use the same markers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "db/DataSource.h"
+#include "db/Query.h"
+#include "rtl/Variant.h"
+#include "vcl/Buttons.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/DBGrids.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/Menus.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/StdLists.h"
+
+namespace frame {
+
+enum pgStyle { pgSingle, pgWordSearch };
+
+// The marker lines of a wrapped statement: the filter lies between them, the ordering after
+// the second.
+inline constexpr const char* kClausulaWhere = "/* Clausula WHERE */";
+inline constexpr const char* kClausulaOrderBy = "/* Clausula ORDER BY */";
+
+// The index of the last line holding `marker` (a case-sensitive substring), 0 when none does.
+int UltimaLinhaMarcador(const rtl::TStringList& sql, const std::string& marker);
+// Replaces the filter of a wrapped statement by `whereLine` (one line that begins "WHERE ");
+// the ordering stays.
+void SubstituiFiltro(rtl::TStringList& sql, const std::string& whereLine);
+// Replaces the ordering of a wrapped statement by "ORDER BY " and the field, always ascending.
+void SubstituiOrdem(rtl::TStringList& sql, const std::string& fieldName);
+// A field name as a double-quoted identifier (an embedded quote doubled).
+std::string NomeEntreAspas(const std::string& name);
+
+// The comparison of a search line against the one bound parameter, and that parameter's value.
+struct TPredicado {
+  std::string Comparacao;  // "LIKE :Pesquisa", "= :Pesquisa", ...
+  std::string Valor;
+};
+inline constexpr const char* kParametroPesquisa = "Pesquisa";
+// What Predicado gives, for both lookup dialogs: the word is trimmed first; an operator that is
+// none of the list's is refused.
+TPredicado MontaPredicado(const std::string& operador, const std::string& valor);
+
+// The case options of a search panel, as its radio buttons name them.
+enum class TCaixa { Maiuscula, Minuscula, Identico };
+
+// The search panel's WHERE line and the value to bind: the column named by its quoted field
+// name, passed through the case function of the option; the word trimmed and never part of the
+// SQL text. `fields` are the open query's field names: a column that is none of them is refused.
+struct TFiltroPesquisa {
+  std::string Linha;
+  std::string Valor;
+};
+TFiltroPesquisa MontaFiltro(const std::vector<std::string>& fields, const std::string& column,
+                            const std::string& operador, const std::string& word, TCaixa caixa);
+
+// The field names of an open query, in column order.
+std::vector<std::string> NomesDosCampos(const bde::TDataSet& ds);
+
+// The hourglass for the length of a scope, the default cursor back also on failure.
+class TCursorEspera {
+ public:
+  TCursorEspera();
+  ~TCursorEspera();
+  TCursorEspera(const TCursorEspera&) = delete;
+  TCursorEspera& operator=(const TCursorEspera&) = delete;
+};
+
+class TF_PesquisaGlobal2 : public vcl::TForm {
+  RTL_CLASS(TF_PesquisaGlobal2, vcl::TForm)
+ public:
+  explicit TF_PesquisaGlobal2(rtl::TComponent* AOwner);
+
+  // Shows the caller's listing and returns column `ResultField` (1-based) of the row picked;
+  // Null on cancel, for an empty list, or when a failed search left the list closed.
+  rtl::Variant Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator,
+                    pgStyle Style);
+  // "Contendo", "Iniciado", "Finalizado" or a comparison operator, and the search word.
+  TPredicado Predicado(const std::string& operador, const std::string& valor) const;
+
+  bde::TQuery* Query = nullptr;
+  bde::TDataSource* DataSource1 = nullptr;
+  vcl::TPanel* Panel_ToolBar = nullptr;
+  vcl::TToolBar* ToolBar1 = nullptr;
+  vcl::TSpeedButton* B_OK = nullptr;
+  vcl::TSpeedButton* B_Cancela = nullptr;
+  vcl::TSpeedButton* B_Tabela = nullptr;
+  vcl::TPanel* Panel1 = nullptr;
+  vcl::TComboBox* ComboBox1 = nullptr;
+  vcl::TComboBox* ComboBox2 = nullptr;
+  vcl::TEdit* Word_Search = nullptr;
+  vcl::TRadioButton* RadioMaiuscula = nullptr;
+  vcl::TRadioButton* RadioMinuscula = nullptr;
+  vcl::TRadioButton* RadioIdentico = nullptr;
+  vcl::TSpeedButton* B_Pesquisa = nullptr;
+  vcl::TDBGrid* DBGrid1 = nullptr;
+  vcl::TPopupMenu* PopupMenu1 = nullptr;
+  vcl::TMenuItem* Pesquisar1 = nullptr;
+  vcl::TMenuItem* OK1 = nullptr;
+  vcl::TMenuItem* Cancela1 = nullptr;
+  vcl::TPopupMenu* PopupMenu2 = nullptr;
+  vcl::TMenuItem* Localizar1 = nullptr;
+
+  void FormShow(rtl::TObject* Sender);
+  void B_PesquisaClick(rtl::TObject* Sender);
+  void B_OKClick(rtl::TObject* Sender);
+  void B_CancelaClick(rtl::TObject* Sender);
+  void DBGrid1DblClick(rtl::TObject* Sender);
+  void DBGrid1KeyDown(rtl::TObject* Sender, vcl::Word& Key, vcl::TShiftState Shift);
+  void Word_SearchKeyDown(rtl::TObject* Sender, vcl::Word& Key, vcl::TShiftState Shift);
+  void DBGrid1TitleClick(vcl::TColumn* Column);
+  void Pesquisar1Click(rtl::TObject* Sender);
+  void OK1Click(rtl::TObject* Sender);
+  void Cancela1Click(rtl::TObject* Sender);
+  void Localizar1Click(rtl::TObject* Sender);
+
+ private:
+  TCaixa Caixa() const;
+  // The field names of the statement this call opened: what a search or an ordering may name.
+  std::vector<std::string> fields_;
+};
+
+}  // namespace frame

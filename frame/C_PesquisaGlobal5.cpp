@@ -1,0 +1,284 @@
+#include "C_PesquisaGlobal5.h"
+
+#include <algorithm>
+
+#include "C_Global_Form5.h"
+#include "vcl/Application.h"
+
+namespace frame {
+
+namespace {
+
+// Not the order of C_PesquisaGlobal2's list: the callers pass 3 for "Contendo".
+const char* const kOperadores[] = {"Iniciado", "Finalizado", "Contendo", "=", "<",
+                                   "<=",       ">",          ">=",       "<>"};
+
+}  // namespace
+
+bool IsRowIdName(const std::string& name) {
+  return rtl::UpperCase(name) == "ROWID";
+}
+
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(rtl::TComponent* AOwner) : vcl::TForm(AOwner) {
+  SetName("F_PesquisaGlobal5");
+  SetCaption("Pesquisa ");
+  SetClientWidth(540);
+  SetClientHeight(438);
+  SetPosition(vcl::poScreenCenter);
+
+  Query = new bde::TQuery(this);
+  Query->SetName("Query");
+  Query->SetDatabaseName("Data_Base");
+  Query->AfterOpen = [this](bde::TDataSet* ds) { QueryAfterOpen(ds); };
+  DataSource1 = new bde::TDataSource(this);
+  DataSource1->SetName("DataSource1");
+  DataSource1->SetDataSet(Query);
+
+  const TToolBarStrip strip = CreateToolBarStrip(this);
+  Panel_ToolBar = strip.Panel_ToolBar;
+  ToolBar1 = strip.ToolBar1;
+  B_OK =
+      CreateToolBarButton(ToolBar1, "B_OK", "&OK", "", [this](rtl::TObject* s) { B_OKClick(s); });
+  B_Cancela = CreateToolBarButton(ToolBar1, "B_Cancela", "&Cancela", "",
+                                  [this](rtl::TObject* s) { B_CancelaClick(s); });
+  B_Localiza = CreateToolBarButton(ToolBar1, "B_Localiza", "&Localizar", "Localiza um registro",
+                                   [this](rtl::TObject* s) { B_LocalizaClick(s); });
+  B_Localiza->SetEnabled(false);
+  B_Tabela = CreateToolBarButton(ToolBar1, "B_Tabela", "&Tabela", "", {});
+  B_Tabela->SetVisible(false);
+
+  Panel1 = new vcl::TPanel(this);
+  Panel1->SetName("Panel1");
+  Panel1->SetParent(this);
+  Panel1->SetAlign(vcl::alTop);
+  Panel1->SetHeight(58);
+  Panel1->SetBevelOuter(vcl::bvNone);
+
+  PopupMenu2 = new vcl::TPopupMenu(this);
+  PopupMenu2->SetName("PopupMenu2");
+  Localizar2 = PopupMenu2->AddItem("Localizar2", "Localizar", vcl::ShortCut(vcl::VK_RETURN, 0),
+                                   [this](rtl::TObject* s) { Localizar2Click(s); });
+
+  Word_Search = new vcl::TEdit(this);
+  Word_Search->SetName("Word_Search");
+  Word_Search->SetParent(Panel1);
+  Word_Search->SetBounds(8, 6, 250, 21);
+  Word_Search->SetTabStop(true);
+  Word_Search->SetPopupMenu(PopupMenu2);
+  Word_Search->OnChange = [this](rtl::TObject* s) { Word_SearchChange(s); };
+
+  auto combo = [this](const char* name, int left, int width) {
+    auto* c = new vcl::TComboBox(this);
+    c->SetName(name);
+    c->SetParent(Panel1);
+    c->SetStyle(vcl::csDropDownList);
+    c->SetBounds(left, 6, width, 21);
+    c->SetTabStop(true);
+    return c;
+  };
+  ComboBox1 = combo("ComboBox1", 264, 160);
+  ComboBox2 = combo("ComboBox2", 430, 100);
+  for (const char* op : kOperadores) ComboBox2->Items().Add(op);
+
+  auto radio = [this](const char* name, const char* caption, int left) {
+    auto* r = new vcl::TRadioButton(this);
+    r->SetName(name);
+    r->SetParent(Panel1);
+    r->SetCaption(caption);
+    r->SetBounds(left, 34, 100, 17);
+    r->SetTabStop(true);
+    return r;
+  };
+  RadioMaiuscula = radio("RadioMaiuscula", "&Maiúsculas", 8);
+  RadioMinuscula = radio("RadioMinuscula", "Mi&núsculas", 112);
+  RadioIdentico = radio("RadioIdentico", "&Idêntico", 216);
+  RadioMaiuscula->SetChecked(true);
+
+  PopupMenu1 = new vcl::TPopupMenu(this);
+  PopupMenu1->SetName("PopupMenu1");
+  Localizar1 = PopupMenu1->AddItem("Localizar1", "&Localizar", vcl::ShortCut(vcl::VK_F3, 0),
+                                   [this](rtl::TObject* s) { Localizar1Click(s); });
+  OK1 = PopupMenu1->AddItem("OK1", "OK", vcl::ShortCut(vcl::VK_RETURN, 0),
+                            [this](rtl::TObject* s) { OK1Click(s); });
+  Cancela1 = PopupMenu1->AddItem("Cancela1", "Cancela", vcl::ShortCut(vcl::VK_ESCAPE, 0),
+                                 [this](rtl::TObject* s) { Cancela1Click(s); });
+  SetPopupMenu(PopupMenu1);
+
+  DBGrid1 = new vcl::TDBGrid(this);
+  DBGrid1->SetName("DBGrid1");
+  DBGrid1->SetParent(this);
+  DBGrid1->SetAlign(vcl::alClient);
+  DBGrid1->SetTabStop(true);
+  DBGrid1->SetDataSource(DataSource1);
+  DBGrid1->SetReadOnly(true);
+  DBGrid1->SetOptions(vcl::dgTitles | vcl::dgIndicator | vcl::dgColLines | vcl::dgRowLines);
+  DBGrid1->SetPopupMenu(PopupMenu1);
+  DBGrid1->OnDblClick = [this](rtl::TObject* s) { DBGrid1DblClick(s); };
+  DBGrid1->OnTitleClick = [this](vcl::TColumn* c) { DBGrid1TitleClick(c); };
+
+  OnShow = [this](rtl::TObject* s) { FormShow(s); };
+}
+
+rtl::Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, int DefaultField,
+                                      int DefaultOperator, pgStyle Style,
+                                      const std::string& OrderField) {
+  Query->Close();
+  rtl::TStringList& sql = Query->SQL();
+  sql.BeginUpdate();
+  sql.Clear();
+  sql.Add("SELECT * FROM (");
+  sql.Add(SQL);
+  sql.Add(")");
+  sql.Add(kClausulaWhere);
+  sql.Add(kClausulaOrderBy);
+  if (!rtl::Trim(OrderField).empty()) sql.Add("ORDER BY " + NomeEntreAspas(rtl::Trim(OrderField)));
+  sql.EndUpdate();
+  // The list is never left open between calls, whatever ends this one.
+  struct CloseAtEnd {
+    bde::TQuery* q;
+    ~CloseAtEnd() {
+      try {
+        q->Close();
+      } catch (...) {  // a destructor lets nothing escape
+      }
+    }
+  } closeAtEnd{Query};
+  fields_.clear();
+  Query->Open();
+  const std::vector<std::string> names = NomesDosCampos(*Query);
+
+  if (Style == pgWordSearch) {
+    B_Localiza->SetVisible(true);
+    Panel1->SetVisible(true);
+    Localizar1->SetEnabled(true);
+    ComboBox1->Items().Clear();
+    int rowId = -1;
+    for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+      ComboBox1->Items().Add(names[i]);
+      if (IsRowIdName(names[i])) rowId = i;
+    }
+    const int count = ComboBox1->Items().Count();
+    int selected = DefaultField >= 1 && DefaultField <= count ? DefaultField - 1 : -1;
+    if (rowId >= 0) {
+      ComboBox1->Items().Delete(rowId);
+      if (selected == rowId)
+        selected = -1;
+      else if (selected > rowId)
+        --selected;
+    }
+    ComboBox1->SetItemIndex(selected);
+    ComboBox2->SetItemIndex(DefaultOperator >= 1 && DefaultOperator <= ComboBox2->Items().Count()
+                                ? DefaultOperator - 1
+                                : -1);
+    SetTag(1);
+  } else {
+    B_Localiza->SetVisible(false);
+    Panel1->SetVisible(false);
+    Localizar1->SetEnabled(false);
+    SetTag(0);
+  }
+  for (const std::string& n : names)
+    if (!IsRowIdName(n)) fields_.push_back(n);
+
+  if (ShowModal() != vcl::mrOk) return rtl::Variant::Null();
+  // A failed search leaves the list closed: nothing to pick from.
+  if (!Query->Active() || Query->IsEmpty()) return rtl::Variant::Null();
+  if (ResultField < 1 || ResultField > Query->FieldCount())
+    throw rtl::Exception("A pesquisa não tem a coluna " + std::to_string(ResultField) +
+                         " a devolver.");
+  return Query->Fields(ResultField - 1)->Value();
+}
+
+TPredicado TF_PesquisaGlobal5::Predicado(const std::string& operador,
+                                         const std::string& valor) const {
+  return MontaPredicado(operador, valor);
+}
+
+TCaixa TF_PesquisaGlobal5::Caixa() const {
+  if (RadioMinuscula->Checked()) return TCaixa::Minuscula;
+  if (RadioIdentico->Checked()) return TCaixa::Identico;
+  return TCaixa::Maiuscula;
+}
+
+void TF_PesquisaGlobal5::FormShow(rtl::TObject*) {
+  if (Tag() == 1 && Word_Search->CanFocus()) {
+    Word_Search->SetFocus();
+    Word_Search->SelectAll();  // typing replaces the word of the previous call
+  } else if (DBGrid1->CanFocus()) {
+    DBGrid1->SetFocus();
+  }
+}
+
+void TF_PesquisaGlobal5::QueryAfterOpen(bde::TDataSet* DataSet) {
+  // A caller may list ROWID to get it back as the result without showing it.
+  for (int i = 0; i < DataSet->FieldCount(); ++i)
+    if (IsRowIdName(DataSet->Fields(i)->FieldName())) DataSet->Fields(i)->SetVisible(false);
+  for (int i = 0; i < DBGrid1->Columns().Count(); ++i)
+    if (IsRowIdName(DBGrid1->Columns().Items(i)->FieldName()))
+      DBGrid1->Columns().Items(i)->SetVisible(false);
+}
+
+void TF_PesquisaGlobal5::B_LocalizaClick(rtl::TObject*) {
+  {
+    TCursorEspera wait;
+    const TFiltroPesquisa f =
+        MontaFiltro(fields_, ComboBox1->Text(), ComboBox2->Text(), Word_Search->Text(), Caixa());
+    SubstituiFiltro(Query->SQL(), f.Linha);
+    Query->ParamByName(kParametroPesquisa)->SetAsString(f.Valor);
+    Query->Open();
+  }
+  if (Query->IsEmpty()) return;
+  Query->First();
+  Query->Next();
+  if (!Query->Eof()) {
+    // Several matches: the user picks among them, starting from the first.
+    Query->First();
+    rtl::Abort();
+  }
+  B_OK->Click();
+}
+
+void TF_PesquisaGlobal5::B_OKClick(rtl::TObject*) {
+  SetModalResult(vcl::mrOk);
+}
+
+void TF_PesquisaGlobal5::B_CancelaClick(rtl::TObject*) {
+  SetModalResult(vcl::mrCancel);
+}
+
+void TF_PesquisaGlobal5::Word_SearchChange(rtl::TObject*) {
+  B_Localiza->SetEnabled(!Word_Search->Text().empty());
+}
+
+void TF_PesquisaGlobal5::DBGrid1DblClick(rtl::TObject*) {
+  B_OK->Click();
+}
+
+void TF_PesquisaGlobal5::DBGrid1TitleClick(vcl::TColumn* Column) {
+  TCursorEspera wait;
+  const std::string& name = Column->FieldName();
+  if (std::find(fields_.begin(), fields_.end(), name) == fields_.end())
+    throw rtl::Exception("A coluna \"" + name + "\" não faz parte desta pesquisa.");
+  SubstituiOrdem(Query->SQL(), name);
+  Query->Open();
+}
+
+void TF_PesquisaGlobal5::Localizar1Click(rtl::TObject*) {
+  B_Localiza->Click();
+}
+
+void TF_PesquisaGlobal5::OK1Click(rtl::TObject*) {
+  B_OK->Click();
+}
+
+void TF_PesquisaGlobal5::Cancela1Click(rtl::TObject*) {
+  B_Cancela->Click();
+}
+
+void TF_PesquisaGlobal5::Localizar2Click(rtl::TObject*) {
+  B_Localiza->Click();
+  // A search that picked its one row has ended the dialog.
+  if (ModalResult() == vcl::mrNone) DBGrid1->SetFocus();
+}
+
+}  // namespace frame
