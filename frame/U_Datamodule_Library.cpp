@@ -1,11 +1,11 @@
 #include "U_Datamodule_Library.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include "db/DBError.h"
 #include "db/Query.h"
-#include "rtl/IniFiles.h"
 #include "rtl/Settings.h"
 #include "rtl/SysUtils.h"
 
@@ -88,6 +88,13 @@ TDataModule_Library::TDataModule_Library(rtl::TComponent* AOwner) : rtl::TCompon
   siLangDispatcher_Main->SetName("siLangDispatcher_Main");
   siLangDispatcher_Main->SetLangNames({"Portuguese", "Spanish", "English"});
   siLangDispatcher_Main->SetActiveLanguage(1);
+  cxLocalizer = new vcl::TcxLocalizer(this);
+  cxLocalizer->SetName("cxLocalizer");
+  Main_StyleRepository = new vcl::TcxStyleRepository(this);
+  Main_StyleRepository->SetName("Main_StyleRepository");
+  for (int i = 1; i <= 23; ++i) Main_StyleRepository->CreateStyle("cxStyle" + std::to_string(i));
+  Main_StyleRepository->AddStyleSheet("Default", "Windows Standard", false);
+  Main_StyleRepository->AddStyleSheet("Default2", "Windows Standard", true);
   DataModuleCreate(this);
 }
 
@@ -96,22 +103,18 @@ TDataModule_Library::~TDataModule_Library() {
   DestroyComponents();
 }
 
-int TDataModule_Library::ReadLocalizerFile(const std::string& path,
-                                           std::vector<std::string>& languages) {
-  languages.clear();
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return -1;
-  if (std::filesystem::is_directory(path, ec))
-    throw rtl::Exception("The translation file " + path + " cannot be read");
-  const rtl::TIniFile ini(path);  // raises when the file cannot be read
-  languages = ini.ReadSections();
-  if (languages.empty()) return -1;
-  return std::min<int>(1, static_cast<int>(languages.size()) - 1);
+std::string TDataModule_Library::TranslationDirectory() {
+  const char* hook = std::getenv("VORNA_HOST_DIR");
+  return hook && *hook ? std::string(hook) : HostDirectory();
 }
 
 void TDataModule_Library::DataModuleCreate(rtl::TObject*) {
-  localizerLanguage_ =
-      ReadLocalizerFile(HostDirectory() + "/traducaodevexpress.ini", localizerLanguages_);
+  const std::string path = TranslationDirectory() + "/traducaodevexpress.ini";
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return;  // the controls keep their built-in texts
+  cxLocalizer->LoadFromFile(path);  // a file that cannot be read raises out of the create step
+  cxLocalizer->SetLanguageIndex(1);
+  cxLocalizer->SetActive(true);
 }
 
 void TDataModule_Library::Database1AfterConnect(rtl::TObject* Sender) {

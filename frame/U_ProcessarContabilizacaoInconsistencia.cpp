@@ -8,12 +8,21 @@ TF_ProcessarContabilizacaoInconsistencia* F_ProcessarContabilizacaoInconsistenci
 
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(
     rtl::TComponent* AOwner)
-    : vcl::TForm(AOwner) {
+    : TF_Single_Form5(AOwner) {
   SetName("F_ProcessarContabilizacaoInconsistencia");
   SetCaption("Inconsistências Contábeis");
   SetBorderIcons(vcl::biSystemMenu | vcl::biMinimize | vcl::biMaximize);
   SetClientWidth(760);
   SetClientHeight(420);
+
+  ToolButton1 = new vcl::TToolButton(this);
+  ToolButton1->SetName("ToolButton1");
+  ToolButton1->SetParent(ToolBar1);
+  ToolButton1->SetStyle(vcl::tbsDivider);
+  B_Imprime = CreateToolBarButton(ToolBar1, "B_Imprime", "&Imprime", "Imprimir o relatório",
+                                  [this](rtl::TObject* s) { B_ImprimeClick(s); });
+  B_Imprime->SetLayout(vcl::blGlyphTop);
+
   Q_Inconsistencia = new bde::TQuery(this);
   Q_Inconsistencia->SetName("Q_Inconsistencia");
   Q_Inconsistencia->SetDatabaseName("Data_Base");
@@ -24,14 +33,45 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
   DS_Inconsistencia = new bde::TDataSource(this);
   DS_Inconsistencia->SetName("DS_Inconsistencia");
   DS_Inconsistencia->SetDataSet(Q_Inconsistencia);
+
+  cxGrid1 = new vcl::TcxGrid(this);
+  cxGrid1->SetName("cxGrid1");
+  cxGrid1->SetParent(this);
+  cxGrid1->SetAlign(vcl::alClient);
+  cxGrid1DBTableView1 = new vcl::TcxGridDBTableView(this);
+  cxGrid1DBTableView1->SetName("cxGrid1DBTableView1");
+  cxGrid1DBTableView1->SetDataSource(DS_Inconsistencia);
+  cxGrid1DBTableView1->OptionsView.Footer = true;
+  const struct {
+    const char* field;
+    const char* caption;
+  } colunas[] = {
+      {"CODIGO_EMPRESA", "Empresa"}, {"DATA", "Data"},           {"CHAVE", "Chave"},
+      {"ESPECIE", "Espécie"},        {"DOCUMENTO", "Documento"}, {"DESCRICAO", "Descrição"}};
+  for (const auto& c : colunas) {
+    vcl::TcxGridDBColumn* coluna = cxGrid1DBTableView1->CreateColumn();
+    coluna->SetFieldName(c.field);
+    coluna->SetCaption(c.caption);
+    coluna->SetHeaderAlignmentHorz(bde::taCenter);
+  }
+  cxGrid1DBTableView1->AddFooterSummary(cxGrid1DBTableView1->Columns(0), vcl::skCount, "Total:,0");
+  cxGrid1->AddLevel()->SetGridView(cxGrid1DBTableView1);
+
   OnCreate = [this](rtl::TObject* s) { FormCreate(s); };
 }
 
-void TF_ProcessarContabilizacaoInconsistencia::FormCreate(rtl::TObject*) {
+void TF_ProcessarContabilizacaoInconsistencia::FormCreate(rtl::TObject* Sender) {
+  TF_Single_Form5::FormCreate(Sender);
   Q_Inconsistencia->Open();
   sEmpresaContabil = BuscaNomeEmpresa(EmpresaAtual().ToDouble());
+  // Both ends of the period are today on the server, each read on its own.
   const std::string inicio = rtl::DateToStr(DataHoraServidor());
   sPeriodoContabil = inicio + " a " + rtl::DateToStr(DataHoraServidor());
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(rtl::TObject*) {
+  // Prints the report straight to the printer once the report engine is here; until then the
+  // button is shown and does nothing.
 }
 
 }  // namespace frame

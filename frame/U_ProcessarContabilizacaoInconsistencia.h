@@ -1,29 +1,34 @@
 // The list of a failed accounting posting's inconsistencies, shown by the error window in
-// place of the error. Its grid columns and printed report come with the grid and report layers;
-// until then the rows are read through Q_Inconsistencia.
+// place of the error. Its printed report comes with the report layer.
 #pragma once
 
 #include <string>
 
+#include "C_Form5.h"
 #include "db/DataSource.h"
 #include "db/Query.h"
-#include "vcl/Forms.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/cxGrid.h"
 
 namespace frame {
 
-class TF_ProcessarContabilizacaoInconsistencia : public vcl::TForm {
-  RTL_CLASS(TF_ProcessarContabilizacaoInconsistencia, vcl::TForm)
+class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5 {
+  RTL_CLASS(TF_ProcessarContabilizacaoInconsistencia, TF_Single_Form5)
  public:
   explicit TF_ProcessarContabilizacaoInconsistencia(rtl::TComponent* AOwner);
 
+  vcl::TToolButton* ToolButton1 = nullptr;
+  vcl::TSpeedButton* B_Imprime = nullptr;
   bde::TQuery* Q_Inconsistencia = nullptr;
   bde::TDataSource* DS_Inconsistencia = nullptr;
+  vcl::TcxGrid* cxGrid1 = nullptr;
+  vcl::TcxGridDBTableView* cxGrid1DBTableView1 = nullptr;
 
   std::string sEmpresaContabil;  // the report header's company
   std::string sPeriodoContabil;  // the report header's period
 
- private:
   void FormCreate(rtl::TObject* Sender);
+  void B_ImprimeClick(rtl::TObject* Sender);
 };
 
 extern TF_ProcessarContabilizacaoInconsistencia* F_ProcessarContabilizacaoInconsistencia;

@@ -100,26 +100,49 @@ TEST_F(DataModuleTest, RolePasswordOutsideLettersDigitsUnderscoreIsRefusedUnshow
   }
 }
 
-TEST(LocalizerFileTest, LanguageIndexOneIsClampedToTheList) {
+// The create step loads "traducaodevexpress.ini" from the host's folder (here the test hook's)
+// and activates language index 1, clamped to what the file holds.
+TEST(LocalizerFileTest, CreateStepLoadsTheFileAndSelectsLanguageOneClamped) {
   TempDir dir;
+  setenv("VORNA_HOST_DIR", dir.path().c_str(), 1);
   const std::string path = dir.path() + "/traducaodevexpress.ini";
-  std::vector<std::string> languages;
-  EXPECT_EQ(frame::TDataModule_Library::ReadLocalizerFile(path, languages), -1);
-  EXPECT_TRUE(languages.empty());
+  {
+    frame::TDataModule_Library dm(nullptr);
+    EXPECT_FALSE(dm.cxLocalizer->Active()) << "no file: the built-in texts stay";
+    EXPECT_EQ(dm.cxLocalizer->Translate("sdxGridNoDataInfoText", "<No data>"), "<No data>");
+    EXPECT_EQ(dm.Main_StyleRepository->StyleCount(), 23);
+    EXPECT_EQ(dm.Main_StyleRepository->StyleSheetCount(), 2);
+  }
   const struct {
     const char* text;
     int index;
-    std::size_t count;
+    const char* shown;
   } cases[] = {
-      {"[1046]\nA=a\n", 0, 1}, {"[1046]\nA=a\n[1034]\nA=b\n[1033]\nA=c\n", 1, 3}, {"", -1, 0}};
+      {"[1046]\nsdxGridNoDataInfoText=<Sem dados>\n", 0, "<Sem dados>"},
+      {"[1046]\nsdxGridNoDataInfoText=<Sem dados>\n[1034]\nsdxGridNoDataInfoText=<Sin datos>\n", 1,
+       "<Sin datos>"},
+      {"[1046]\nA=a\n[1034]\nsdxGridNoDataInfoText=<Sin datos>\n[1033]\nA=c\n", 1, "<Sin datos>"},
+      {"", -1, "<No data>"},
+  };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
     std::ofstream(path) << c.text;
-    EXPECT_EQ(frame::TDataModule_Library::ReadLocalizerFile(path, languages), c.index) << c.text;
-    EXPECT_EQ(languages.size(), c.count);
+    frame::TDataModule_Library dm(nullptr);
+    EXPECT_EQ(dm.cxLocalizer->FileName(), path);
+    EXPECT_TRUE(dm.cxLocalizer->Active());
+    EXPECT_EQ(dm.cxLocalizer->LanguageIndex(), c.index);
+    EXPECT_EQ(dm.cxLocalizer->Translate("sdxGridNoDataInfoText", "<No data>"), c.shown);
   }
+  // A file that is there but cannot be read: the create step fails and says which file.
   std::filesystem::remove(path);
   std::filesystem::create_directory(path);
-  EXPECT_THROW(frame::TDataModule_Library::ReadLocalizerFile(path, languages), rtl::Exception);
+  try {
+    frame::TDataModule_Library dm(nullptr);
+    ADD_FAILURE() << "the module was created";
+  } catch (const rtl::Exception& e) {
+    EXPECT_NE(e.Message().find("traducaodevexpress.ini"), std::string::npos) << e.Message();
+  }
+  unsetenv("VORNA_HOST_DIR");
 }
 
 std::vector<std::string> unitLog;

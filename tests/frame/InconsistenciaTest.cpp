@@ -1,0 +1,130 @@
+// The accounting-inconsistency list as the error window opens it for an error marked
+// CTB_ONLINE, and the error window when its own translation statement fails.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FrameDbTest.h"
+#include "U_Erro.h"
+#include "U_ProcessarContabilizacaoInconsistencia.h"
+#include "db/Query.h"
+#include "vcl/Application.h"
+#include "vcl/Script.h"
+
+namespace frame::test {
+namespace {
+
+class InconsistenciaTest : public FrameDbTest {
+ protected:
+  void SetUp() override {
+    FrameDbTest::SetUp();
+    app = std::make_unique<vcl::TApplication>();
+    app->SetTitle("Vorna");
+    script = std::make_unique<vcl::Script>(*app, [](const std::string& m) { ADD_FAILURE() << m; });
+    app->CreateForm(&F_Erro);
+    app->OnException = [](rtl::TObject* s, rtl::Exception& e) { F_Erro->Translate(s, e); };
+  }
+  void TearDown() override {
+    script.reset();
+    app.reset();
+    F_Erro = nullptr;
+    FrameDbTest::TearDown();
+  }
+  // A posting that fails as the real one does: rows staged, then the CTB_ONLINE error handed to
+  // the application, as from a screen's event handler.
+  void FalhaContabil(const std::vector<std::string>& descricoes) {
+    bde::TQuery q(nullptr);
+    q.SetDatabaseName("Data_Base");
+    for (std::size_t i = 0; i < descricoes.size(); ++i) {
+      q.Close();
+      q.SQL().Clear();
+      q.SQL().Add("BEGIN VORNA_FIS.PKG_CONTABILIZACAO.TESTE_FALHA(1, " + std::to_string(70 + i) +
+                  ", 'NFE', '00012" + std::to_string(i) + "', :descricao); END;");
+      q.ParamByName("descricao")->SetAsString(descricoes[i]);
+      try {
+        q.ExecSQL();
+        ADD_FAILURE() << "the posting did not fail";
+      } catch (const std::exception& e) {
+        if (i + 1 == descricoes.size()) app->HandleException(nullptr, e);
+      }
+    }
+  }
+  ora::Value Scalar(const std::string& sql) { return host_->scalar(sql); }
+
+  std::unique_ptr<vcl::TApplication> app;
+  std::unique_ptr<vcl::Script> script;
+};
+
+TEST_F(InconsistenciaTest, ListShowsTheColumnsTheFooterAndTheFirst250Characters) {
+  const std::string longa(249, 'x');
+  const std::string descricao = longa + "yZ" + std::string(60, 'w');  // 311 characters
+  bool shown = false;
+  script->ExpectModal("F_ProcessarContabilizacaoInconsistencia", [&](vcl::TForm& f) {
+    shown = true;
+    auto& form = dynamic_cast<TF_ProcessarContabilizacaoInconsistencia&>(f);
+    EXPECT_EQ(form.Caption(), "Inconsistências Contábeis");
+    EXPECT_EQ(script->GridColumns(form.cxGrid1),
+              (std::vector<std::string>{"Empresa", "Data", "Chave", "Espécie", "Documento",
+                                        "Descrição"}));
+    const auto rows = script->GridRows(form.cxGrid1);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][0], "1");
+    EXPECT_EQ(rows[0][2], "70");
+    EXPECT_EQ(rows[0][3], "NFE");
+    EXPECT_EQ(rows[0][4], "000120");
+    EXPECT_EQ(rows[0][5], "Conta sem saldo");
+    EXPECT_EQ(rows[1][5], longa + "y") << "the first 250 characters only";
+    EXPECT_EQ(rows[1][1], rtl::DateToStr(rtl::Date()));
+    ASSERT_EQ(form.cxGrid1DBTableView1->FooterSummaryCount(), 1);
+    EXPECT_EQ(form.cxGrid1DBTableView1->FooterText(0), "Total:2");
+    for (int i = 0; i < form.cxGrid1DBTableView1->ColumnCount(); ++i)
+      EXPECT_EQ(form.cxGrid1DBTableView1->Columns(i)->HeaderAlignmentHorz(), bde::taCenter);
+    EXPECT_EQ(script->Caption("F_ProcessarContabilizacaoInconsistencia.B_Imprime"), "&Imprime");
+    script->Click(form.B_Imprime);  // nothing to print yet, and nothing fails
+    const std::string hoje = rtl::DateToStr(rtl::Date());
+    EXPECT_EQ(form.sPeriodoContabil, hoje + " a " + hoje);
+    script->Click(form.B_Sair);
+  });
+  FalhaContabil({"Conta sem saldo", descricao});
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(script->AllMet());
+  EXPECT_EQ(F_ProcessarContabilizacaoInconsistencia, nullptr);
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM VORNA_FIS.INCONSISTENCIA_CONTABILIZACAO").asInteger(), 0);
+}
+
+// The report header's company: "<Todas>" with no current company, else its name.
+TEST_F(InconsistenciaTest, HeaderCompanyFollowsTheCurrentCompany) {
+  const std::string nome =
+      Scalar("SELECT UPPER(RAZAO_SOCIAL) FROM VORNA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1").asText();
+  const struct {
+    const char* setup;
+    std::string expected;
+  } cases[] = {{nullptr, "<Todas>"}, {"BEGIN VORNA.PKG_VORNA.SET_EMPRESA(1); END;", nome}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    if (c.setup) host_->execute(c.setup);
+    std::string empresa;
+    script->ExpectModal("F_ProcessarContabilizacaoInconsistencia", [&](vcl::TForm& f) {
+      empresa = dynamic_cast<TF_ProcessarContabilizacaoInconsistencia&>(f).sEmpresaContabil;
+    });
+    FalhaContabil({"Conta sem saldo"});
+    EXPECT_EQ(empresa, c.expected);
+    app->ProcessMessages();  // the released list goes, as the message loop would free it
+  }
+}
+
+// The error window's own statement fails (here "Data_Base" has lost its session and cannot
+// log in): the failure is shown as a plain error box and the application goes on.
+TEST_F(InconsistenciaTest, TranslationStatementFailingIsShownNotFatal) {
+  database_->SetHandle(nullptr);
+  database_->SetParamsText("SERVER NAME=/proc/nonexistent/erpdb\r\n");
+  script->ExpectBox(vcl::mtError, "", vcl::mrOk);
+  app->HandleException(nullptr, rtl::Exception("ORA-00001: unique constraint violated"));
+  EXPECT_TRUE(script->AllMet());
+  ASSERT_EQ(script->Boxes().size(), 1u);
+  EXPECT_NE(script->Boxes()[0].Text.find("ORA-01034"), std::string::npos) << "the failure itself";
+  EXPECT_FALSE(F_Erro->Visible());
+}
+
+}  // namespace
+}  // namespace frame::test
