@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QPixmap>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -132,11 +133,20 @@ int main(int argc, char** argv) {
       form->Open(Listing(cidade), 1, 2, 1, frame::pgWordSearch);
     };
 
+    // Each side once unmeasured first, so both start from warm caches and a grown heap; then
+    // the best of three.
     double open1, search1, paint1, open2, search2, paint2;
     run(1, open1, search1, paint1);
+    RawMs(dir, 1, "RUA 5");
+    double best = 1e300, raw = 1e300;
+    for (int i = 0; i < 3; ++i) {
+      double o, s, p;
+      run(1, o, s, p);
+      if (o + s < best) best = o + s, open1 = o, search1 = s;
+      raw = std::min(raw, RawMs(dir, 1, "RUA 5"));
+    }
     run(2, open2, search2, paint2);
-    double raw = RawMs(dir, 1, "RUA 5");
-    double ours = open1 + search1;
+    double ours = best;
     std::printf("lookup on %d rows: open %.1f ms, search %.1f ms; raw SQLite %.1f ms\n", big, open1,
                 search1, raw);
     std::printf("ratio lookup %.2fx (goal 2x)\n", ours / raw);
