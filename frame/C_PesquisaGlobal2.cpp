@@ -84,6 +84,15 @@ TFiltroPesquisa MontaFiltro(const std::vector<std::string>& fields, const std::s
   return {"WHERE " + expr + " " + p.Comparacao, p.Valor};
 }
 
+void OrdenaPeloTitulo(bde::TQuery& query, const std::vector<std::string>& fields,
+                      const std::string& name) {
+  TCursorEspera wait;
+  if (std::find(fields.begin(), fields.end(), name) == fields.end())
+    throw rtl::Exception("A coluna \"" + name + "\" não faz parte desta pesquisa.");
+  SubstituiOrdem(query.SQL(), name);
+  query.Open();
+}
+
 std::vector<std::string> NomesDosCampos(const bde::TDataSet& ds) {
   std::vector<std::string> names;
   for (int i = 0; i < ds.FieldCount(); ++i) names.push_back(ds.Fields(i)->FieldName());
@@ -307,12 +316,7 @@ void TF_PesquisaGlobal2::Word_SearchKeyDown(rtl::TObject*, vcl::Word& Key, vcl::
 }
 
 void TF_PesquisaGlobal2::DBGrid1TitleClick(vcl::TColumn* Column) {
-  TCursorEspera wait;
-  const std::string& name = Column->FieldName();
-  if (std::find(fields_.begin(), fields_.end(), name) == fields_.end())
-    throw rtl::Exception("A coluna \"" + name + "\" não faz parte desta pesquisa.");
-  SubstituiOrdem(Query->SQL(), name);
-  Query->Open();
+  OrdenaPeloTitulo(*Query, fields_, Column->FieldName());
 }
 
 void TF_PesquisaGlobal2::Pesquisar1Click(rtl::TObject*) {

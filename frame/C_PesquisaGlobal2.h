@@ -66,6 +66,11 @@ TFiltroPesquisa MontaFiltro(const std::vector<std::string>& fields, const std::s
 // The field names of an open query, in column order.
 std::vector<std::string> NomesDosCampos(const bde::TDataSet& ds);
 
+// A title click of a lookup grid: orders the wrapped statement by the column, which must be one
+// of `fields` (the names this call's query opened with), and opens it again.
+void OrdenaPeloTitulo(bde::TQuery& query, const std::vector<std::string>& fields,
+                      const std::string& name);
+
 // The hourglass for the length of a scope, the default cursor back also on failure.
 class TCursorEspera {
  public:

@@ -255,12 +255,7 @@ void TF_PesquisaGlobal5::DBGrid1DblClick(rtl::TObject*) {
 }
 
 void TF_PesquisaGlobal5::DBGrid1TitleClick(vcl::TColumn* Column) {
-  TCursorEspera wait;
-  const std::string& name = Column->FieldName();
-  if (std::find(fields_.begin(), fields_.end(), name) == fields_.end())
-    throw rtl::Exception("A coluna \"" + name + "\" não faz parte desta pesquisa.");
-  SubstituiOrdem(Query->SQL(), name);
-  Query->Open();
+  OrdenaPeloTitulo(*Query, fields_, Column->FieldName());
 }
 
 void TF_PesquisaGlobal5::Localizar1Click(rtl::TObject*) {
