@@ -75,8 +75,10 @@ class TCustomDBGrid::Model : public QAbstractTableModel {
       if (check) return {};  // the box says it
       return QString::fromStdString(grid_.CellText(index.row(), column));
     }
+    // Alignment travels as a plain int: a QFlags metatype would be registered from inside the
+    // plug-in and outlive it in Qt's registry once the plug-in is unloaded.
     if (role == Qt::TextAlignmentRole)
-      return QVariant::fromValue(QtAlign(grid_.columns_.Items(column)->Alignment()));
+      return static_cast<int>(QtAlign(grid_.columns_.Items(column)->Alignment()));
     if (role == Qt::BackgroundRole || role == Qt::ForegroundRole) {
       TColor back = clWindow, fore = clBlack;
       if (!grid_.CellColors(index.row(), column, back, fore)) return {};
@@ -99,7 +101,7 @@ class TCustomDBGrid::Model : public QAbstractTableModel {
     if (column < 0) return {};
     const TColumnTitle& title = grid_.columns_.Items(column)->Title();
     if (role == Qt::DisplayRole) return QString::fromStdString(title.Caption());
-    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(QtAlign(title.Alignment()));
+    if (role == Qt::TextAlignmentRole) return static_cast<int>(QtAlign(title.Alignment()));
     return {};
   }
   void Reset() {

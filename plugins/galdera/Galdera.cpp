@@ -1,5 +1,5 @@
 // libGaldera.so: its unit list and its screen export ex_empresa.
-#include "U_TelaTeste.h"
+#include "U_Empresa.h"
 #include "rtl/UnitInit.h"
 #include "vcl/Application.h"
 
@@ -11,9 +11,9 @@ const rtl::UnitEntry kUnits[] = {
     {"U_Library", nullptr, nullptr},
 };
 
-// Until the company list lands, the export shows the frame's test screen.
+// The company list, owned by the application, in its global (creating it runs FormCreate).
 vcl::TForm* NewScreen(vcl::TApplication& app) {
-  return vcl::NewForm<frame::TF_TelaTeste>(&app, "Galdera - Empresas");
+  return app.CreateForm(&company::F_Empresa);
 }
 
 }  // namespace

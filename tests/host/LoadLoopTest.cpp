@@ -61,8 +61,7 @@ class PluginLoadTest : public ::testing::Test {
 
 TEST_F(PluginLoadTest, LoadSyncScreenExitUnloadFiftyTimes) {
   setenv(frame::kHostScriptVariable,
-         WriteScript("wait-form F_TelaTeste\nexpect-caption F_TelaTeste.L_Empresa "
-                     "FRIGORÍFICO CAMPO VERDE LTDA\nclose F_TelaTeste\n")
+         WriteScript("wait-form F_Empresa\nexpect-rows F_Empresa.Q_Empresa 4\nclose F_Empresa\n")
              .c_str(),
          1);
   const ora::Value one[] = {ora::Value::integer(1)};
