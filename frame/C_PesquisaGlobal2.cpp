@@ -93,6 +93,20 @@ void OrdenaPeloTitulo(bde::TQuery& query, const std::vector<std::string>& fields
   query.Open();
 }
 
+rtl::Variant ValorEscolhido(const bde::TQuery& query, int resultField) {
+  if (!query.Active() || query.IsEmpty()) return rtl::Variant::Null();
+  if (resultField < 1 || resultField > query.FieldCount())
+    throw rtl::Exception("A pesquisa não tem a coluna " + std::to_string(resultField) +
+                         " a devolver.");
+  return query.Fields(resultField - 1)->Value();
+}
+
+TCaixa CaixaEscolhida(const vcl::TRadioButton& minuscula, const vcl::TRadioButton& identico) {
+  if (minuscula.Checked()) return TCaixa::Minuscula;
+  if (identico.Checked()) return TCaixa::Identico;
+  return TCaixa::Maiuscula;
+}
+
 std::vector<std::string> NomesDosCampos(const bde::TDataSet& ds) {
   std::vector<std::string> names;
   for (int i = 0; i < ds.FieldCount(); ++i) names.push_back(ds.Fields(i)->FieldName());
@@ -261,11 +275,7 @@ rtl::Variant TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultField, i
 
   if (ShowModal() != vcl::mrOk) return rtl::Variant::Null();
   // A failed search leaves the list closed: nothing to pick from.
-  if (!Query->Active() || Query->IsEmpty()) return rtl::Variant::Null();
-  if (ResultField < 1 || ResultField > Query->FieldCount())
-    throw rtl::Exception("A pesquisa não tem a coluna " + std::to_string(ResultField) +
-                         " a devolver.");
-  return Query->Fields(ResultField - 1)->Value();
+  return ValorEscolhido(*Query, ResultField);
 }
 
 TPredicado TF_PesquisaGlobal2::Predicado(const std::string& operador,
@@ -274,9 +284,7 @@ TPredicado TF_PesquisaGlobal2::Predicado(const std::string& operador,
 }
 
 TCaixa TF_PesquisaGlobal2::Caixa() const {
-  if (RadioMinuscula->Checked()) return TCaixa::Minuscula;
-  if (RadioIdentico->Checked()) return TCaixa::Identico;
-  return TCaixa::Maiuscula;
+  return CaixaEscolhida(*RadioMinuscula, *RadioIdentico);
 }
 
 void TF_PesquisaGlobal2::FormShow(rtl::TObject*) {

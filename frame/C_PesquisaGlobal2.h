@@ -66,6 +66,13 @@ TFiltroPesquisa MontaFiltro(const std::vector<std::string>& fields, const std::s
 // The field names of an open query, in column order.
 std::vector<std::string> NomesDosCampos(const bde::TDataSet& ds);
 
+// What a lookup gives back once OK ended it: column `resultField` (1-based) of the current row;
+// Null when a failed search left the list closed or the list is empty.
+rtl::Variant ValorEscolhido(const bde::TQuery& query, int resultField);
+
+// The case option that the search panel's radio buttons choose ("&Maiúsculas" otherwise).
+TCaixa CaixaEscolhida(const vcl::TRadioButton& minuscula, const vcl::TRadioButton& identico);
+
 // A title click of a lookup grid: orders the wrapped statement by the column, which must be one
 // of `fields` (the names this call's query opened with), and opens it again.
 void OrdenaPeloTitulo(bde::TQuery& query, const std::vector<std::string>& fields,

@@ -182,11 +182,7 @@ rtl::Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, i
 
   if (ShowModal() != vcl::mrOk) return rtl::Variant::Null();
   // A failed search leaves the list closed: nothing to pick from.
-  if (!Query->Active() || Query->IsEmpty()) return rtl::Variant::Null();
-  if (ResultField < 1 || ResultField > Query->FieldCount())
-    throw rtl::Exception("A pesquisa não tem a coluna " + std::to_string(ResultField) +
-                         " a devolver.");
-  return Query->Fields(ResultField - 1)->Value();
+  return ValorEscolhido(*Query, ResultField);
 }
 
 TPredicado TF_PesquisaGlobal5::Predicado(const std::string& operador,
@@ -195,9 +191,7 @@ TPredicado TF_PesquisaGlobal5::Predicado(const std::string& operador,
 }
 
 TCaixa TF_PesquisaGlobal5::Caixa() const {
-  if (RadioMinuscula->Checked()) return TCaixa::Minuscula;
-  if (RadioIdentico->Checked()) return TCaixa::Identico;
-  return TCaixa::Maiuscula;
+  return CaixaEscolhida(*RadioMinuscula, *RadioIdentico);
 }
 
 void TF_PesquisaGlobal5::FormShow(rtl::TObject*) {
