@@ -70,7 +70,8 @@ TEST_F(PastrelTest, AlteredPlainOrForeignTextIsRefused) {
 }
 
 TEST_F(PastrelTest, MissingKeyIsAClearError) {
-  unsetenv("VORNA_CIPHER_KEY");
+  // Set but empty, so a vorna.ini left beside the binary by run.sh does not supply one.
+  setenv("VORNA_CIPHER_KEY", "", 1);
   std::string out;
   EXPECT_EQ(Enc("senha", out), PASTREL_NO_KEY);
   EXPECT_EQ(Dec("qualquer", out), PASTREL_NO_KEY);
