@@ -3,11 +3,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <map>
 
 #include "U_Library.h"
 #include "db/Fields.h"
 #include "db/Query.h"
 #include "rtl/SysUtils.h"
+#include "vcl/DBGrids.h"
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
 
@@ -95,6 +97,11 @@ rtl::TComponent* Lookup(vcl::TApplication& app, const std::string& path) {
   return c;
 }
 
+std::map<std::string, TScriptCall>& Calls() {
+  static std::map<std::string, TScriptCall> calls;
+  return calls;
+}
+
 std::unique_ptr<bde::TQuery> Statement(const std::string& sql) {
   auto q = std::make_unique<bde::TQuery>(nullptr);
   q->SetDatabaseName("Data_Base");
@@ -103,6 +110,10 @@ std::unique_ptr<bde::TQuery> Statement(const std::string& sql) {
 }
 
 }  // namespace
+
+void RegisterScriptCall(const std::string& name, TScriptCall call) {
+  Calls()[name] = std::move(call);
+}
 
 class THostScript::Service : public vcl::TInteraction {
  public:
@@ -384,12 +395,79 @@ void THostScript::Execute(const Line& l) {
       if (form) std::cout << script_->Outline(*form) << std::flush;
     } else if (c == "echo") {
       std::cout << l.rest << std::endl;
-    } else {
+    } else if (!ExecuteData(c, l.rest)) {
       Failed("unknown command \"" + c + "\"");
     }
   } catch (const std::exception& e) {
     Failed("\"" + c + "\" failed: " + e.what());
   }
+}
+
+bool THostScript::ExecuteData(const std::string& c, const std::string& rest) {
+  auto [path, arg] = SplitWord(rest);
+  // DATASET FIELD TEXT: the field of the dataset's current row, and the text after it.
+  auto field = [&](std::string& text) -> bde::TField* {
+    auto [name, value] = SplitWord(arg);
+    text = Unescape(value);
+    auto* ds = dynamic_cast<bde::TDataSet*>(script_->Find(path));
+    if (!Check(ds != nullptr, "\"" + path + "\" is not a dataset")) return nullptr;
+    bde::TField* f = ds->FindField(name);
+    Check(f != nullptr, path + " has no field " + name);
+    return f;
+  };
+  std::string text;
+  if (c == "dblclick") {
+    if (auto* control = script_->Get<vcl::TControl>(rest)) script_->DoubleClick(control);
+  } else if (c == "click-title") {
+    if (auto* grid = script_->Get<vcl::TCustomDBGrid>(path)) script_->ClickTitle(grid, arg);
+  } else if (c == "expect-columns") {
+    auto* grid = script_->Get<vcl::TCustomDBGrid>(path);
+    if (!grid) return true;
+    std::string got;
+    for (const std::string& t : script_->GridColumns(grid)) got += (got.empty() ? "" : "|") + t;
+    Check(got == arg, path + " shows the columns \"" + got + "\", not \"" + arg + "\"");
+  } else if (c == "locate") {
+    bde::TField* f = field(text);
+    if (!f) return true;
+    // A number is looked for as a number, so "3" finds 3.
+    const rtl::Variant key = dynamic_cast<bde::TNumericField*>(f)
+                                 ? rtl::Variant(rtl::StrToFloat(text))
+                                 : rtl::Variant(text);
+    Check(f->DataSet()->Locate(f->FieldName(), {key}),
+          path + " has no row with " + f->FieldName() + " " + text);
+    app_.Idle();
+  } else if (c == "set-field") {
+    if (bde::TField* f = field(text)) f->SetAsString(text);
+  } else if (c == "expect-field" || c == "expect-format" || c == "expect-mask") {
+    bde::TField* f = field(text);
+    if (!f) return true;
+    std::string got;
+    if (c == "expect-field") {
+      got = f->DisplayText();
+    } else if (c == "expect-mask") {
+      got = f->EditMask();
+    } else if (auto* n = dynamic_cast<bde::TNumericField*>(f)) {
+      got = n->DisplayFormat();
+    } else if (auto* d = dynamic_cast<bde::TDateTimeField*>(f)) {
+      got = d->DisplayFormat();
+    }
+    const char* what = c == "expect-field"  ? " shows \""
+                       : c == "expect-mask" ? " has the mask \""
+                                            : " has the format \"";
+    Check(got == text,
+          path + "." + f->FieldName() + what + Escape(got) + "\", not \"" + Escape(text) + "\"");
+  } else if (c == "expect-call") {
+    bool eq = false;
+    auto [question, want] = SplitLast(arg, " = ", eq);
+    if (!Check(eq, "expect-call needs NAME ARG = VALUE")) return true;
+    const auto call = Calls().find(path);
+    if (!Check(call != Calls().end(), "the plug-in answers no call \"" + path + "\"")) return true;
+    const std::string got = call->second(question);
+    Check(got == want, path + " " + question + " gives \"" + got + "\", not \"" + want + "\"");
+  } else {
+    return false;
+  }
+  return true;
 }
 
 void THostScript::Finish() {

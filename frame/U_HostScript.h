@@ -4,6 +4,7 @@
 // docs/erp-host-script.md for the language.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,12 @@
 #include "vcl/Script.h"
 
 namespace frame {
+
+// A question a script may put to the plug-in's code where no control shows the answer
+// ("expect-call NAME ARG = VALUE"): the plug-in registers NAME with a function that answers
+// ARG as text. Registered at load; a name registered again replaces the first.
+using TScriptCall = std::function<std::string(const std::string& arg)>;
+void RegisterScriptCall(const std::string& name, TScriptCall call);
 
 class THostScript {
  public:
@@ -38,6 +45,8 @@ class THostScript {
   void RunFree();
   void RunBlock(vcl::TForm& form, vcl::TModalFrame* frame);
   void Execute(const Line& l);
+  // The dataset and grid commands; false when the command is none of them.
+  bool ExecuteData(const std::string& c, const std::string& rest);
   int Box(const vcl::TMessageBoxRequest& r);
   void Modal(vcl::TModalFrame& frame);
   void Failed(const std::string& message);

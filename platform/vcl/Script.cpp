@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPixmap>
+#include <QTableView>
 #include <deque>
 #include <sstream>
 
@@ -415,6 +417,44 @@ bool Script::TickCell(TCustomDBGrid* grid, int row, const std::string& fieldName
     return false;
   }
   return true;
+}
+
+void Script::DoubleClick(TControl* c) {
+  if (!c || !c->Showing() || !c->EnabledChain()) {
+    Fail("\"" + (c ? c->Name() : std::string("?")) + "\" cannot be double-clicked: it is " +
+         (c && !c->Showing() ? "hidden" : "disabled"));
+    return;
+  }
+  if (auto* w = dynamic_cast<TWinControl*>(c); w && w->CanFocus() && !w->Focused()) {
+    if (!Focus(w)) return;
+  }
+  if (auto* view = qobject_cast<QTableView*>(c->Widget())) {
+    // The view reports a double click on a cell; its current cell is the grid's current row.
+    const QModelIndex at = view->currentIndex();
+    if (!at.isValid()) {
+      Fail("\"" + c->Name() + "\" has no row to double-click");
+      return;
+    }
+    emit view->doubleClicked(at);
+  } else {
+    const QPointF centre = QRectF(c->Widget()->rect()).center();
+    QMouseEvent e(QEvent::MouseButtonDblClick, centre, c->Widget()->mapToGlobal(centre),
+                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(c->Widget(), &e);
+  }
+  app_.Idle();
+}
+
+void Script::ClickTitle(TCustomDBGrid* grid, const std::string& caption) {
+  for (int i = 0; i < grid->Columns().Count(); ++i) {
+    TColumn* col = grid->Columns().Items(i);
+    if (col->Visible() && col->Title().Caption() == caption) {
+      grid->ClickTitle(i);
+      app_.Idle();
+      return;
+    }
+  }
+  Fail("\"" + grid->Name() + "\" shows no column titled \"" + caption + "\"");
 }
 
 std::vector<std::string> Script::GridBands(TCustomDBGrid* grid) const {

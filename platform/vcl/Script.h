@@ -76,6 +76,10 @@ class Script {
   // Ticks (or clears) the check box of a cell, as a click on it would; nothing happens when it
   // is already so. False (and a failure) when the cell has no check box or it was refused.
   bool TickCell(TCustomDBGrid* grid, int row, const std::string& fieldName, bool checked);
+  // A double click: on a data grid, on its current row's cell.
+  void DoubleClick(TControl* c);
+  // A click on the title of the grid's visible column with that caption.
+  void ClickTitle(TCustomDBGrid* grid, const std::string& caption);
 
   // What a person reads.
   std::string Caption(const std::string& path) const;

@@ -165,6 +165,24 @@ TEST_F(ScreenTest, CheckBoxesToggleByClickAndReadOnlyKeepsThem) {
   EXPECT_FALSE(box->Checked());
 }
 
+TEST_F(ScreenTest, ADoubleClickReachesOnlyAShownEnabledControl) {
+  TForm* f = NewForm("F_Duplo");
+  auto* panel = Add<TPanel>(f, "Panel1");
+  int doubles = 0;
+  panel->OnDblClick = [&](rtl::TObject*) { ++doubles; };
+  f->Show();
+  script->DoubleClick(panel);
+  EXPECT_EQ(doubles, 1);
+
+  vcltest::FailureLog log;
+  Script strict(*app, log.Handler());
+  panel->SetEnabled(false);
+  strict.DoubleClick(panel);
+  EXPECT_EQ(doubles, 1);
+  EXPECT_EQ(log.messages,
+            std::vector<std::string>{"\"Panel1\" cannot be double-clicked: it is disabled"});
+}
+
 TEST_F(ScreenTest, MemoLinesAndTextStayInStep) {
   TForm* f = NewForm("F_Memo");
   auto* memo = Add<TMemo>(f, "Memo1");

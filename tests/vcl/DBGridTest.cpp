@@ -86,6 +86,22 @@ TEST_F(DBGridTest, TitleClickAndDoubleClickReachTheirHandlers) {
   EXPECT_EQ(clicked, "NAME");
   emit static_cast<QTableView*>(grid->Widget())->doubleClicked(Model()->index(1, 1));
   EXPECT_EQ(doubles, 1);
+
+  // The script's title click goes by caption, its double click lands on the current row.
+  clicked.clear();
+  script->ClickTitle(grid, grid->Columns()[0]->Title().Caption());
+  EXPECT_EQ(clicked, grid->Columns()[0]->FieldName());
+  ASSERT_TRUE(script->FocusRow(grid, 2));
+  int recNo = 0;
+  grid->OnDblClick = [&](rtl::TObject*) { recNo = items->RecNo(); };
+  script->DoubleClick(grid);
+  EXPECT_EQ(recNo, 3);
+
+  FailureLog log;
+  vcl::Script strict(*app, log.Handler());
+  strict.ClickTitle(grid, "Nenhuma");
+  EXPECT_EQ(log.messages,
+            std::vector<std::string>{"\"DBGrid1\" shows no column titled \"Nenhuma\""});
 }
 
 TEST_F(DBGridTest, KeysMoveRowsAndColumnsAndEnterStaysInTheGrid) {
