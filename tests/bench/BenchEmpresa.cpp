@@ -1,0 +1,310 @@
+// The company list on 5,000 companies with all its joins, against the same statement on raw
+// SQLite in one run. Our side creates the list screen (its query opens as it shows, with cached
+// updates) and reads every field of every row as text; for the record, the query alone on a
+// TQuery is timed as well. The raw side steps the engine's own translation on a plain connection
+// over the same schema files and copies every column's text into a std::string. Both sides must
+// return every company with the same columns and the same cells filled, or the run fails.
+// "--smoke" runs on 200 companies for CTest and does not judge the ratio.
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "EmpresaSql.h"
+#include "ErpDatabase.h"
+#include "U_Empresa.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "vcl/Application.h"
+#include "vcl/Script.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kDemoCompanies = 4;
+
+double Ms(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// What one side read: rows, columns, the cells that were not null and the bytes of text.
+struct Leitura {
+  int rows = 0, columns = 0;
+  std::int64_t filled = 0, bytes = 0;
+};
+
+struct RawDb {
+  sqlite3* db = nullptr;
+  RawDb() = default;
+  RawDb(const RawDb&) = delete;
+  RawDb& operator=(const RawDb&) = delete;
+  ~RawDb() { sqlite3_close(db); }
+};
+
+struct RawStmt {
+  sqlite3_stmt* st = nullptr;
+  RawStmt(sqlite3* db, const std::string& sql) {
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+      throw std::runtime_error(std::string("raw prepare failed: ") + sqlite3_errmsg(db));
+  }
+  RawStmt(const RawStmt&) = delete;
+  RawStmt& operator=(const RawStmt&) = delete;
+  ~RawStmt() { sqlite3_finalize(st); }
+};
+
+// A walk over a dataset as a caller keeping the values does it: the grid is not repainted at
+// every row, only once at the end.
+class ControlsOff {
+ public:
+  explicit ControlsOff(bde::TDataSet& ds) : ds_(ds) { ds_.DisableControls(); }
+  ControlsOff(const ControlsOff&) = delete;
+  ControlsOff& operator=(const ControlsOff&) = delete;
+  ~ControlsOff() { ds_.EnableControls(); }
+
+ private:
+  bde::TDataSet& ds_;
+};
+
+// Copies of the four demo companies up to `total` companies, under new codes and names. Every
+// code column keeps pointing at rows that exist, and every copy is a branch of company 1, so the
+// head-office half of the account descriptions finds its row for the copies as well.
+void AddCompanies(ora::Connection& c, int total) {
+  if (c.scalar("SELECT COUNT(*) FROM VORNA_FIS.EMPRESA WHERE CODIGO_EMPRESA BETWEEN 1 AND 4")
+          .asInteger() != kDemoCompanies)
+    throw std::runtime_error("the demo database does not hold companies 1 to 4");
+  auto desc = c.prepare("SELECT * FROM VORNA_FIS.EMPRESA WHERE 1 = 0");
+  desc->execute();
+  std::string columns, values;
+  for (int i = 0; i < desc->columnCount(); ++i) {
+    const std::string& name = desc->column(i).name;
+    const char* sep = i ? ", " : "";
+    columns += sep + name;
+    if (name == "CODIGO_EMPRESA")
+      values += sep + std::string("CODIGO_EMPRESA + :deslocamento");
+    else if (name == "RAZAO_SOCIAL")
+      values += sep + std::string("RAZAO_SOCIAL || ' ' || (CODIGO_EMPRESA + :deslocamento)");
+    else
+      values += sep + name;
+  }
+  desc->reset();
+  c.startTransaction();
+  auto ins = c.prepare("INSERT INTO VORNA_FIS.EMPRESA (" + columns + ") SELECT " + values +
+                       " FROM VORNA_FIS.EMPRESA WHERE CODIGO_EMPRESA <= 4"
+                       "   AND CODIGO_EMPRESA + :deslocamento <= :total");
+  const int deslocamento = ins->paramIndex("deslocamento"), limite = ins->paramIndex("total");
+  for (int d = kDemoCompanies; d < total; d += kDemoCompanies) {
+    ins->bind(deslocamento, ora::Value::integer(d));
+    ins->bind(limite, ora::Value::integer(total));
+    ins->execute();
+  }
+  c.execute(
+      "INSERT INTO VORNA_FIS.FILIAL (CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL) "
+      "SELECT 1, CODIGO_EMPRESA FROM VORNA_FIS.EMPRESA WHERE CODIGO_EMPRESA > 4");
+  c.commit();
+  if (c.scalar("SELECT COUNT(*) FROM VORNA_FIS.EMPRESA").asInteger() != total)
+    throw std::runtime_error("the companies were not all added");
+}
+
+// Every field of every row as text, from the first row on.
+Leitura ReadAll(bde::TDataSet& ds) {
+  Leitura r;
+  if (!ds.Active()) return r;
+  ControlsOff off(ds);
+  r.columns = ds.FieldCount();
+  for (ds.First(); !ds.Eof(); ds.Next()) {
+    ++r.rows;
+    for (int i = 0; i < r.columns; ++i) {
+      const bde::TField* f = ds.Fields(i);
+      if (f->IsNull()) continue;
+      std::string text = f->AsString();
+      ++r.filled;
+      r.bytes += static_cast<std::int64_t>(text.size());
+    }
+  }
+  return r;
+}
+
+// The list as the user opens it: the screen created and shown, every row read.
+double ScreenMs(vcl::TApplication& app, Leitura& out) {
+  const Clock::time_point t0 = Clock::now();
+  company::TF_Empresa* f = app.CreateForm(&company::F_Empresa);
+  f->Show();
+  out = ReadAll(*f->Q_Empresa);
+  const Clock::time_point t1 = Clock::now();
+  f->Release();
+  app.ProcessMessages();
+  return Ms(t0, t1);
+}
+
+// The screen's query alone, opened the way the screen opens it.
+double QueryMs(Leitura& out) {
+  const Clock::time_point t0 = Clock::now();
+  bde::TQuery q(nullptr);
+  q.SetDatabaseName("Data_Base");
+  for (const std::string& line : company::Q_EmpresaSQL()) q.SQL().Add(line);
+  q.SetCachedUpdates(true);
+  q.Open();
+  out = ReadAll(q);
+  q.Close();
+  return Ms(t0, Clock::now());
+}
+
+// The engine's translation as plain SQLite. NVL is a function only our engine registers;
+// SQLite's IFNULL is the same function. Any other function of ours would fail the raw prepare.
+std::string RawText(ora::Connection& c) {
+  c.prepare(company::TextoSQL(company::Q_EmpresaSQL()));
+  std::string sql = c.lastTranslation();
+  auto partOfName = [](char ch) {
+    return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_';
+  };
+  for (std::size_t p = 0; (p = sql.find("NVL(", p)) != std::string::npos; ++p)
+    if (p == 0 || !partOfName(sql[p - 1])) sql.replace(p, 3, "IFNULL");
+  return sql;
+}
+
+// A plain connection with every schema file attached under its schema's name.
+void OpenRaw(RawDb& raw, const std::string& dir) {
+  if (sqlite3_open_v2(":memory:", &raw.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    throw std::runtime_error("raw open failed");
+  for (const ora::SchemaDef& s : ora::Registry::instance().schemas()) {
+    RawStmt attach(raw.db, "ATTACH ?1 AS \"" + s.name + "\"");
+    const std::string file = dir + "/" + s.name + ".db";
+    sqlite3_bind_text(attach.st, 1, file.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(attach.st) != SQLITE_DONE)
+      throw std::runtime_error("raw attach of " + s.name + " failed: " + sqlite3_errmsg(raw.db));
+  }
+}
+
+// `perRow`, when given, gets the filled cells of each row.
+double RawMs(sqlite3* db, const std::string& sql, Leitura& out,
+             std::vector<int>* perRow = nullptr) {
+  const Clock::time_point t0 = Clock::now();
+  Leitura r;
+  {
+    RawStmt st(db, sql);
+    r.columns = sqlite3_column_count(st.st);
+    int rc;
+    while ((rc = sqlite3_step(st.st)) == SQLITE_ROW) {
+      ++r.rows;
+      const std::int64_t before = r.filled;
+      for (int i = 0; i < r.columns; ++i) {
+        const unsigned char* p = sqlite3_column_text(st.st, i);
+        if (!p) continue;
+        std::string text(reinterpret_cast<const char*>(p),
+                         static_cast<std::size_t>(sqlite3_column_bytes(st.st, i)));
+        ++r.filled;
+        r.bytes += static_cast<std::int64_t>(text.size());
+      }
+      if (perRow) perRow->push_back(static_cast<int>(r.filled - before));
+    }
+    if (rc != SQLITE_DONE) throw std::runtime_error(std::string("raw step: ") + sqlite3_errmsg(db));
+  }
+  out = r;
+  return Ms(t0, Clock::now());
+}
+
+// Both sides must list every company with the same columns and the same cells filled.
+void Check(const char* side, const Leitura& got, const Leitura& raw, int companies) {
+  if (got.rows != companies || got.columns != raw.columns || got.filled != raw.filled)
+    throw std::runtime_error(std::string(side) + " read " + std::to_string(got.rows) + " rows, " +
+                             std::to_string(got.columns) + " columns, " +
+                             std::to_string(got.filled) + " filled cells; expected " +
+                             std::to_string(companies) + " rows, " + std::to_string(raw.columns) +
+                             " columns, " + std::to_string(raw.filled) + " filled cells");
+}
+
+// Rows come in code order, so row i is company i + 1, a copy of demo company i % 4 + 1: a copy
+// whose join or description found nothing has fewer cells filled than its original.
+void CheckCopies(const std::vector<int>& perRow) {
+  for (std::size_t i = kDemoCompanies; i < perRow.size(); ++i)
+    if (perRow[i] != perRow[i % kDemoCompanies])
+      throw std::runtime_error("company " + std::to_string(i + 1) + " has " +
+                               std::to_string(perRow[i]) + " cells filled, its original " +
+                               std::to_string(perRow[i % kDemoCompanies]));
+}
+
+int Run(const std::string& dir, int companies, bool smoke) {
+  const erpdb::Credentials cr{"BENCH_APP", "bench-login", "bench-role"};
+  erpdb::Create(dir, {cr, true});
+  auto conn = erpdb::Connect(dir, cr.user, cr.password);
+  erpdb::StartSession(*conn, cr.rolePassword);
+  AddCompanies(*conn, companies);
+
+  RawDb raw;
+  OpenRaw(raw, dir);
+  const std::string rawSql = RawText(*conn);
+
+  bde::TDatabase database(nullptr);
+  database.SetDatabaseName("Data_Base");
+  database.SetHandle(conn);
+  vcl::TApplication app;
+  app.SetTitle("Vorna");
+  bool boxes = false;
+  vcl::Script script(app, [&](const std::string& m) {
+    std::fprintf(stderr, "bench_empresa: unexpected on the screen: %s\n", m.c_str());
+    boxes = true;
+  });
+
+  // Each side once unmeasured first, so all start from warm caches and a grown heap; then the
+  // best of three, the sides taking turns.
+  Leitura screenRead, queryRead, rawRead;
+  std::vector<int> perRow;
+  RawMs(raw.db, rawSql, rawRead, &perRow);
+  CheckCopies(perRow);
+  ScreenMs(app, screenRead);
+  QueryMs(queryRead);
+  double screen = 1e300, query = 1e300, plain = 1e300;
+  for (int i = 0; i < 3; ++i) {
+    plain = std::min(plain, RawMs(raw.db, rawSql, rawRead));
+    Check("raw SQLite", rawRead, rawRead, companies);
+    screen = std::min(screen, ScreenMs(app, screenRead));
+    Check("the company list", screenRead, rawRead, companies);
+    query = std::min(query, QueryMs(queryRead));
+    Check("the company query", queryRead, rawRead, companies);
+  }
+  if (boxes) return 1;
+
+  const double ratio = screen / plain;
+  std::printf("company list on %d companies, %d columns, %lld cells filled:\n", companies,
+              rawRead.columns, static_cast<long long>(rawRead.filled));
+  std::printf("  screen opened and read %.1f ms, query alone %.1f ms, raw SQLite %.1f ms\n", screen,
+              query, plain);
+  std::printf("ratio company list %.2fx, query alone %.2fx (goal 2x): %s\n", ratio, query / plain,
+              smoke          ? "not judged in --smoke"
+              : ratio <= 2.0 ? "goal met"
+                             : "goal NOT met");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool smoke = argc > 1 && std::strcmp(argv[1], "--smoke") == 0;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication qapp(argc, argv);
+
+  const std::string dir =
+      (fs::temp_directory_path() / ("bench_empresa_" + std::to_string(::getpid()))).string();
+  fs::remove_all(dir);
+  int rc = 1;
+  try {
+    rc = Run(dir, smoke ? 200 : 5000, smoke);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bench_empresa: %s\n", e.what());
+  }
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  return rc;
+}
