@@ -45,7 +45,7 @@ class THostScript {
   void RunFree();
   void RunBlock(vcl::TForm& form, vcl::TModalFrame* frame);
   void Execute(const Line& l);
-  // The dataset and grid commands; false when the command is none of them.
+  // The grid and dataset commands and the plug-in's questions; false for any other command.
   bool ExecuteData(const std::string& c, const std::string& rest);
   int Box(const vcl::TMessageBoxRequest& r);
   void Modal(vcl::TModalFrame& frame);
