@@ -113,6 +113,47 @@ std::vector<std::string> NomesDosCampos(const bde::TDataSet& ds) {
   return names;
 }
 
+vcl::TPanel* CriaPainelPesquisa(vcl::TForm* form, vcl::TPopupMenu* menu) {
+  auto* panel = new vcl::TPanel(form);
+  panel->SetName("Panel1");
+  panel->SetParent(form);
+  panel->SetAlign(vcl::alTop);
+  panel->SetHeight(58);
+  panel->SetBevelOuter(vcl::bvNone);
+  if (menu) panel->SetPopupMenu(menu);
+  return panel;
+}
+
+TOpcoesCaixa CriaOpcoesCaixa(vcl::TForm* form, vcl::TPanel* panel) {
+  auto radio = [&](const char* name, const char* caption, int left) {
+    auto* r = new vcl::TRadioButton(form);
+    r->SetName(name);
+    r->SetParent(panel);
+    r->SetCaption(caption);
+    r->SetBounds(left, 34, 100, 17);
+    r->SetTabStop(true);
+    return r;
+  };
+  TOpcoesCaixa o{radio("RadioMaiuscula", "&Maiúsculas", 8),
+                 radio("RadioMinuscula", "Mi&núsculas", 112),
+                 radio("RadioIdentico", "&Idêntico", 216)};
+  o.Maiuscula->SetChecked(true);
+  return o;
+}
+
+vcl::TDBGrid* CriaGradePesquisa(vcl::TForm* form, bde::TDataSource* source, vcl::TPopupMenu* menu) {
+  auto* grid = new vcl::TDBGrid(form);
+  grid->SetName("DBGrid1");
+  grid->SetParent(form);
+  grid->SetAlign(vcl::alClient);
+  grid->SetTabStop(true);
+  grid->SetDataSource(source);
+  grid->SetReadOnly(true);
+  grid->SetOptions(vcl::dgTitles | vcl::dgIndicator | vcl::dgColLines | vcl::dgRowLines);
+  grid->SetPopupMenu(menu);
+  return grid;
+}
+
 TCursorEspera::TCursorEspera() {
   vcl::Screen().SetCursor(vcl::crHourGlass);
 }
@@ -150,13 +191,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(rtl::TComponent* AOwner) : vcl::TForm(AOw
   Localizar1 = PopupMenu2->AddItem("Localizar1", "&Localizar", vcl::ShortCut(vcl::VK_RETURN, 0),
                                    [this](rtl::TObject* s) { Localizar1Click(s); });
 
-  Panel1 = new vcl::TPanel(this);
-  Panel1->SetName("Panel1");
-  Panel1->SetParent(this);
-  Panel1->SetAlign(vcl::alTop);
-  Panel1->SetHeight(58);
-  Panel1->SetBevelOuter(vcl::bvNone);
-  Panel1->SetPopupMenu(PopupMenu2);
+  Panel1 = CriaPainelPesquisa(this, PopupMenu2);
 
   ComboBox1 = new vcl::TComboBox(this);
   ComboBox1->SetName("ComboBox1");
@@ -184,19 +219,10 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(rtl::TComponent* AOwner) : vcl::TForm(AOw
     Word_SearchKeyDown(s, k, sh);
   };
 
-  auto radio = [this](const char* name, const char* caption, int left) {
-    auto* r = new vcl::TRadioButton(this);
-    r->SetName(name);
-    r->SetParent(Panel1);
-    r->SetCaption(caption);
-    r->SetBounds(left, 34, 100, 17);
-    r->SetTabStop(true);
-    return r;
-  };
-  RadioMaiuscula = radio("RadioMaiuscula", "&Maiúsculas", 8);
-  RadioMinuscula = radio("RadioMinuscula", "Mi&núsculas", 112);
-  RadioIdentico = radio("RadioIdentico", "&Idêntico", 216);
-  RadioMaiuscula->SetChecked(true);
+  const TOpcoesCaixa caixa = CriaOpcoesCaixa(this, Panel1);
+  RadioMaiuscula = caixa.Maiuscula;
+  RadioMinuscula = caixa.Minuscula;
+  RadioIdentico = caixa.Identico;
 
   B_Pesquisa = new vcl::TSpeedButton(this);
   B_Pesquisa->SetName("B_Pesquisa");
@@ -215,15 +241,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(rtl::TComponent* AOwner) : vcl::TForm(AOw
                                  [this](rtl::TObject* s) { Cancela1Click(s); });
   SetPopupMenu(PopupMenu1);
 
-  DBGrid1 = new vcl::TDBGrid(this);
-  DBGrid1->SetName("DBGrid1");
-  DBGrid1->SetParent(this);
-  DBGrid1->SetAlign(vcl::alClient);
-  DBGrid1->SetTabStop(true);
-  DBGrid1->SetDataSource(DataSource1);
-  DBGrid1->SetReadOnly(true);
-  DBGrid1->SetOptions(vcl::dgTitles | vcl::dgIndicator | vcl::dgColLines | vcl::dgRowLines);
-  DBGrid1->SetPopupMenu(PopupMenu1);
+  DBGrid1 = CriaGradePesquisa(this, DataSource1, PopupMenu1);
   DBGrid1->OnDblClick = [this](rtl::TObject* s) { DBGrid1DblClick(s); };
   DBGrid1->OnKeyDown = [this](rtl::TObject* s, vcl::Word& k, vcl::TShiftState sh) {
     DBGrid1KeyDown(s, k, sh);

@@ -78,6 +78,19 @@ TCaixa CaixaEscolhida(const vcl::TRadioButton& minuscula, const vcl::TRadioButto
 void OrdenaPeloTitulo(bde::TQuery& query, const std::vector<std::string>& fields,
                       const std::string& name);
 
+// The controls both lookup dialogs build alike, owned by the dialog `form`.
+// The search panel across the top, with `menu` as its pop-up menu when one is given.
+vcl::TPanel* CriaPainelPesquisa(vcl::TForm* form, vcl::TPopupMenu* menu);
+// The panel's three case options in a row under the search line, "&Maiúsculas" checked.
+struct TOpcoesCaixa {
+  vcl::TRadioButton* Maiuscula;
+  vcl::TRadioButton* Minuscula;
+  vcl::TRadioButton* Identico;
+};
+TOpcoesCaixa CriaOpcoesCaixa(vcl::TForm* form, vcl::TPanel* panel);
+// The listing's grid filling the rest: read-only, with titles, lines and the dialog's menu.
+vcl::TDBGrid* CriaGradePesquisa(vcl::TForm* form, bde::TDataSource* source, vcl::TPopupMenu* menu);
+
 // The hourglass for the length of a scope, the default cursor back also on failure.
 class TCursorEspera {
  public:

@@ -47,12 +47,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(rtl::TComponent* AOwner) : vcl::TForm(AOw
   B_Tabela = CreateToolBarButton(ToolBar1, "B_Tabela", "&Tabela", "", {});
   B_Tabela->SetVisible(false);
 
-  Panel1 = new vcl::TPanel(this);
-  Panel1->SetName("Panel1");
-  Panel1->SetParent(this);
-  Panel1->SetAlign(vcl::alTop);
-  Panel1->SetHeight(58);
-  Panel1->SetBevelOuter(vcl::bvNone);
+  Panel1 = CriaPainelPesquisa(this, nullptr);
 
   PopupMenu2 = new vcl::TPopupMenu(this);
   PopupMenu2->SetName("PopupMenu2");
@@ -80,19 +75,10 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(rtl::TComponent* AOwner) : vcl::TForm(AOw
   ComboBox2 = combo("ComboBox2", 430, 100);
   for (const char* op : kOperadores) ComboBox2->Items().Add(op);
 
-  auto radio = [this](const char* name, const char* caption, int left) {
-    auto* r = new vcl::TRadioButton(this);
-    r->SetName(name);
-    r->SetParent(Panel1);
-    r->SetCaption(caption);
-    r->SetBounds(left, 34, 100, 17);
-    r->SetTabStop(true);
-    return r;
-  };
-  RadioMaiuscula = radio("RadioMaiuscula", "&Maiúsculas", 8);
-  RadioMinuscula = radio("RadioMinuscula", "Mi&núsculas", 112);
-  RadioIdentico = radio("RadioIdentico", "&Idêntico", 216);
-  RadioMaiuscula->SetChecked(true);
+  const TOpcoesCaixa caixa = CriaOpcoesCaixa(this, Panel1);
+  RadioMaiuscula = caixa.Maiuscula;
+  RadioMinuscula = caixa.Minuscula;
+  RadioIdentico = caixa.Identico;
 
   PopupMenu1 = new vcl::TPopupMenu(this);
   PopupMenu1->SetName("PopupMenu1");
@@ -104,15 +90,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(rtl::TComponent* AOwner) : vcl::TForm(AOw
                                  [this](rtl::TObject* s) { Cancela1Click(s); });
   SetPopupMenu(PopupMenu1);
 
-  DBGrid1 = new vcl::TDBGrid(this);
-  DBGrid1->SetName("DBGrid1");
-  DBGrid1->SetParent(this);
-  DBGrid1->SetAlign(vcl::alClient);
-  DBGrid1->SetTabStop(true);
-  DBGrid1->SetDataSource(DataSource1);
-  DBGrid1->SetReadOnly(true);
-  DBGrid1->SetOptions(vcl::dgTitles | vcl::dgIndicator | vcl::dgColLines | vcl::dgRowLines);
-  DBGrid1->SetPopupMenu(PopupMenu1);
+  DBGrid1 = CriaGradePesquisa(this, DataSource1, PopupMenu1);
   DBGrid1->OnDblClick = [this](rtl::TObject* s) { DBGrid1DblClick(s); };
   DBGrid1->OnTitleClick = [this](vcl::TColumn* c) { DBGrid1TitleClick(c); };
 

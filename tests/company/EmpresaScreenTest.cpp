@@ -18,21 +18,11 @@
 namespace company::test {
 namespace {
 
-class EmpresaScreenTest : public frame::test::FrameDbTest {
+class EmpresaScreenTest : public frame::test::FrameScreenTest {
  protected:
   void SetUp() override {
-    FrameDbTest::SetUp();
-    app = std::make_unique<vcl::TApplication>();
-    app->SetTitle("Vorna");
-    script = std::make_unique<vcl::Script>(*app, [](const std::string& m) { ADD_FAILURE() << m; });
-    app->CreateForm(&frame::F_Erro);
-    app->OnException = [](rtl::TObject* s, rtl::Exception& e) { frame::F_Erro->Translate(s, e); };
-  }
-  void TearDown() override {
-    script.reset();
-    app.reset();
-    frame::F_Erro = nullptr;
-    FrameDbTest::TearDown();
+    FrameScreenTest::SetUp();
+    UseErrorWindow();
   }
   void Direitos(int ins, int upd, int del) {
     const std::vector<ora::Value> args{ora::Value::integer(ins), ora::Value::integer(upd),
@@ -60,9 +50,6 @@ class EmpresaScreenTest : public frame::test::FrameDbTest {
   int Empresas() {
     return static_cast<int>(host_->scalar("SELECT COUNT(*) FROM VORNA_FIS.EMPRESA").asInteger());
   }
-
-  std::unique_ptr<vcl::TApplication> app;
-  std::unique_ptr<vcl::Script> script;
 };
 
 TEST_F(EmpresaScreenTest, OpensWithTheRightsColumnsFormatsAndSwitches) {

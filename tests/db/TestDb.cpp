@@ -1,11 +1,6 @@
 #include "TestDb.h"
 
-#include <filesystem>
 #include <mutex>
-
-#include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace dbtest {
 
@@ -15,16 +10,6 @@ void DbTest::SetUp() {
     ora::Registry::instance().addSchema({"TSTA"});
     ora::Registry::instance().addSchema({"TSTB"});
   });
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  // The process id keeps parallel runs of other builds apart.
-  std::string name =
-      "dbtest_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name();
-  for (char& c : name) {
-    if (c == '/') c = '_';
-  }
-  dir = (fs::path(::testing::TempDir()) / name).string();
-  fs::remove_all(dir);
-  fs::create_directories(dir);
   ora::Database::create(dir);
   ora::Database::createUser(dir, kUser, kPassword);
   host = ora::Connection::open(dir, {kUser, kPassword});
@@ -44,8 +29,6 @@ void DbTest::SetUp() {
 void DbTest::TearDown() {
   db.reset();
   host.reset();
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 }
 
 std::unique_ptr<bde::TQuery> DbTest::Query(const std::string& sql) {

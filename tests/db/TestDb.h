@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "TempDir.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/UpdateSQL.h"
@@ -29,7 +30,8 @@ class DbTest : public ::testing::Test {
   ora::Value Scalar(const std::string& sql);
   std::string ItemNames();  // "1=one;2=two;3=three" in key order
 
-  std::string dir;
+  vorna::test::TempDir tmp_;
+  std::string dir = tmp_.path();
   std::shared_ptr<ora::Connection> host;
   std::unique_ptr<bde::TDatabase> db;
   static constexpr const char* kUser = "TESTER";

@@ -1,21 +1,6 @@
 #include "TestDatabase.h"
 
-#include <stdlib.h>
-
-#include <filesystem>
-
 namespace erpdb::test {
-
-TempDir::TempDir() {
-  std::string templ = (std::filesystem::temp_directory_path() / "erpdb-test-XXXXXX").string();
-  if (mkdtemp(templ.data()) == nullptr) throw std::runtime_error("no temporary folder");
-  path_ = templ;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
 
 Credentials TestCredentials() {
   return {"VORNA_APP", "login-secret-1", "role-secret-2"};

@@ -10,20 +10,11 @@
 
 #include "ErpDatabase.h"
 #include "Ora.h"
+#include "TempDir.h"
 
 namespace erpdb::test {
 
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using vorna::test::TempDir;
 
 // Made up for the tests; the product has no built-in login.
 Credentials TestCredentials();

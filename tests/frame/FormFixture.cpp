@@ -1,7 +1,5 @@
 #include "FormFixture.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <mutex>
 
@@ -24,24 +22,13 @@ void FormFixture::TearDown() {
   items.reset();
   db.reset();
   host.reset();
-  if (!dir.empty()) {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
 }
 
 void FormFixture::OpenItems() {
   static std::once_flag once;
   std::call_once(once, [] { ora::Registry::instance().addSchema({"TSTF"}); });
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  // The process id keeps parallel runs of other builds apart.
-  std::string name = "frametest_" + std::to_string(::getpid()) + "_" + info->test_suite_name() +
-                     "_" + info->name();
-  for (char& c : name)
-    if (c == '/') c = '_';
-  dir = (fs::path(::testing::TempDir()) / name).string();
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  tmp_.emplace();
+  const std::string& dir = tmp_->path();
   ora::Database::create(dir);
   ora::Database::createUser(dir, "TESTER", "pw-1234");
   host = ora::Connection::open(dir, {"TESTER", "pw-1234"});

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "db/DataSource.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -40,7 +42,7 @@ class FormFixture : public ::testing::Test {
   std::unique_ptr<vcl::Script> script;
   std::vector<std::string> errors;  // what the application's exception handler got
 
-  std::string dir;
+  std::optional<vorna::test::TempDir> tmp_;  // made by OpenItems
   std::shared_ptr<ora::Connection> host;
   std::unique_ptr<bde::TDatabase> db;
   std::unique_ptr<bde::TQuery> items;

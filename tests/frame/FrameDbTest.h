@@ -3,9 +3,13 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "TestDatabase.h"
 #include "db/Database.h"
+#include "vcl/Application.h"
+#include "vcl/Script.h"
 
 namespace frame::test {
 
@@ -16,6 +20,20 @@ class FrameDbTest : public erpdb::test::ErpDbTest {
 
   std::shared_ptr<ora::Connection> host_;  // the host's own session
   std::unique_ptr<bde::TDatabase> database_;
+};
+
+// The same with a plug-in's application and a script answering for the user. The exception
+// handler keeps the messages in `errors`, unless UseErrorWindow hands them to the error window.
+class FrameScreenTest : public FrameDbTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // The error window as the exception handler, as the plug-in's LibInit sets it up.
+  void UseErrorWindow();
+
+  std::unique_ptr<vcl::TApplication> app;
+  std::unique_ptr<vcl::Script> script;
+  std::vector<std::string> errors;
 };
 
 }  // namespace frame::test

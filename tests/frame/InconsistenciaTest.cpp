@@ -14,21 +14,11 @@
 namespace frame::test {
 namespace {
 
-class InconsistenciaTest : public FrameDbTest {
+class InconsistenciaTest : public FrameScreenTest {
  protected:
   void SetUp() override {
-    FrameDbTest::SetUp();
-    app = std::make_unique<vcl::TApplication>();
-    app->SetTitle("Vorna");
-    script = std::make_unique<vcl::Script>(*app, [](const std::string& m) { ADD_FAILURE() << m; });
-    app->CreateForm(&F_Erro);
-    app->OnException = [](rtl::TObject* s, rtl::Exception& e) { F_Erro->Translate(s, e); };
-  }
-  void TearDown() override {
-    script.reset();
-    app.reset();
-    F_Erro = nullptr;
-    FrameDbTest::TearDown();
+    FrameScreenTest::SetUp();
+    UseErrorWindow();
   }
   // A posting that fails as the real one does: rows staged, then the CTB_ONLINE error handed to
   // the application, as from a screen's event handler.
@@ -50,9 +40,6 @@ class InconsistenciaTest : public FrameDbTest {
     }
   }
   ora::Value Scalar(const std::string& sql) { return host_->scalar(sql); }
-
-  std::unique_ptr<vcl::TApplication> app;
-  std::unique_ptr<vcl::Script> script;
 };
 
 TEST_F(InconsistenciaTest, ListShowsTheColumnsTheFooterAndTheFirst250Characters) {

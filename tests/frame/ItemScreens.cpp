@@ -91,24 +91,18 @@ TF_ItemList::TF_ItemList(rtl::TComponent* AOwner) : TF_EntryGrid2(AOwner) {
 }
 
 void ItemScreensTest::SetUp() {
-  FrameDbTest::SetUp();
+  FrameScreenTest::SetUp();
   host_->execute(
       "CREATE TABLE VORNA_FIS.TSTEG_ITEM (ID NUMBER(5) PRIMARY KEY, NOME VARCHAR2(20), "
       "PRECO NUMBER(12,2))");
   host_->execute("INSERT INTO VORNA_FIS.TSTEG_ITEM VALUES (1, 'um', 1.5)");
   host_->execute("INSERT INTO VORNA_FIS.TSTEG_ITEM VALUES (2, 'dois', 2.5)");
   host_->execute("INSERT INTO VORNA_FIS.TSTEG_ITEM VALUES (3, 'tres', 3.5)");
-  app = std::make_unique<vcl::TApplication>();
-  app->SetTitle("Vorna");
-  app->OnException = [this](rtl::TObject*, rtl::Exception& e) { errors.push_back(e.Message()); };
-  script = std::make_unique<vcl::Script>(*app, [](const std::string& m) { ADD_FAILURE() << m; });
 }
 
 void ItemScreensTest::TearDown() {
-  script.reset();
-  app.reset();
+  FrameScreenTest::TearDown();
   EntryGridHooks() = {};
-  FrameDbTest::TearDown();
 }
 
 void ItemScreensTest::Direitos(std::optional<int> ins, std::optional<int> upd,

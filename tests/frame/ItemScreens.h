@@ -45,7 +45,7 @@ class TF_ItemList : public TF_EntryGrid2 {
   TF_ItemDetail* Detail = nullptr;
 };
 
-class ItemScreensTest : public FrameDbTest {
+class ItemScreensTest : public FrameScreenTest {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -60,9 +60,6 @@ class ItemScreensTest : public FrameDbTest {
   // The names of the list's rows, in the order shown.
   std::vector<std::string> NomesNaLista();
 
-  std::unique_ptr<vcl::TApplication> app;
-  std::unique_ptr<vcl::Script> script;
-  std::vector<std::string> errors;  // what the application's exception handler got
   TF_ItemList* list = nullptr;
 };
 

@@ -27,10 +27,10 @@ inline const char* const kCeps =
     "SELECT c.CEP \"CEP\", c.LOGRADOURO \"Logradouro\", c.BAIRRO \"Bairro \"\"B\"\"\", "
     "c.CODIGO_CIDADE \"Cidade\" FROM VORNA_FIN.CEP c WHERE c.CODIGO_CIDADE = 9999001";
 
-class LookupTest : public FrameDbTest {
+class LookupTest : public FrameScreenTest {
  protected:
   void SetUp() override {
-    FrameDbTest::SetUp();
+    FrameScreenTest::SetUp();
     host_->execute(
         "INSERT INTO VORNA_FIN.CIDADE (ID_CIDADE, DESCRICAO, UF) VALUES (9999001, 'Teste', "
         "'MS')");
@@ -47,14 +47,6 @@ class LookupTest : public FrameDbTest {
           "9999001)",
           values);
     }
-    app = std::make_unique<vcl::TApplication>();
-    app->OnException = [this](rtl::TObject*, rtl::Exception& e) { errors.push_back(e.Message()); };
-    script = std::make_unique<vcl::Script>(*app, [](const std::string& m) { ADD_FAILURE() << m; });
-  }
-  void TearDown() override {
-    script.reset();
-    app.reset();  // the dialogs go with it, before the database
-    FrameDbTest::TearDown();
   }
   // The first cell of every row shown, joined with ','.
   std::string Shown(vcl::TCustomDBGrid* grid) const {
@@ -71,9 +63,9 @@ class LookupTest : public FrameDbTest {
   static std::vector<std::string> Items(vcl::TComboBox& c) { return Lines(c.Items()); }
 
  public:  // the tables of cases act through them
-  std::unique_ptr<vcl::TApplication> app;
-  std::unique_ptr<vcl::Script> script;
-  std::vector<std::string> errors;
+  using FrameScreenTest::app;
+  using FrameScreenTest::errors;
+  using FrameScreenTest::script;
 };
 
 }  // namespace frame::test

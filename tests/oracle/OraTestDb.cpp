@@ -1,8 +1,5 @@
 #include "OraTestDb.h"
 
-#include <unistd.h>
-#include <atomic>
-
 namespace oratest {
 
 using ora::Value;
@@ -49,10 +46,6 @@ void registerTestObjects() {
 
 void OraTest::SetUp() {
   registerTestObjects();
-  static std::atomic<int> counter{0};
-  dir = std::filesystem::temp_directory_path() /
-        ("ora_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-  std::filesystem::remove_all(dir);
   ora::Database::create(dir.string());
   ora::Database::createUser(dir.string(), "tester", "s3cret-Pw");
   db = connect();
@@ -70,8 +63,6 @@ void OraTest::SetUp() {
 
 void OraTest::TearDown() {
   db.reset();
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
 }
 
 std::shared_ptr<ora::Connection> OraTest::connect() {

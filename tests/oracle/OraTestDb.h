@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Ora.h"
+#include "TempDir.h"
 
 namespace oratest {
 
@@ -24,7 +25,8 @@ class OraTest : public ::testing::Test {
   void expectOraCode(ora::Connection& c, const std::string& sql, int code,
                      std::span<const ora::Value> params = {});
 
-  std::filesystem::path dir;
+  vorna::test::TempDir tmp_;
+  std::filesystem::path dir = tmp_.path();
   std::shared_ptr<ora::Connection> db;
 };
 

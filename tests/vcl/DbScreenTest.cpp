@@ -1,11 +1,6 @@
 #include "DbScreenTest.h"
 
-#include <filesystem>
 #include <mutex>
-
-#include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace vcltest {
 
@@ -14,15 +9,6 @@ void DbScreenTest::SetUp() {
   app->OnException = [this](rtl::TObject*, rtl::Exception& e) { errors.push_back(e.Message()); };
   static std::once_flag once;
   std::call_once(once, [] { ora::Registry::instance().addSchema({"TSTV"}); });
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  // The process id keeps parallel runs of other builds apart.
-  std::string name =
-      "vcltest_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name();
-  for (char& c : name)
-    if (c == '/') c = '_';
-  dir = (fs::path(::testing::TempDir()) / name).string();
-  fs::remove_all(dir);
-  fs::create_directories(dir);
   ora::Database::create(dir);
   ora::Database::createUser(dir, "TESTER", "pw-1234");
   host = ora::Connection::open(dir, {"TESTER", "pw-1234"});
@@ -47,8 +33,6 @@ void DbScreenTest::TearDown() {
   items.reset();
   db.reset();
   host.reset();
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 }
 
 std::unique_ptr<bde::TQuery> DbScreenTest::Query(const std::string& sql) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ScreenTest.h"
+#include "TempDir.h"
 #include "db/DataSource.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -26,7 +27,8 @@ class DbScreenTest : public ScreenTest {
   // The messages the application's exception handler got.
   std::vector<std::string> errors;
 
-  std::string dir;
+  vorna::test::TempDir tmp_;
+  std::string dir = tmp_.path();
   std::shared_ptr<ora::Connection> host;
   std::unique_ptr<bde::TDatabase> db;
   std::unique_ptr<bde::TQuery> items;  // every column of TSTV.ITEM, by ID
