@@ -3,7 +3,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "U_HostScript.h"
+#include "HostProtocol.h"
+#include "HostScript.h"
 #include "U_RotinasGerais.h"
 #include "vcl/Application.h"
 #include "vcl/Dialogs.h"
@@ -23,7 +24,7 @@ std::unique_ptr<THostScript> hostScript;
 bool loaded = false;
 
 void ReportToHost(const std::string& message) {
-  setenv(kPluginError, message.c_str(), 1);
+  setenv(hostproto::kPluginError, message.c_str(), 1);
 }
 
 template <class T>
@@ -44,8 +45,18 @@ void LibInit() {
   DataModule_Library = new TDataModule_Library(&vcl::Application());
   rtl::FormatSettings().ShortDateFormat = "dd/mm/yyyy";
   // The host's script mode drives this plug-in's own screen layer, which the host cannot reach.
-  if (const char* path = std::getenv(kHostScriptVariable); path && *path)
-    hostScript = std::make_unique<THostScript>(vcl::Application(), path);
+  if (const char* path = std::getenv(hostproto::kHostScriptVariable); path && *path)
+    hostScript = std::make_unique<THostScript>(
+        vcl::Application(), path,
+        THostScriptFrame{[]() -> const rtl::TStringList* {
+                           return DataModule_Library ? &DataModule_Library->Database1->Params()
+                                                     : nullptr;
+                         },
+                         [] {
+                           return DataModule_Library
+                                      ? DataModule_Library->siLangDispatcher_Main->ActiveLanguage()
+                                      : 1;
+                         }});
   if (hostScript) hostScript->Event("load");
 }
 
@@ -93,7 +104,7 @@ void LibExit() {
 }
 
 void LibraryLoad(std::span<const rtl::UnitEntry> units) {
-  unsetenv(kPluginError);
+  unsetenv(hostproto::kPluginError);
   bool initialized = false;
   try {
     rtl::RunInitializations(units);
@@ -135,7 +146,7 @@ bool LibraryLoaded() {
 }
 
 void ExportBarrier(const char* what, const char* event, const std::function<void()>& body) {
-  unsetenv(kPluginError);
+  unsetenv(hostproto::kPluginError);
   if (!loaded) {
     ReportToHost(std::string(what) + ": the plug-in did not start");
     return;

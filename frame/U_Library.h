@@ -5,7 +5,6 @@
 #include <functional>
 #include <span>
 
-#include "HostProtocol.h"
 #include "U_Datamodule_Library.h"
 #include "U_Erro.h"
 #include "U_PesquisaGlobal.h"
@@ -28,7 +27,7 @@ void AbreFormulario(vcl::TForm* form, bool modal);
 void LibExit();
 
 // Load: the unit initializations in order, the application object, then LibInit. A failure
-// undoes what was done and is left for the host in kPluginError.
+// undoes what was done and is left for the host in hostproto::kPluginError.
 void LibraryLoad(std::span<const rtl::UnitEntry> units);
 // Unload: the application object (with every form it still owns), then the finalizations.
 void LibraryUnload(std::span<const rtl::UnitEntry> units);

@@ -157,7 +157,7 @@ void PrepareSession(ora::Connection& c, const Options& o, const std::string& dir
 
 // What the plug-in left for the host after a call; empty when all went well.
 std::string PluginError() {
-  const char* e = std::getenv(frame::kPluginError);
+  const char* e = std::getenv(hostproto::kPluginError);
   return e ? std::string(e) : std::string();
 }
 
@@ -264,16 +264,16 @@ int Run(const Options& o) {
                        << "\noutline *\nclose *\n";
     script = own.string();
   }
-  unsetenv(frame::kHostScriptResult);
+  unsetenv(hostproto::kHostScriptResult);
   if (!script.empty())
-    setenv(frame::kHostScriptVariable, fs::absolute(script).c_str(), 1);
+    setenv(hostproto::kHostScriptVariable, fs::absolute(script).c_str(), 1);
   else
-    unsetenv(frame::kHostScriptVariable);
+    unsetenv(hostproto::kHostScriptVariable);
 
   int rc = 0;
   {
     Library lib;
-    unsetenv(frame::kPluginError);
+    unsetenv(hostproto::kPluginError);
     lib.handle = dlopen(plugin.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!lib.handle) {
       std::cout << "erp-host: the plug-in could not be loaded: " << dlerror() << std::endl;
@@ -283,9 +283,9 @@ int Run(const Options& o) {
       std::cout << "erp-host: " << e << std::endl;
       return kLoadFailed;
     }
-    auto dbSync = reinterpret_cast<frame::TDBSyncExport>(dlsym(lib.handle, "DBSync"));
-    auto screen = reinterpret_cast<frame::TScreenExport>(dlsym(lib.handle, exportName.c_str()));
-    auto libExit = reinterpret_cast<frame::TLibExitExport>(dlsym(lib.handle, "LibExit"));
+    auto dbSync = reinterpret_cast<hostproto::TDBSyncExport>(dlsym(lib.handle, "DBSync"));
+    auto screen = reinterpret_cast<hostproto::TScreenExport>(dlsym(lib.handle, exportName.c_str()));
+    auto libExit = reinterpret_cast<hostproto::TLibExitExport>(dlsym(lib.handle, "LibExit"));
     if (!dbSync || !screen || !libExit) {
       std::cout << "erp-host: the plug-in lacks DBSync, LibExit or " << exportName << std::endl;
       return kLoadFailed;
@@ -317,7 +317,7 @@ int Run(const Options& o) {
   }
   if (!own.empty()) fs::remove(own, ec);
   if (!script.empty()) {
-    const char* result = std::getenv(frame::kHostScriptResult);
+    const char* result = std::getenv(hostproto::kHostScriptResult);
     if (!result || std::string(result) != "ok") {
       std::cout << script << ": " << (result ? result : "the plug-in never ran the script")
                 << std::endl;

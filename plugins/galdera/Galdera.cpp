@@ -1,33 +1,39 @@
 // libGaldera.so: its unit list and its screen export ex_empresa.
+#include "HostScript.h"
 #include "U_Empresa.h"
-#include "U_HostScript.h"
 #include "rtl/SysUtils.h"
 #include "rtl/UnitInit.h"
 #include "vcl/Application.h"
 
 namespace {
 
-// The units initialized at load, in order; the SOAP registrations and the boleto column maps
-// join this list with their issues.
+// The account check of the company rules shows in no control of the list, so a script asks it
+// directly, for the current row's company.
+constexpr const char* kContaContabilAtiva = "F_Empresa.contaContabilAtiva";
+
+void ScriptCallsInitialization() {
+  frame::RegisterScriptCall(kContaContabilAtiva, [](const std::string& conta) {
+    if (!company::F_Empresa) throw rtl::Exception("the company list is not open");
+    return std::string(company::F_Empresa->contaContabilAtiva(rtl::StrToFloat(conta)) ? "true"
+                                                                                      : "false");
+  });
+}
+
+void ScriptCallsFinalization() {
+  frame::UnregisterScriptCall(kContaContabilAtiva);
+}
+
+// The units initialized at load, in order, and finalized in reverse at unload. The questions a
+// script may ask come after the system's units.
 const rtl::UnitEntry kUnits[] = {
     {"U_Library", nullptr, nullptr},
+    {"GalderaScriptCalls", ScriptCallsInitialization, ScriptCallsFinalization},
 };
 
 // The company list, owned by the application, in its global (creating it runs FormCreate).
 vcl::TForm* NewScreen(vcl::TApplication& app) {
   return app.CreateForm(&company::F_Empresa);
 }
-
-// The account check of the company rules shows in no control of the list, so a script asks it
-// directly, for the current row's company.
-[[maybe_unused]] const bool kScriptCalls = [] {
-  frame::RegisterScriptCall("F_Empresa.contaContabilAtiva", [](const std::string& conta) {
-    if (!company::F_Empresa) throw rtl::Exception("the company list is not open");
-    return std::string(company::F_Empresa->contaContabilAtiva(rtl::StrToFloat(conta)) ? "true"
-                                                                                      : "false");
-  });
-  return true;
-}();
 
 }  // namespace
 

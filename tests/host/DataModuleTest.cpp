@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 
+#include "HostProtocol.h"
 #include "TestDatabase.h"
 #include "U_Datamodule_Library.h"
 #include "U_Library.h"
@@ -156,7 +157,7 @@ TEST(LibraryLoadTest, UnitsRunInOrderAndAFailureLeavesAMessage) {
   unitLog.clear();
   frame::LibraryLoad(good);
   ASSERT_TRUE(frame::LibraryLoaded());
-  EXPECT_EQ(std::getenv(frame::kPluginError), nullptr);
+  EXPECT_EQ(std::getenv(hostproto::kPluginError), nullptr);
   ASSERT_NE(frame::F_Erro, nullptr);
   EXPECT_EQ(frame::F_Erro->Owner(), &vcl::Application());
   EXPECT_EQ(frame::DataModule_Library->Owner(), &vcl::Application());
@@ -175,7 +176,7 @@ TEST(LibraryLoadTest, UnitsRunInOrderAndAFailureLeavesAMessage) {
   unitLog.clear();
   frame::LibraryLoad(bad);
   EXPECT_FALSE(frame::LibraryLoaded());
-  const char* message = std::getenv(frame::kPluginError);
+  const char* message = std::getenv(hostproto::kPluginError);
   ASSERT_NE(message, nullptr);
   EXPECT_NE(std::string(message).find("registro duplicado"), std::string::npos) << message;
   EXPECT_EQ(unitLog, (std::vector<std::string>{"init A", "final A"}));
@@ -183,8 +184,9 @@ TEST(LibraryLoadTest, UnitsRunInOrderAndAFailureLeavesAMessage) {
   bool ran = false;
   frame::ExportBarrier("DBSync", "dbsync", [&] { ran = true; });
   EXPECT_FALSE(ran);
-  EXPECT_NE(std::string(std::getenv(frame::kPluginError)).find("did not start"), std::string::npos);
-  unsetenv(frame::kPluginError);
+  EXPECT_NE(std::string(std::getenv(hostproto::kPluginError)).find("did not start"),
+            std::string::npos);
+  unsetenv(hostproto::kPluginError);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ class PluginLoadTest : public ::testing::Test {
     host_ = erpdb::Connect(dir_.path(), kLogin.user, kLogin.password);
     erpdb::StartSession(*host_, kLogin.rolePassword);
   }
-  void TearDown() override { unsetenv(frame::kHostScriptVariable); }
+  void TearDown() override { unsetenv(hostproto::kHostScriptVariable); }
   std::string WriteScript(const std::string& text) {
     const std::string path = dir_.path() + "/test.script";
     std::ofstream(path) << text;
@@ -60,7 +60,7 @@ class PluginLoadTest : public ::testing::Test {
 };
 
 TEST_F(PluginLoadTest, LoadSyncScreenExitUnloadFiftyTimes) {
-  setenv(frame::kHostScriptVariable,
+  setenv(hostproto::kHostScriptVariable,
          WriteScript("wait-form F_Empresa\nexpect-rows F_Empresa.Q_Empresa 4\nclose F_Empresa\n")
              .c_str(),
          1);
@@ -68,16 +68,16 @@ TEST_F(PluginLoadTest, LoadSyncScreenExitUnloadFiftyTimes) {
   host_->execute("BEGIN VORNA.PKG_VORNA.SET_EMPRESA(:1); END;", one);
   for (int i = 0; i < 50; ++i) {
     SCOPED_TRACE("round " + std::to_string(i + 1));
-    unsetenv(frame::kHostScriptResult);
+    unsetenv(hostproto::kHostScriptResult);
     Plugin p(GALDERA_PATH);
     ASSERT_NE(p.handle, nullptr) << dlerror();
-    ASSERT_EQ(Env(frame::kPluginError), "(unset)");
-    p.Get<frame::TDBSyncExport>("DBSync")(nullptr, host_.get(), nullptr);
-    p.Get<frame::TScreenExport>("ex_empresa")(nullptr, 0x101);  // only the low byte counts
-    p.Get<frame::TLibExitExport>("LibExit")();
-    ASSERT_EQ(Env(frame::kPluginError), "(unset)");
+    ASSERT_EQ(Env(hostproto::kPluginError), "(unset)");
+    p.Get<hostproto::TDBSyncExport>("DBSync")(nullptr, host_.get(), nullptr);
+    p.Get<hostproto::TScreenExport>("ex_empresa")(nullptr, 0x101);  // only the low byte counts
+    p.Get<hostproto::TLibExitExport>("LibExit")();
+    ASSERT_EQ(Env(hostproto::kPluginError), "(unset)");
     p.Close();
-    ASSERT_EQ(Env(frame::kHostScriptResult), "ok");
+    ASSERT_EQ(Env(hostproto::kHostScriptResult), "ok");
     EXPECT_EQ(host_->scalar("SELECT VORNA.PKG_VORNA.GET_EMPRESA FROM DUAL").asInteger(), 1);
   }
 }
@@ -96,33 +96,33 @@ TEST_F(PluginLoadTest, OnlyTheThreeExportsAreVisible) {
   EXPECT_NE(galdera.Get<void*>("ex_empresa"), nullptr);
   EXPECT_EQ(galdera.Get<void*>("Ex_F_ParametrosTracebeef"), nullptr);
   EXPECT_NE(tovrine.Get<void*>("Ex_F_ParametrosTracebeef"), nullptr);
-  for (Plugin* p : {&galdera, &tovrine}) p->Get<frame::TLibExitExport>("LibExit")();
+  for (Plugin* p : {&galdera, &tovrine}) p->Get<hostproto::TLibExitExport>("LibExit")();
 }
 
 // Galdera's DBSync (no rows left: Portuguese) and its unload leave Tovrine's Spanish alone.
 TEST_F(PluginLoadTest, BothPluginsKeepTheirOwnGlobals) {
-  setenv(frame::kHostScriptVariable,
+  setenv(hostproto::kHostScriptVariable,
          WriteScript("wait-form F_TelaTeste\nexpect-caption F_TelaTeste.L_Titulo Empresa actual\n"
                      "expect-caption F_TelaTeste Tovrine - Tracebeef\nclose F_TelaTeste\n")
              .c_str(),
          1);
-  unsetenv(frame::kHostScriptResult);
+  unsetenv(hostproto::kHostScriptResult);
   Plugin tovrine(TOVRINE_PATH);
   ASSERT_NE(tovrine.handle, nullptr) << dlerror();
   SessionRow("LANGUAGE", "2");
-  tovrine.Get<frame::TDBSyncExport>("DBSync")(nullptr, host_.get(), nullptr);
-  unsetenv(frame::kHostScriptVariable);
+  tovrine.Get<hostproto::TDBSyncExport>("DBSync")(nullptr, host_.get(), nullptr);
+  unsetenv(hostproto::kHostScriptVariable);
   {
     Plugin galdera(GALDERA_PATH);
     ASSERT_NE(galdera.handle, nullptr) << dlerror();
-    galdera.Get<frame::TDBSyncExport>("DBSync")(nullptr, host_.get(), nullptr);
-    galdera.Get<frame::TLibExitExport>("LibExit")();
+    galdera.Get<hostproto::TDBSyncExport>("DBSync")(nullptr, host_.get(), nullptr);
+    galdera.Get<hostproto::TLibExitExport>("LibExit")();
   }
-  tovrine.Get<frame::TScreenExport>("Ex_F_ParametrosTracebeef")(nullptr, 1);
-  tovrine.Get<frame::TLibExitExport>("LibExit")();
-  EXPECT_EQ(Env(frame::kPluginError), "(unset)");
+  tovrine.Get<hostproto::TScreenExport>("Ex_F_ParametrosTracebeef")(nullptr, 1);
+  tovrine.Get<hostproto::TLibExitExport>("LibExit")();
+  EXPECT_EQ(Env(hostproto::kPluginError), "(unset)");
   tovrine.Close();
-  EXPECT_EQ(Env(frame::kHostScriptResult), "ok");
+  EXPECT_EQ(Env(hostproto::kHostScriptResult), "ok");
 }
 
 }  // namespace

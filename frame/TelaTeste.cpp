@@ -1,4 +1,4 @@
-#include "U_TelaTeste.h"
+#include "TelaTeste.h"
 
 #include "U_Library.h"
 #include "U_RotinasGerais.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "HostProtocol.h"
+#include "rtl/Classes.h"
 #include "vcl/Application.h"
 #include "vcl/Script.h"
 
@@ -20,11 +20,20 @@ namespace frame {
 // ARG as text. Registered at load; a name registered again replaces the first.
 using TScriptCall = std::function<std::string(const std::string& arg)>;
 void RegisterScriptCall(const std::string& name, TScriptCall call);
+void UnregisterScriptCall(const std::string& name);
+
+// What a script reads of the library's data module, handed in by the plug-in's shell so that
+// the script needs nothing of the shell: Data_Base's parameters (nullptr once the data module
+// is gone) and the active language.
+struct THostScriptFrame {
+  std::function<const rtl::TStringList*()> DatabaseParams;
+  std::function<int()> ActiveLanguage;
+};
 
 class THostScript {
  public:
   // Installs itself as the application's interaction service until destroyed.
-  THostScript(vcl::TApplication& app, const std::string& path);
+  THostScript(vcl::TApplication& app, const std::string& path, THostScriptFrame frame);
   ~THostScript();
   THostScript(const THostScript&) = delete;
   THostScript& operator=(const THostScript&) = delete;
@@ -54,6 +63,7 @@ class THostScript {
   const Line* Next() const { return next_ < lines_.size() ? &lines_[next_] : nullptr; }
 
   vcl::TApplication& app_;
+  THostScriptFrame frame_;
   std::vector<Line> lines_;
   std::size_t next_ = 0;
   int current_ = 0;  // the line being run, for the failure text

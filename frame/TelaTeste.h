@@ -1,4 +1,4 @@
-// The small screen each plug-in's export shows until its real screen lands: the current
+// The small screen a plug-in's export shows where it has no screen of its own: the current
 // company's name, and a label that follows the host's language.
 #pragma once
 

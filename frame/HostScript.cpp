@@ -1,11 +1,11 @@
-#include "U_HostScript.h"
+#include "HostScript.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
 
-#include "U_Library.h"
+#include "HostProtocol.h"
 #include "db/Fields.h"
 #include "db/Query.h"
 #include "rtl/SysUtils.h"
@@ -115,6 +115,10 @@ void RegisterScriptCall(const std::string& name, TScriptCall call) {
   Calls()[name] = std::move(call);
 }
 
+void UnregisterScriptCall(const std::string& name) {
+  Calls().erase(name);
+}
+
 class THostScript::Service : public vcl::TInteraction {
  public:
   explicit Service(THostScript& s) : s_(s) {}
@@ -138,7 +142,8 @@ class THostScript::Service : public vcl::TInteraction {
   THostScript& s_;
 };
 
-THostScript::THostScript(vcl::TApplication& app, const std::string& path) : app_(app) {
+THostScript::THostScript(vcl::TApplication& app, const std::string& path, THostScriptFrame frame)
+    : app_(app), frame_(std::move(frame)) {
   script_ = std::make_unique<vcl::Script>(app_, [this](const std::string& m) { Failed(m); });
   held_ = app_.SetInteraction(std::make_unique<Service>(*this));
   std::ifstream in(path);
@@ -166,7 +171,7 @@ THostScript::~THostScript() {
 void THostScript::Failed(const std::string& message) {
   if (!failure_.empty()) return;
   failure_ = "line " + std::to_string(current_) + ": " + message;
-  setenv(kHostScriptResult, failure_.c_str(), 1);
+  setenv(hostproto::kHostScriptResult, failure_.c_str(), 1);
 }
 
 bool THostScript::Check(bool ok, const std::string& message) {
@@ -350,13 +355,14 @@ void THostScript::Execute(const Line& l) {
       Check(present == (c == "expect-present"),
             "\"" + l.rest + "\" is " + (present ? "still there" : "not there"));
     } else if (c == "expect-param" || c == "expect-param-count" || c == "expect-language") {
-      if (!Check(DataModule_Library != nullptr, "the data module is gone")) return;
-      const rtl::TStringList& params = DataModule_Library->Database1->Params();
+      const rtl::TStringList* list = frame_.DatabaseParams ? frame_.DatabaseParams() : nullptr;
+      if (!Check(list != nullptr, "the data module is gone")) return;
+      const rtl::TStringList& params = *list;
       if (c == "expect-param-count") {
         Check(std::to_string(params.Count()) == l.rest,
               "Data_Base has " + std::to_string(params.Count()) + " parameters, not " + l.rest);
       } else if (c == "expect-language") {
-        const int got = DataModule_Library->siLangDispatcher_Main->ActiveLanguage();
+        const int got = frame_.ActiveLanguage();
         Check(std::to_string(got) == l.rest,
               "the active language is " + std::to_string(got) + ", not " + l.rest);
       } else {
@@ -476,7 +482,7 @@ void THostScript::Finish() {
       current_ = l->number;
       Failed("never reached: \"" + l->command + " " + l->rest + "\"");
     }
-  if (failure_.empty()) setenv(kHostScriptResult, "ok", 1);
+  if (failure_.empty()) setenv(hostproto::kHostScriptResult, "ok", 1);
 }
 
 }  // namespace frame
