@@ -18,14 +18,16 @@ function(vorna_hidden target)
                                              VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
-# A GoogleTest executable registered with CTest, run with Qt offscreen. NO_MAIN: the sources
-# bring their own main() (a Qt test creating its QApplication).
+# A GoogleTest executable registered with CTest, run with Qt offscreen. QT_MAIN: the shared main
+# that creates the run's one QApplication (screen tests); NO_MAIN: the sources bring their own.
 function(vorna_test name)
-  cmake_parse_arguments(T "NO_MAIN" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN;QT_MAIN" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   set(test_main GTest::gtest_main)
   if(T_NO_MAIN)
     set(test_main)
+  elseif(T_QT_MAIN)
+    set(test_main test_qt_main)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock ${test_main})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60

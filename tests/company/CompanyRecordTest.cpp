@@ -10,6 +10,7 @@
 
 #include "EmpresaSql.h"
 #include "TestDatabase.h"
+#include "ValueText.h"
 
 namespace erpdb::test {
 namespace {
@@ -20,22 +21,7 @@ using Row = std::map<std::string, Value>;
 
 // A value as text, so that tables of cases can name numbers, texts and NULL alike.
 std::string Text(const Value& v) {
-  switch (v.type()) {
-    case Value::Type::Null:
-      return "<null>";
-    case Value::Type::Integer:
-      return std::to_string(v.asInteger());
-    case Value::Type::Real: {
-      char b[64];
-      std::snprintf(b, sizeof b, "%.10g", v.asReal());
-      return b;
-    }
-    case Value::Type::Text:
-      return v.asText();
-    case Value::Type::Blob:
-      return "<blob>";
-  }
-  return {};
+  return vorna::test::ValueText(v, "<null>");
 }
 
 // Binds every parameter of the statement by name from `params`; one not given is NULL.

@@ -8,16 +8,13 @@ namespace fs = std::filesystem;
 namespace frame::test {
 
 void FormFixture::SetUp() {
-  app = std::make_unique<vcl::TApplication>();
-  app->SetTitle("Vorna");
-  app->OnException = [this](rtl::TObject*, rtl::Exception& e) { errors.push_back(e.Message()); };
-  script = std::make_unique<vcl::Script>(*app, [](const std::string& m) { ADD_FAILURE() << m; });
+  ScreenFixture::SetUp();
+  CollectErrors();
 }
 
 void FormFixture::TearDown() {
   // Forms first: their controls hold links to the source.
-  script.reset();
-  app.reset();
+  ScreenFixture::TearDown();
   source.reset();
   items.reset();
   db.reset();

@@ -10,17 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "ScreenFixture.h"
 #include "TempDir.h"
 #include "db/DataSource.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "oracle/Ora.h"
-#include "vcl/Application.h"
-#include "vcl/Script.h"
 
 namespace frame::test {
 
-class FormFixture : public ::testing::Test {
+class FormFixture : public vorna::test::ScreenFixture<> {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -29,18 +28,6 @@ class FormFixture : public ::testing::Test {
   void OpenItems();
   // Where a rendered screen goes: the build tree, so it stays for a person to look at.
   static std::string PngPath(const std::string& name);
-
-  template <class T>
-  T* Add(vcl::TWinControl* parent, const std::string& name) {
-    auto* c = new T(parent->ParentForm());
-    c->SetName(name);
-    c->SetParent(parent);
-    return c;
-  }
-
-  std::unique_ptr<vcl::TApplication> app;
-  std::unique_ptr<vcl::Script> script;
-  std::vector<std::string> errors;  // what the application's exception handler got
 
   std::optional<vorna::test::TempDir> tmp_;  // made by OpenItems
   std::shared_ptr<ora::Connection> host;

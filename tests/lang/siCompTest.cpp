@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../vcl/ScreenTest.h"
+#include "ScreenFixture.h"
 #include "vcl/Buttons.h"
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
@@ -14,10 +14,10 @@ using lang::TsiLangDispatcher;
 
 namespace {
 
-class TranslatorTest : public vcltest::ScreenTest {
+class TranslatorTest : public vorna::test::ScreenFixture<> {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
+    ScreenFixture::SetUp();
     saved = MsgDlgTexts();
     dispatcher = new TsiLangDispatcher(app.get());
     form = NewForm("F_DetailGrid2");
@@ -36,7 +36,7 @@ class TranslatorTest : public vcltest::ScreenTest {
   }
   void TearDown() override {
     MsgDlgTexts() = saved;
-    ScreenTest::TearDown();
+    ScreenFixture::TearDown();
   }
 
   TMsgDlgTexts saved;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "OraTestDb.h"
+#include "ValueText.h"
 
 namespace oratest {
 namespace {
@@ -26,24 +27,6 @@ Value T(const char* s) {
 }
 Value I(std::int64_t v) {
   return Value::integer(v);
-}
-
-std::string render(const Value& v) {
-  char buf[64];
-  switch (v.type()) {
-    case Value::Type::Null:
-      return "NULL";
-    case Value::Type::Integer:
-      return std::to_string(v.asInteger());
-    case Value::Type::Real:
-      std::snprintf(buf, sizeof buf, "%.10g", v.asReal());
-      return buf;
-    case Value::Type::Text:
-      return v.asText();
-    case Value::Type::Blob:
-      return "<blob>";
-  }
-  return {};
 }
 
 const Case kCases[] = {
@@ -311,10 +294,7 @@ TEST_P(DialectCase, GivesTheOracleResult) {
   if (c.expected[0] == '#') {
     got = "#" + std::to_string(st->rowsAffected());
   } else {
-    while (st->next()) {
-      if (!got.empty()) got += ";";
-      for (int i = 0; i < st->columnCount(); ++i) got += (i ? "|" : "") + render(st->value(i));
-    }
+    got = vorna::test::RowsText(*st);
   }
   EXPECT_EQ(got, c.expected) << db->lastTranslation();
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "OraTestDb.h"
+#include "ValueText.h"
 
 namespace oratest {
 namespace {
@@ -20,14 +21,6 @@ struct JoinCase {
 
 void PrintTo(const JoinCase& c, std::ostream* os) {
   *os << c.name;
-}
-
-std::string render(const Value& v) {
-  if (v.isNull()) return "NULL";
-  if (v.type() == Value::Type::Text) return v.asText();
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.10g", v.asReal());
-  return buf;
 }
 
 // Companies 1 and 2 match everything but an account now and then; 3 has a state that does not
@@ -61,12 +54,7 @@ class OuterJoin : public OraTest {
     auto st = db->prepare(sql);
     for (size_t i = 0; i < params.size(); ++i) st->bind(static_cast<int>(i), params[i]);
     st->execute();
-    std::string got;
-    while (st->next()) {
-      if (!got.empty()) got += ";";
-      for (int i = 0; i < st->columnCount(); ++i) got += (i ? "|" : "") + render(st->value(i));
-    }
-    return got;
+    return vorna::test::RowsText(*st);
   }
 };
 

@@ -6,7 +6,7 @@ namespace vcltest {
 
 void DbScreenTest::SetUp() {
   ScreenTest::SetUp();
-  app->OnException = [this](rtl::TObject*, rtl::Exception& e) { errors.push_back(e.Message()); };
+  CollectErrors();
   static std::once_flag once;
   std::call_once(once, [] { ora::Registry::instance().addSchema({"TSTV"}); });
   ora::Database::create(dir);

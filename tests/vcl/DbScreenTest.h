@@ -24,8 +24,6 @@ class DbScreenTest : public ScreenTest {
   // A query on "Data_Base" with cached updates, owned by the test.
   std::unique_ptr<bde::TQuery> Query(const std::string& sql);
   std::unique_ptr<bde::TDataSource> Source(bde::TDataSet* ds);
-  // The messages the application's exception handler got.
-  std::vector<std::string> errors;
 
   vorna::test::TempDir tmp_;
   std::string dir = tmp_.path();

@@ -18,11 +18,8 @@ void FrameDbTest::TearDown() {
 }
 
 void FrameScreenTest::SetUp() {
-  FrameDbTest::SetUp();
-  app = std::make_unique<vcl::TApplication>();
-  app->SetTitle("Vorna");
-  app->OnException = [this](rtl::TObject*, rtl::Exception& e) { errors.push_back(e.Message()); };
-  script = std::make_unique<vcl::Script>(*app, [](const std::string& m) { ADD_FAILURE() << m; });
+  ScreenFixture::SetUp();
+  CollectErrors();
 }
 
 void FrameScreenTest::UseErrorWindow() {
@@ -31,11 +28,8 @@ void FrameScreenTest::UseErrorWindow() {
 }
 
 void FrameScreenTest::TearDown() {
-  // The forms go with the application, before the database.
-  script.reset();
-  app.reset();
+  ScreenFixture::TearDown();
   F_Erro = nullptr;
-  FrameDbTest::TearDown();
 }
 
 }  // namespace frame::test

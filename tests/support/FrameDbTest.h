@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "ScreenFixture.h"
 #include "TestDatabase.h"
 #include "db/Database.h"
-#include "vcl/Application.h"
-#include "vcl/Script.h"
 
 namespace frame::test {
 
@@ -24,16 +23,12 @@ class FrameDbTest : public erpdb::test::ErpDbTest {
 
 // The same with a plug-in's application and a script answering for the user. The exception
 // handler keeps the messages in `errors`, unless UseErrorWindow hands them to the error window.
-class FrameScreenTest : public FrameDbTest {
+class FrameScreenTest : public vorna::test::ScreenFixture<FrameDbTest> {
  protected:
   void SetUp() override;
   void TearDown() override;
   // The error window as the exception handler, as the plug-in's LibInit sets it up.
   void UseErrorWindow();
-
-  std::unique_ptr<vcl::TApplication> app;
-  std::unique_ptr<vcl::Script> script;
-  std::vector<std::string> errors;
 };
 
 }  // namespace frame::test
