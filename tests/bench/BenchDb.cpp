@@ -4,8 +4,11 @@
 //           against one raw prepared statement;
 //   apply   edit rows in a cached query and apply them in one transaction, against raw
 //           UPDATEs in one transaction.
-// Raw text is copied into std::string, as a caller keeping the value would. The last lines
-// print each ratio (ours / raw). "--smoke" runs everything once on tiny sizes.
+// Each is timed cold (on a connection opened just before, for both sides) and warm (on a
+// connection that ran it already), five times each; the last lines give the medians and the
+// ratios (ours / raw). Raw text is copied into std::string, as a caller keeping the value would,
+// and the raw connection is opened without a mutex, as the engine opens its own. "--smoke" runs
+// everything on tiny sizes and judges nothing.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -19,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFigures.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/UpdateSQL.h"
@@ -32,6 +36,13 @@ int gRows = 100000, gLookups = 10000, gEdits = 1000;
 
 struct Raw {
   sqlite3* db = nullptr;
+  explicit Raw(const std::string& dir) {
+    if (sqlite3_open_v2((dir + "/BENCH.db").c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+      throw std::runtime_error("cannot open the schema file");
+  }
+  Raw(const Raw&) = delete;
+  Raw& operator=(const Raw&) = delete;
   ~Raw() { sqlite3_close(db); }
 };
 
@@ -41,6 +52,8 @@ struct Stmt {
     if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
       throw std::runtime_error(sqlite3_errmsg(db));
   }
+  Stmt(const Stmt&) = delete;
+  Stmt& operator=(const Stmt&) = delete;
   ~Stmt() { sqlite3_finalize(s); }
 };
 
@@ -48,6 +61,8 @@ void Exec(sqlite3* db, const char* sql) {
   if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
     throw std::runtime_error(sqlite3_errmsg(db));
 }
+
+const ora::ConnectOptions kLogin{"BENCH", "bench-pw"};
 
 // One database for the whole run: BENCH.T with gRows rows.
 struct World {
@@ -57,8 +72,8 @@ struct World {
     fs::remove_all(dir);
     fs::create_directories(dir);
     ora::Database::create(dir);
-    ora::Database::createUser(dir, "BENCH", "bench-pw");
-    conn = ora::Connection::open(dir, {"BENCH", "bench-pw"});
+    ora::Database::createUser(dir, kLogin.user, kLogin.password);
+    conn = ora::Connection::open(dir, kLogin);
     conn->execute(
         "CREATE TABLE BENCH.T (ID NUMBER(10) PRIMARY KEY, C1 VARCHAR2(20), C2 VARCHAR2(20), "
         "C3 NUMBER(12,2), C4 NUMBER(10), C5 DATE, C6 VARCHAR2(40), C7 NUMBER(12,2), "
@@ -86,28 +101,35 @@ struct World {
     db = std::make_unique<bde::TDatabase>(nullptr);
     db->SetDatabaseName("Data_Base");
     db->SetHandle(conn);
-    if (sqlite3_open_v2((dir + "/BENCH.db").c_str(), &raw.db, SQLITE_OPEN_READWRITE, nullptr) !=
-        SQLITE_OK)
-      throw std::runtime_error("cannot open the schema file");
+    raw = std::make_unique<Raw>(dir);
   }
   ~World() {
     db.reset();
     conn.reset();
-    sqlite3_close(raw.db);
-    raw.db = nullptr;
+    raw.reset();
     std::error_code ec;
     fs::remove_all(dir, ec);
   }
   std::string dir;
   std::shared_ptr<ora::Connection> conn;
   std::unique_ptr<bde::TDatabase> db;
-  Raw raw;
+  std::unique_ptr<Raw> raw;
 };
 
 World& W() {
   static World w;
   return w;
 }
+
+// A connection opened just now as the database's handle, for a cold run; the world's comes
+// back after.
+class FreshConnection {
+ public:
+  FreshConnection() { W().db->SetHandle(ora::Connection::open(W().dir, kLogin)); }
+  FreshConnection(const FreshConnection&) = delete;
+  FreshConnection& operator=(const FreshConnection&) = delete;
+  ~FreshConnection() { W().db->SetHandle(W().conn); }
+};
 
 // Reads every field of the current row: numbers summed, text copied.
 struct Reader {
@@ -132,6 +154,12 @@ struct Reader {
   double sum = 0;
 };
 
+// A run gets no state when it is the untimed one before the timed runs.
+void Fail(benchmark::State* state, const char* what) {
+  if (!state) throw std::runtime_error(what);
+  state->SkipWithError(what);
+}
+
 void ReadRaw(sqlite3_stmt* s, double& sum) {
   int n = sqlite3_column_count(s);
   for (int i = 0; i < n; ++i) {
@@ -145,139 +173,170 @@ void ReadRaw(sqlite3_stmt* s, double& sum) {
   }
 }
 
-void Walk_TQuery(benchmark::State& state) {
-  W();
-  for (auto _ : state) {
-    bde::TQuery q(nullptr);
-    q.SetDatabaseName("Data_Base");
-    q.SQL().Add("SELECT * FROM BENCH.T");
-    q.Open();
-    Reader r(q);
-    for (; !q.Eof(); q.Next()) r.Read();
-    if (q.RecordCount() != gRows) state.SkipWithError("wrong row count");
-    benchmark::DoNotOptimize(r.sum);
-  }
+// ---------------------------------------------------------------------------------------------
+// The work of each side
+
+void WalkOurs(benchmark::State* state) {
+  bde::TQuery q(nullptr);
+  q.SetDatabaseName("Data_Base");
+  q.SQL().Add("SELECT * FROM BENCH.T");
+  q.Open();
+  Reader r(q);
+  for (; !q.Eof(); q.Next()) r.Read();
+  if (q.RecordCount() != gRows) Fail(state, "wrong row count");
+  benchmark::DoNotOptimize(r.sum);
 }
 
-void Walk_Raw(benchmark::State& state) {
-  World& w = W();
-  for (auto _ : state) {
-    Stmt s(w.raw.db, "SELECT * FROM T");
-    double sum = 0;
-    int rows = 0;
-    while (sqlite3_step(s.s) == SQLITE_ROW) {
-      ReadRaw(s.s, sum);
-      ++rows;
-    }
-    if (rows != gRows) state.SkipWithError("wrong row count");
-    benchmark::DoNotOptimize(sum);
+void WalkRaw(benchmark::State* state, sqlite3* db) {
+  Stmt s(db, "SELECT * FROM T");
+  double sum = 0;
+  int rows = 0;
+  while (sqlite3_step(s.s) == SQLITE_ROW) {
+    ReadRaw(s.s, sum);
+    ++rows;
   }
+  if (rows != gRows) Fail(state, "wrong row count");
+  benchmark::DoNotOptimize(sum);
 }
 
 int KeyOf(int k) {
   return 1 + static_cast<int>((static_cast<long>(k) * 7919) % gRows);
 }
 
-void Lookup_TQuery(benchmark::State& state) {
-  W();
-  for (auto _ : state) {
-    double sum = 0;
-    for (int k = 0; k < gLookups; ++k) {
-      bde::TQuery q(nullptr);
-      q.SetDatabaseName("Data_Base");
-      q.SQL().Add("SELECT * FROM BENCH.T WHERE ID = :id");
-      q.ParamByName("id")->SetAsFloat(KeyOf(k));
-      q.Open();
-      Reader r(q);
-      r.Read();
-      sum += r.sum;
-    }
-    benchmark::DoNotOptimize(sum);
-  }
-}
-
-void Lookup_Raw(benchmark::State& state) {
-  World& w = W();
-  Stmt s(w.raw.db, "SELECT * FROM T WHERE ID = ?");
-  for (auto _ : state) {
-    double sum = 0;
-    for (int k = 0; k < gLookups; ++k) {
-      sqlite3_bind_double(s.s, 1, KeyOf(k));
-      if (sqlite3_step(s.s) == SQLITE_ROW) ReadRaw(s.s, sum);
-      sqlite3_reset(s.s);
-    }
-    benchmark::DoNotOptimize(sum);
-  }
-}
-
-void Apply_TQuery(benchmark::State& state) {
-  World& w = W();
-  bde::TUpdateSQL upd(nullptr);
-  upd.ModifySQL().Add("UPDATE BENCH.T SET C1 = :C1, C3 = :C3 WHERE ID = :OLD_ID");
-  int round = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
+void LookupOurs(benchmark::State*) {
+  double sum = 0;
+  for (int k = 0; k < gLookups; ++k) {
     bde::TQuery q(nullptr);
     q.SetDatabaseName("Data_Base");
-    q.SQL().Add("SELECT * FROM BENCH.T WHERE ID <= :n ORDER BY ID");
-    q.ParamByName("n")->SetAsInteger(gEdits);
-    q.SetCachedUpdates(true);
-    q.SetUpdateObject(&upd);
+    q.SQL().Add("SELECT * FROM BENCH.T WHERE ID = :id");
+    q.ParamByName("id")->SetAsFloat(KeyOf(k));
     q.Open();
-    bde::TField* c1 = q.FieldByName("C1");
-    bde::TField* c3 = q.FieldByName("C3");
-    ++round;
-    state.ResumeTiming();
-    for (; !q.Eof(); q.Next()) {
-      q.Edit();
-      c1->SetAsString("edited " + std::to_string(round));
-      c3->SetAsFloat(round);
-      q.Post();
-    }
-    w.db->StartTransaction();
-    q.ApplyUpdates();
-    w.db->Commit();
-    q.CommitUpdates();
+    Reader r(q);
+    r.Read();
+    sum += r.sum;
   }
+  benchmark::DoNotOptimize(sum);
 }
 
-void Apply_Raw(benchmark::State& state) {
-  World& w = W();
-  Stmt s(w.raw.db, "UPDATE T SET C1 = ?, C3 = ? WHERE ID = ?");
-  int round = 0;
-  for (auto _ : state) {
-    ++round;
-    Exec(w.raw.db, "BEGIN");
-    for (int id = 1; id <= gEdits; ++id) {
-      std::string c1 = "raw " + std::to_string(round);
-      sqlite3_bind_text(s.s, 1, c1.c_str(), static_cast<int>(c1.size()), SQLITE_TRANSIENT);
-      sqlite3_bind_double(s.s, 2, round);
-      sqlite3_bind_int(s.s, 3, id);
-      if (sqlite3_step(s.s) != SQLITE_DONE || sqlite3_changes(w.raw.db) != 1)
-        state.SkipWithError("update failed");
-      sqlite3_reset(s.s);
-    }
-    Exec(w.raw.db, "COMMIT");
+void LookupRaw(benchmark::State*, sqlite3* db) {
+  Stmt s(db, "SELECT * FROM T WHERE ID = ?");
+  double sum = 0;
+  for (int k = 0; k < gLookups; ++k) {
+    sqlite3_bind_double(s.s, 1, KeyOf(k));
+    if (sqlite3_step(s.s) == SQLITE_ROW) ReadRaw(s.s, sum);
+    sqlite3_reset(s.s);
   }
+  benchmark::DoNotOptimize(sum);
 }
 
-BENCHMARK(Walk_TQuery)->Unit(benchmark::kMillisecond);
-BENCHMARK(Walk_Raw)->Unit(benchmark::kMillisecond);
-BENCHMARK(Lookup_TQuery)->Unit(benchmark::kMillisecond);
-BENCHMARK(Lookup_Raw)->Unit(benchmark::kMillisecond);
-BENCHMARK(Apply_TQuery)->Unit(benchmark::kMillisecond);
-BENCHMARK(Apply_Raw)->Unit(benchmark::kMillisecond);
+int gRound = 0;
 
-// Keeps each run's time for the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
+// The query is opened untimed; the edits, the apply and the commit are timed.
+void ApplyOurs(benchmark::State* state) {
+  if (state) state->PauseTiming();
+  bde::TUpdateSQL upd(nullptr);
+  upd.ModifySQL().Add("UPDATE BENCH.T SET C1 = :C1, C3 = :C3 WHERE ID = :OLD_ID");
+  bde::TQuery q(nullptr);
+  q.SetDatabaseName("Data_Base");
+  q.SQL().Add("SELECT * FROM BENCH.T WHERE ID <= :n ORDER BY ID");
+  q.ParamByName("n")->SetAsInteger(gEdits);
+  q.SetCachedUpdates(true);
+  q.SetUpdateObject(&upd);
+  q.Open();
+  bde::TField* c1 = q.FieldByName("C1");
+  bde::TField* c3 = q.FieldByName("C3");
+  const int round = ++gRound;
+  if (state) state->ResumeTiming();
+  for (; !q.Eof(); q.Next()) {
+    q.Edit();
+    c1->SetAsString("edited " + std::to_string(round));
+    c3->SetAsFloat(round);
+    q.Post();
+  }
+  W().db->StartTransaction();
+  q.ApplyUpdates();
+  W().db->Commit();
+  q.CommitUpdates();
+}
+
+void ApplyRaw(benchmark::State* state, sqlite3* db) {
+  Stmt s(db, "UPDATE T SET C1 = ?, C3 = ? WHERE ID = ?");
+  const int round = ++gRound;
+  Exec(db, "BEGIN");
+  for (int id = 1; id <= gEdits; ++id) {
+    std::string c1 = "raw " + std::to_string(round);
+    sqlite3_bind_text(s.s, 1, c1.c_str(), static_cast<int>(c1.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_double(s.s, 2, round);
+    sqlite3_bind_int(s.s, 3, id);
+    if (sqlite3_step(s.s) != SQLITE_DONE || sqlite3_changes(db) != 1)
+      Fail(state, "update failed");
+    sqlite3_reset(s.s);
+  }
+  Exec(db, "COMMIT");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cold and warm runs of each. Google Benchmark times only the loop; what comes before it (a new
+// connection, or one untimed run to warm it) is left out.
+
+using OursFn = void (*)(benchmark::State*);
+using RawFn = void (*)(benchmark::State*, sqlite3*);
+
+template <OursFn F>
+void OursCold(benchmark::State& state) {
+  FreshConnection fresh;
+  for (auto _ : state) F(&state);
+}
+
+template <OursFn F>
+void OursWarm(benchmark::State& state) {
+  W();
+  F(nullptr);
+  for (auto _ : state) F(&state);
+}
+
+template <RawFn F>
+void RawCold(benchmark::State& state) {
+  Raw fresh(W().dir);
+  for (auto _ : state) F(&state, fresh.db);
+}
+
+template <RawFn F>
+void RawWarm(benchmark::State& state) {
+  sqlite3* db = W().raw->db;
+  F(nullptr, db);
+  for (auto _ : state) F(&state, db);
+}
+
+template <OursFn O, RawFn R>
+void Register(const char* label) {
+  const std::string l = label;
+  for (auto [suffix, fn] :
+       {std::pair<const char*, void (*)(benchmark::State&)>{"_ours_cold", &OursCold<O>},
+        {"_raw_cold", &RawCold<R>},
+        {"_ours_warm", &OursWarm<O>},
+        {"_raw_warm", &RawWarm<R>}})
+    benchmark::RegisterBenchmark((l + suffix).c_str(), fn)
+        ->Iterations(1)
+        ->Repetitions(bench::kRuns)
+        ->ReportAggregatesOnly(true)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+// Keeps each benchmark's median for the table at the end.
+class MedianReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-      if (!r.error_occurred) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+      if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+        medians[r.run_name.function_name] = r.GetAdjustedRealTime();
+      if (r.error_occurred) failed = true;
     }
   }
-  std::map<std::string, double> times;
+  std::map<std::string, double> medians;
+  bool failed = false;
 };
 
 }  // namespace
@@ -292,21 +351,26 @@ int main(int argc, char** argv) {
       args.push_back(argv[i]);
     }
   }
-  static char minTime[] = "--benchmark_min_time=0";
   if (smoke) {
     gRows = 200;
     gLookups = 20;
     gEdits = 20;
-    args.push_back(minTime);
   }
+  const struct {
+    const char* label;
+    double goal;
+  } work[] = {{"walk", 2}, {"lookup", 3}, {"apply", 2}};
+  Register<WalkOurs, WalkRaw>(work[0].label);
+  Register<LookupOurs, LookupRaw>(work[1].label);
+  Register<ApplyOurs, ApplyRaw>(work[2].label);
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());
-  RatioReporter reporter;
+  MedianReporter reporter;
   try {
     // The database is built, and read once, before anything is timed.
     World& w = W();
     {
-      Stmt s(w.raw.db, "SELECT * FROM T");
+      Stmt s(w.raw->db, "SELECT * FROM T");
       double sum = 0;
       while (sqlite3_step(s.s) == SQLITE_ROW) ReadRaw(s.s, sum);
     }
@@ -315,19 +379,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_db: %s\n", e.what());
     return 1;
   }
-  const struct {
-    const char* label;
-    const char* ours;
-    const char* raw;
-    double goal;
-  } pairs[] = {{"walk", "Walk_TQuery", "Walk_Raw", 2},
-               {"lookup", "Lookup_TQuery", "Lookup_Raw", 3},
-               {"apply", "Apply_TQuery", "Apply_Raw", 2}};
-  for (const auto& p : pairs) {
-    auto a = reporter.times.find(p.ours), b = reporter.times.find(p.raw);
-    if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0) continue;
-    std::printf("ratio %-7s %.2fx (goal %.0fx)\n", p.label, a->second / b->second, p.goal);
+  std::vector<bench::Comparison> table;
+  for (const auto& wk : work) {
+    auto at = [&](const char* suffix) {
+      auto it = reporter.medians.find(std::string(wk.label) + suffix);
+      return it == reporter.medians.end() ? 0.0 : it->second;
+    };
+    table.push_back({wk.label,
+                     {at("_ours_cold"), at("_ours_warm")},
+                     {at("_raw_cold"), at("_raw_warm")},
+                     wk.goal,
+                     wk.goal});
   }
+  bench::Report(table, smoke);
   benchmark::Shutdown();
-  return 0;
+  return reporter.failed ? 1 : 0;
 }

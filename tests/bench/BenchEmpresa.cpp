@@ -4,14 +4,14 @@
 // TQuery is timed as well. The raw side steps the engine's own translation on a plain connection
 // over the same schema files and copies every column's text into a std::string. Both sides must
 // return every company with the same columns and the same cells filled, or the run fails.
-// "--smoke" runs on 200 companies for CTest and does not judge the ratio.
+// Each is timed cold (on a connection opened just before, for both sides; the screen layer is
+// warmed by one untimed showing first) and warm, five times each.
+// "--smoke" runs on 200 companies for CTest and does not judge the ratios.
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <QApplication>
-#include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFigures.h"
 #include "EmpresaSql.h"
 #include "ErpDatabase.h"
 #include "U_Empresa.h"
@@ -29,15 +30,12 @@
 #include "vcl/Script.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Ms;
 
 namespace {
 
 constexpr int kDemoCompanies = 4;
-
-double Ms(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double, std::milli>(b - a).count();
-}
 
 // What one side read: rows, columns, the cells that were not null and the bytes of text.
 struct Leitura {
@@ -176,7 +174,8 @@ std::string RawText(ora::Connection& c) {
 
 // A plain connection with every schema file attached under its schema's name.
 void OpenRaw(RawDb& raw, const std::string& dir) {
-  if (sqlite3_open_v2(":memory:", &raw.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+  if (sqlite3_open_v2(":memory:", &raw.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK)
     throw std::runtime_error("raw open failed");
   for (const ora::SchemaDef& s : ora::Registry::instance().schemas()) {
     RawStmt attach(raw.db, "ATTACH ?1 AS \"" + s.name + "\"");
@@ -257,34 +256,59 @@ int Run(const std::string& dir, int companies, bool smoke) {
     boxes = true;
   });
 
-  // Each side once unmeasured first, so all start from warm caches and a grown heap; then the
-  // best of three, the sides taking turns.
   Leitura screenRead, queryRead, rawRead;
   std::vector<int> perRow;
   RawMs(raw.db, rawSql, rawRead, &perRow);
   CheckCopies(perRow);
-  ScreenMs(app, screenRead);
-  QueryMs(queryRead);
-  double screen = 1e300, query = 1e300, plain = 1e300;
-  for (int i = 0; i < 3; ++i) {
-    plain = std::min(plain, RawMs(raw.db, rawSql, rawRead));
-    Check("raw SQLite", rawRead, rawRead, companies);
-    screen = std::min(screen, ScreenMs(app, screenRead));
+  auto fresh = [&] {
+    auto c = erpdb::Connect(dir, cr.user, cr.password);
+    erpdb::StartSession(*c, cr.rolePassword);
+    database.SetHandle(c);
+  };
+  auto screenMs = [&] {
+    const double ms = ScreenMs(app, screenRead);
     Check("the company list", screenRead, rawRead, companies);
-    query = std::min(query, QueryMs(queryRead));
+    return ms;
+  };
+  auto queryMs = [&] {
+    const double ms = QueryMs(queryRead);
     Check("the company query", queryRead, rawRead, companies);
-  }
+    return ms;
+  };
+  auto rawMs = [&](sqlite3* db) {
+    const double ms = RawMs(db, rawSql, rawRead);
+    Check("raw SQLite", rawRead, rawRead, companies);
+    return ms;
+  };
+
+  // The screen layer's first show, on a connection thrown away.
+  fresh();
+  ScreenMs(app, screenRead);
+  bench::Comparison screen{"company list", {}, {}, 2.5, 2}, query{"query alone", {}, {}, 2.5, 2};
+  screen.raw.cold = query.raw.cold = bench::MedianOf([&] {
+    RawDb cold;
+    OpenRaw(cold, dir);
+    return rawMs(cold.db);
+  });
+  screen.ours.cold = bench::MedianOf([&] {
+    fresh();
+    return screenMs();
+  });
+  query.ours.cold = bench::MedianOf([&] {
+    fresh();
+    return queryMs();
+  });
+  database.SetHandle(conn);
+  screenMs();
+  queryMs();
+  screen.ours.warm = bench::MedianOf(screenMs);
+  query.ours.warm = bench::MedianOf(queryMs);
+  screen.raw.warm = query.raw.warm = bench::MedianOf([&] { return rawMs(raw.db); });
   if (boxes) return 1;
 
-  const double ratio = screen / plain;
   std::printf("company list on %d companies, %d columns, %lld cells filled:\n", companies,
               rawRead.columns, static_cast<long long>(rawRead.filled));
-  std::printf("  screen opened and read %.1f ms, query alone %.1f ms, raw SQLite %.1f ms\n", screen,
-              query, plain);
-  std::printf("ratio company list %.2fx, query alone %.2fx (goal 2x): %s\n", ratio, query / plain,
-              smoke          ? "not judged in --smoke"
-              : ratio <= 2.0 ? "goal met"
-                             : "goal NOT met");
+  bench::Report({screen, query}, smoke);
   return 0;
 }
 

@@ -1,21 +1,23 @@
 // The lookup dialog on a large listing against the same statements on raw SQLite, in one run:
-// opening a 100,000-row listing, and a "Contendo" search over it; then a search over a
-// 10,000-row listing with the grid painted, which must stay under 100 ms.
-// "--smoke" runs everything once on small sizes, for CTest.
+// opening a 100,000-row listing, and a "Contendo" search over it, cold (on a connection opened
+// just before, for both sides) and warm, five times each; then a search over a 10,000-row
+// listing with the grid painted, which must stay under 100 ms. The screen layer is warmed by
+// one untimed opening first: cold is about the data's caches, not about Qt's first show.
+// "--smoke" runs everything on small sizes, for CTest, and judges nothing.
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QPixmap>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "BenchFigures.h"
 #include "C_PesquisaGlobal2.h"
 #include "ErpDatabase.h"
 #include "db/Database.h"
@@ -23,13 +25,10 @@
 #include "vcl/Script.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Ms;
 
 namespace {
-
-double Ms(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double, std::milli>(b - a).count();
-}
 
 std::string Listing(int cidade) {
   return "SELECT c.CEP \"CEP\", c.LOGRADOURO \"Logradouro\", c.BAIRRO \"Bairro\" "
@@ -38,34 +37,45 @@ std::string Listing(int cidade) {
 }
 
 // The same two statements the dialog runs, stepped to the end on a plain SQLite connection.
-double RawMs(const std::string& dir, int cidade, const char* word) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2((dir + "/VORNA_FIN.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) !=
-      SQLITE_OK)
-    throw std::runtime_error("raw open failed");
-  std::string inner = "SELECT c.CEP, c.LOGRADOURO, c.BAIRRO FROM CEP c WHERE c.CODIGO_CIDADE = " +
-                      std::to_string(cidade);
-  std::string sqls[] = {"SELECT * FROM (" + inner + ")",
-                        "SELECT * FROM (" + inner + ") WHERE UPPER(LOGRADOURO) LIKE ?1"};
-  auto t0 = Clock::now();
-  std::size_t bytes = 0;
-  for (const std::string& sql : sqls) {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
-    std::string like = std::string("%") + word + "%";
-    sqlite3_bind_text(st, 1, like.c_str(), -1, SQLITE_TRANSIENT);
-    while (sqlite3_step(st) == SQLITE_ROW)
-      for (int c = 0; c < 3; ++c) {
-        const unsigned char* text = sqlite3_column_text(st, c);
-        if (text) bytes += std::string(reinterpret_cast<const char*>(text)).size();
-      }
-    sqlite3_finalize(st);
+class RawLookup {
+ public:
+  explicit RawLookup(const std::string& dir) {
+    if (sqlite3_open_v2((dir + "/VORNA_FIN.db").c_str(), &db_,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+      throw std::runtime_error("raw open failed");
   }
-  auto t1 = Clock::now();
-  sqlite3_close(db);
-  if (bytes == 0) throw std::runtime_error("raw read nothing");
-  return Ms(t0, t1);
-}
+  RawLookup(const RawLookup&) = delete;
+  RawLookup& operator=(const RawLookup&) = delete;
+  ~RawLookup() { sqlite3_close(db_); }
+
+  double Time(int cidade, const char* word) {
+    std::string inner = "SELECT c.CEP, c.LOGRADOURO, c.BAIRRO FROM CEP c WHERE c.CODIGO_CIDADE = " +
+                        std::to_string(cidade);
+    std::string sqls[] = {"SELECT * FROM (" + inner + ")",
+                          "SELECT * FROM (" + inner + ") WHERE UPPER(LOGRADOURO) LIKE ?1"};
+    auto t0 = Clock::now();
+    std::size_t bytes = 0;
+    for (const std::string& sql : sqls) {
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+        throw std::runtime_error(std::string("raw prepare failed: ") + sqlite3_errmsg(db_));
+      std::string like = std::string("%") + word + "%";
+      sqlite3_bind_text(st, 1, like.c_str(), -1, SQLITE_TRANSIENT);
+      while (sqlite3_step(st) == SQLITE_ROW)
+        for (int c = 0; c < 3; ++c) {
+          const unsigned char* text = sqlite3_column_text(st, c);
+          if (text) bytes += std::string(reinterpret_cast<const char*>(text)).size();
+        }
+      sqlite3_finalize(st);
+    }
+    auto t1 = Clock::now();
+    if (bytes == 0) throw std::runtime_error("raw read nothing");
+    return bench::Ms(t0, t1);
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
 
 }  // namespace
 
@@ -133,23 +143,37 @@ int main(int argc, char** argv) {
       form->Open(Listing(cidade), 1, 2, 1, frame::pgWordSearch);
     };
 
-    // Each side once unmeasured first, so both start from warm caches and a grown heap; then
-    // the best of three.
-    double open1, search1, paint1, open2, search2, paint2;
-    run(1, open1, search1, paint1);
-    RawMs(dir, 1, "RUA 5");
-    double best = 1e300, raw = 1e300;
-    for (int i = 0; i < 3; ++i) {
-      double o, s, p;
-      run(1, o, s, p);
-      if (o + s < best) best = o + s, open1 = o, search1 = s;
-      raw = std::min(raw, RawMs(dir, 1, "RUA 5"));
-    }
+    // The lookup: the dialog open and the search over it.
+    auto lookupMs = [&] {
+      double o, se, p;
+      run(1, o, se, p);
+      return o + se;
+    };
+    auto fresh = [&] {
+      auto c = erpdb::Connect(dir, cr.user, cr.password);
+      erpdb::StartSession(*c, cr.rolePassword);
+      database.SetHandle(c);
+    };
+    // The screen layer's first show, on a connection thrown away.
+    fresh();
+    lookupMs();
+    bench::Comparison lookup{"lookup", {}, {}, 2.5, 2};
+    lookup.ours.cold = bench::MedianOf([&] {
+      fresh();
+      return lookupMs();
+    });
+    lookup.raw.cold = bench::MedianOf([&] { return RawLookup(dir).Time(1, "RUA 5"); });
+    database.SetHandle(conn);
+    lookupMs();
+    lookup.ours.warm = bench::MedianOf(lookupMs);
+    RawLookup raw(dir);
+    raw.Time(1, "RUA 5");
+    lookup.raw.warm = bench::MedianOf([&] { return raw.Time(1, "RUA 5"); });
+
+    double open2, search2, paint2;
     run(2, open2, search2, paint2);
-    double ours = best;
-    std::printf("lookup on %d rows: open %.1f ms, search %.1f ms; raw SQLite %.1f ms\n", big, open1,
-                search1, raw);
-    std::printf("ratio lookup %.2fx (goal 2x)\n", ours / raw);
+    std::printf("lookup on %d rows (dialog open and a search):\n", big);
+    bench::Report({lookup}, smoke);
     std::printf("search over %d rows with the grid painted: %.1f ms (goal 100 ms)\n", small,
                 paint2);
   } catch (const std::exception& e) {

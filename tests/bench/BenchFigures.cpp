@@ -1,0 +1,48 @@
+#include "BenchFigures.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace bench {
+
+double Ms(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t m = v.size() / 2;
+  return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+double MedianOf(const std::function<double()>& run) {
+  std::vector<double> times;
+  for (int i = 0; i < kRuns; ++i) times.push_back(run());
+  return Median(std::move(times));
+}
+
+bool Report(const std::vector<Comparison>& comparisons, bool smoke) {
+  bool met = true;
+  std::printf("median of %d runs each; ratio = ours / raw SQLite\n", kRuns);
+  for (const Comparison& c : comparisons) {
+    const struct {
+      const char* name;
+      double ours, raw, goal;
+    } lines[] = {{"cold", c.ours.cold, c.raw.cold, c.goalCold},
+                 {"warm", c.ours.warm, c.raw.warm, c.goalWarm}};
+    for (const auto& l : lines) {
+      const double ratio = l.raw > 0 ? l.ours / l.raw : 0;
+      const bool ok = ratio <= l.goal;
+      met = met && ok;
+      std::printf("%-14s %s: ours %9.2f ms, raw %9.2f ms, ratio %5.2fx (goal %.1fx: %s)\n",
+                  c.label.c_str(), l.name, l.ours, l.raw, ratio, l.goal,
+                  smoke ? "not judged in --smoke"
+                  : ok  ? "met"
+                        : "NOT met");
+    }
+  }
+  return met || smoke;
+}
+
+}  // namespace bench

@@ -1,0 +1,38 @@
+// What every benchmark reports: for each piece of work, a cold and a warm figure of our layers
+// and of raw SQLite, each the median of five runs in the same process, and their ratios
+// against the goal. Cold is the first open on a fresh connection (nothing translated, prepared
+// or cached yet); warm is a repeated open on a connection that has run it before.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline constexpr int kRuns = 5;
+
+double Ms(Clock::time_point a, Clock::time_point b);
+double Median(std::vector<double> v);
+// Runs `run` kRuns times and gives the median of what it returns (its own milliseconds, so it
+// can leave its set-up out).
+double MedianOf(const std::function<double()>& run);
+
+struct Figures {
+  double cold = 0, warm = 0;  // milliseconds
+};
+
+struct Comparison {
+  std::string label;
+  Figures ours, raw;
+  double goalCold = 2, goalWarm = 2;  // ours / raw
+};
+
+// One line per figure: both times, the ratio and whether it meets its goal (not judged in a
+// smoke run). Returns false when a goal was missed.
+bool Report(const std::vector<Comparison>& comparisons, bool smoke);
+
+}  // namespace bench
