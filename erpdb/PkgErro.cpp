@@ -88,6 +88,11 @@ std::string FieldOf(const std::vector<std::string>& path) {
 }  // namespace
 
 std::string MensagemErro(std::string_view raw) {
+  // The data layer's text when a save touched no row, or more than one: the row as the screen
+  // read it is gone or has another key.
+  if (raw.find("the record was changed or deleted by another user") != std::string_view::npos)
+    return "O registro foi alterado ou excluído por outro usuário. Feche a tela e abra-a "
+           "novamente.";
   OraText e = FirstOraError(raw);
   switch (e.code) {
     case 1:

@@ -466,6 +466,9 @@ CREATE TABLE VORNA_FIN.CEP (
   CONSTRAINT FK_CEP_CIDADE FOREIGN KEY (CODIGO_CIDADE) REFERENCES CIDADE (ID_CIDADE)
 );
 
+-- Postcodes are listed by city: without it a city's list reads the whole national table.
+CREATE INDEX VORNA_FIN.IX_CEP_CIDADE ON VORNA_FIN.CEP (CODIGO_CIDADE);
+
 -- Commitments (budget lines); under the unified chart of accounts a commitment's code is also
 -- an account number.
 CREATE TABLE VORNA_GER.EMPENHO (

@@ -54,14 +54,22 @@ std::string Session::defaultSchema() const {
   return isSchema(user) ? user : std::string();
 }
 
-std::shared_ptr<const Translation> Session::translation(std::string_view sql) {
-  std::string key(sql);
-  if (auto it = translations_.find(key); it != translations_.end()) return it->second;
-  std::shared_ptr<const Translation> tr = translate(sql, *this, false);
-  if (!tr->secret.empty()) return tr;  // a password never stays in a cache
-  if (translations_.size() >= 2000) translations_.clear();
-  translations_.emplace(std::move(key), tr);
-  return tr;
+std::shared_ptr<CachedTranslation> Session::translation(std::string_view sql) {
+  constexpr std::size_t kKept = 2000;
+  if (auto it = translations_.find(sql); it != translations_.end()) {
+    recent_.splice(recent_.begin(), recent_, it->second);
+    return it->second->second;
+  }
+  auto entry = std::make_shared<CachedTranslation>();
+  entry->tr = translate(sql, *this, false);
+  if (!entry->tr->secret.empty()) return entry;  // a password never stays in a cache
+  if (recent_.size() >= kKept) {
+    translations_.erase(recent_.back().first);
+    recent_.pop_back();
+  }
+  recent_.emplace_front(std::string(sql), entry);
+  translations_.emplace(recent_.front().first, recent_.begin());
+  return entry;
 }
 
 StmtPtr Session::acquire(const std::string& sql) {
@@ -96,6 +104,7 @@ void Session::release(const std::string& sql, StmtPtr st) {
 void Session::schemaChanged() {
   catalog->clear();
   translations_.clear();
+  recent_.clear();
 }
 
 void Session::fail(int rc, const Translation* tr) {

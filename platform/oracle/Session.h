@@ -6,6 +6,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -31,6 +32,13 @@ struct DbDeleter {
 };
 using DbPtr = std::unique_ptr<sqlite3, DbDeleter>;
 
+// A translation and, once a statement of it was prepared, the description of its result
+// columns: the session caches both together, so a repeated prepare rebuilds neither.
+struct CachedTranslation {
+  std::shared_ptr<const Translation> tr;
+  std::shared_ptr<const std::vector<ColumnDesc>> columns;  // null until first described
+};
+
 class Session final : public TranslateEnv {
  public:
   Session();
@@ -43,7 +51,8 @@ class Session final : public TranslateEnv {
   std::string functionName(const FunctionDef& f) override;
   std::string defaultSchema() const override;
 
-  std::shared_ptr<const Translation> translation(std::string_view oracleSql);
+  // Kept for the 2,000 texts used last; one that carries a password is never kept.
+  std::shared_ptr<CachedTranslation> translation(std::string_view oracleSql);
   // A prepared statement of `sql`, idle from the cache or new; give it back with release().
   StmtPtr acquire(const std::string& sql);
   void release(const std::string& sql, StmtPtr st);
@@ -71,7 +80,9 @@ class Session final : public TranslateEnv {
   int blockDepth = 0;
 
  private:
-  std::unordered_map<std::string, std::shared_ptr<const Translation>> translations_;
+  using Recent = std::list<std::pair<std::string, std::shared_ptr<CachedTranslation>>>;
+  Recent recent_;                                                        // most recently used first
+  std::unordered_map<std::string_view, Recent::iterator> translations_;  // keys point into recent_
   std::unordered_map<std::string, std::vector<StmtPtr>> idle_;
   size_t idleCount_ = 0;
   std::unordered_set<std::string> functions_;  // registered functions made callable

@@ -10,10 +10,11 @@ namespace ora {
 struct Statement::Impl {
   std::shared_ptr<Connection> conn;  // the session outlives its statements
   detail::Session* s = nullptr;
+  std::shared_ptr<detail::CachedTranslation> cached;
   std::shared_ptr<const detail::Translation> tr;
   detail::StmtPtr st;
   std::vector<Value> binds;
-  std::vector<ColumnDesc> columns;
+  std::shared_ptr<const std::vector<ColumnDesc>> columns;
   bool rowPending = false, onRow = false;
   std::int64_t rows = 0;
 
@@ -28,11 +29,17 @@ struct Statement::Impl {
   void recordConstraints();
 };
 
+// The description is built once per cached translation; the column count is checked, so a
+// statement that SQLite prepared against a changed table is described again.
 void Statement::Impl::describe() {
   int n = sqlite3_column_count(st.get());
-  columns.resize(static_cast<size_t>(n));
+  if (cached->columns && cached->columns->size() == static_cast<size_t>(n)) {
+    columns = cached->columns;
+    return;
+  }
+  auto built = std::make_shared<std::vector<ColumnDesc>>(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
-    ColumnDesc& d = columns[static_cast<size_t>(i)];
+    ColumnDesc& d = (*built)[static_cast<size_t>(i)];
     d.name = sqlite3_column_name(st.get(), i);
     if (const char* decl = sqlite3_column_decltype(st.get(), i)) {
       detail::parseDeclType(decl, d);
@@ -53,6 +60,8 @@ void Statement::Impl::describe() {
     if (detail::utf8Upper(d.name) == "ROWID" && d.column.empty()) d.kind = Kind::RowId;
     if (d.column == "ROWID" || (d.kind == Kind::Unknown && d.name == "ROWID")) d.kind = Kind::RowId;
   }
+  columns = built;
+  cached->columns = std::move(built);
 }
 
 void Statement::Impl::recordConstraints() {
@@ -179,19 +188,18 @@ bool Statement::next() {
 }
 
 int Statement::columnCount() const {
-  return static_cast<int>(impl_->columns.size());
+  return impl_->columns ? static_cast<int>(impl_->columns->size()) : 0;
 }
 
 const ColumnDesc& Statement::column(int i) const {
   if (i < 0 || i >= columnCount()) throw OraError(1007, "variable not in select list");
-  return impl_->columns[static_cast<size_t>(i)];
+  return (*impl_->columns)[static_cast<size_t>(i)];
 }
 
 Value Statement::value(int i) const {
   const Impl& m = *impl_;
   if (!m.onRow) throw OraError(1002, "fetch out of sequence");
-  if (static_cast<unsigned>(i) >= m.columns.size())
-    throw OraError(1007, "variable not in select list");
+  if (i < 0 || i >= columnCount()) throw OraError(1007, "variable not in select list");
   sqlite3_stmt* st = m.st.get();
   switch (sqlite3_column_type(st, i)) {
     case SQLITE_INTEGER:
@@ -225,7 +233,8 @@ std::unique_ptr<Statement> Connection::prepare(std::string_view oracleSql) {
   auto m = std::make_unique<Statement::Impl>();
   m->conn = shared_from_this();
   m->s = &s;
-  m->tr = s.translation(oracleSql);
+  m->cached = s.translation(oracleSql);
+  m->tr = m->cached->tr;
   s.lastTranslation = m->tr->sql;
   m->binds.resize(m->tr->params.size());
   if (m->runsSql()) {

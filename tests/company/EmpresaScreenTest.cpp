@@ -178,6 +178,69 @@ TEST_F(EmpresaScreenTest, ADuplicateCodeOnInsertRollsBackWithTheTranslatedError)
   EXPECT_FALSE(f->Q_Empresa->UpdatesPending());
 }
 
+// Another user deleted the company, or gave it another code, while this screen showed it: the
+// save or the delete touches no row, the error window says so in Portuguese, nothing is written.
+TEST_F(EmpresaScreenTest, ARowChangedByAnotherUserIsRefusedInPortuguese) {
+  const std::string esperada =
+      "O registro foi alterado ou excluído por outro usuário. Feche a tela e abra-a novamente.";
+  struct Caso {
+    const char* label;
+    bool exclui;
+    const char* outroUsuario;
+  } casos[] = {
+      {"saved after a delete", false, "DELETE FROM VORNA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 9"},
+      {"saved after a new code", false,
+       "UPDATE VORNA_FIS.EMPRESA SET CODIGO_EMPRESA = 19 WHERE CODIGO_EMPRESA = 9"},
+      {"deleted after a delete", true, "DELETE FROM VORNA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 9"},
+  };
+  Direitos(0, 0, 0);
+  TF_Empresa* f = Mostra();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.label);
+    host_->execute("DELETE FROM VORNA_FIS.EMPRESA WHERE CODIGO_EMPRESA IN (9, 19)");
+    host_->execute(
+        "INSERT INTO VORNA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, UF, ID_PAIS) SELECT 9, "
+        "'Empresa Nove Ltda', UF, ID_PAIS FROM VORNA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 4");
+    // The screen reads the companies as they are now, then the other user acts.
+    f->Q_Empresa->Close();
+    f->Q_Empresa->Open();
+    ASSERT_TRUE(f->Q_Empresa->Locate("RAZAO_SOCIAL", {rtl::Variant("Empresa Nove Ltda")}));
+    auto outro = Session();
+    std::string mensagem;
+    auto janelaDeErro = [&] {
+      script->ExpectModal("F_Erro", [&](vcl::TForm&) {
+        mensagem = frame::F_Erro->Memo1->Text();
+        script->Click(frame::F_Erro->SpeedButton1);
+      });
+    };
+    if (c.exclui) {
+      outro->execute(c.outroUsuario);
+      script->ExpectBox(vcl::mtConfirmation, "Deseja excluir registro?", vcl::mrYes, vcl::mbYesNo);
+      janelaDeErro();
+      script->Click(f->B_Exclui);
+    } else {
+      script->ExpectModal("F_EmpresaDetalhe", [&](vcl::TForm&) {
+        script->Type(F_EmpresaDetalhe->DBEdit_RazaoSocial, "Empresa Nove Alterada Ltda");
+        outro->execute(c.outroUsuario);
+        janelaDeErro();
+        script->Click(F_EmpresaDetalhe->B_Grava);
+        EXPECT_FALSE(database_->InTransaction());
+        script->ExpectBox(vcl::mtConfirmation, "Dados alterados", vcl::mrNo);
+        script->Click(F_EmpresaDetalhe->B_Sair);
+      });
+      f->DBGrid1->DblClick();
+    }
+    EXPECT_TRUE(script->AllMet());
+    EXPECT_EQ(mensagem, esperada);
+    EXPECT_NE(frame::F_Erro->sMensagemTecnica.find("changed or deleted by another user"),
+              std::string::npos);
+    EXPECT_FALSE(database_->InTransaction());
+    EXPECT_EQ(host_->scalar("SELECT COUNT(*) FROM VORNA_FIS.EMPRESA WHERE RAZAO_SOCIAL LIKE "
+                            "'Empresa Nove Alterada%'"),
+              ora::Value::integer(0));
+  }
+}
+
 TEST_F(EmpresaScreenTest, ContaContabilAtivaOnlyForAnActiveLeafOfTheCompanyOrItsHeadOffice) {
   // An active leaf of company 4 alone, which neither company 1 nor its branches may use.
   host_->execute(

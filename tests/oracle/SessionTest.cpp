@@ -69,5 +69,37 @@ TEST_F(SessionTest, TextConvertsByTheSessionNls) {
   expectOraCode(*db, "SELECT TO_NUMBER('1,2,3') FROM DUAL", 1722);
 }
 
+// A statement's text is its translation's, so two statements of one text share that string
+// (and their column descriptions) exactly when the second came from the session's cache.
+TEST_F(SessionTest, TheTranslationCacheKeepsWhatIsUsedAndNeverAPassword) {
+  auto cached = [&](const std::string& sql, const ora::Statement& held) {
+    auto again = db->prepare(sql);
+    return &again->sql() == &held.sql();
+  };
+  const std::string hotSql = "SELECT ID, NOME FROM T1.EMP WHERE ID = :1";
+  const std::string onceSql = "SELECT NOME FROM T1.EMP WHERE ID = :1";
+  auto hot = db->prepare(hotSql);
+  auto once = db->prepare(onceSql);
+  {
+    auto again = db->prepare(hotSql);
+    EXPECT_EQ(&again->sql(), &hot->sql());
+    EXPECT_EQ(&again->column(1), &hot->column(1));
+    EXPECT_EQ(again->column(1).name, "NOME");
+  }
+  for (int i = 0; i < 2500; ++i) {
+    db->prepare("SELECT " + std::to_string(i) + " FROM DUAL");
+    if (i % 100 == 0) {
+      SCOPED_TRACE(i);
+      ASSERT_TRUE(cached(hotSql, *hot));
+    }
+  }
+  EXPECT_TRUE(cached(hotSql, *hot));
+  EXPECT_FALSE(cached(onceSql, *once));  // the least recently used went
+
+  const std::string roleSql = "SET ROLE VORNA_TESTE IDENTIFIED BY \"Role-Pw-1\"";
+  auto role = db->prepare(roleSql);
+  EXPECT_FALSE(cached(roleSql, *role));
+}
+
 }  // namespace
 }  // namespace oratest
