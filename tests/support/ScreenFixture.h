@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vcl/Application.h"
+#include "vcl/Builder.h"
 #include "vcl/Forms.h"
 #include "vcl/Script.h"
 
@@ -45,10 +46,7 @@ class ScreenFixture : public Base {
 
   template <class T>
   T* Add(vcl::TWinControl* parent, const std::string& name) {
-    auto* c = new T(parent->ParentForm());
-    c->SetName(name);
-    c->SetParent(parent);
-    return c;
+    return vcl::Make<T>(parent->ParentForm(), parent, name);
   }
 
   std::unique_ptr<vcl::TApplication> app;
