@@ -5,9 +5,14 @@
 #include <iostream>
 #include <map>
 
+#include "C_Filter.h"
+#include "C_Filter5.h"
+#include "C_PesquisaGlobal2.h"
+#include "C_PesquisaGlobal5.h"
 #include "HostProtocol.h"
 #include "db/Fields.h"
 #include "db/Query.h"
+#include "db/StatementTrace.h"
 #include "rtl/SysUtils.h"
 #include "vcl/DBGrids.h"
 #include "vcl/Menus.h"
@@ -17,55 +22,7 @@ namespace frame {
 
 namespace {
 
-std::string Trim(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t\r");
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
-}
-
-// First word and the rest.
-std::pair<std::string, std::string> SplitWord(const std::string& s) {
-  const auto sp = s.find(' ');
-  if (sp == std::string::npos) return {s, {}};
-  return {s.substr(0, sp), Trim(s.substr(sp + 1))};
-}
-
-// Left and right of the last occurrence of sep; right empty when sep is missing.
-std::pair<std::string, std::string> SplitLast(const std::string& s, const std::string& sep,
-                                              bool& found) {
-  const auto at = s.rfind(sep);
-  found = at != std::string::npos;
-  if (!found) return {s, {}};
-  return {Trim(s.substr(0, at)), Trim(s.substr(at + sep.size()))};
-}
-
-std::string Unescape(const std::string& s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] != '\\' || i + 1 == s.size()) {
-      out += s[i];
-      continue;
-    }
-    const char c = s[++i];
-    out += c == 'n' ? '\n' : c == 'r' ? '\r' : c == 't' ? '\t' : c;
-  }
-  return out;
-}
-
-std::string Escape(const std::string& s) {
-  std::string out;
-  for (char c : s)
-    out += c == '\n' ? "\\n" : c == '\r' ? "\\r" : c == '\t' ? "\\t" : std::string(1, c);
-  return out;
-}
-
-bool ParseBool(const std::string& s, bool& ok) {
-  ok = true;
-  if (rtl::SameText(s, "true") || rtl::SameText(s, "yes")) return true;
-  if (rtl::SameText(s, "false") || rtl::SameText(s, "no")) return false;
-  ok = false;
-  return false;
-}
+using hostscript::Escape;
 
 const std::pair<const char*, vcl::TMsgDlgType> kKinds[] = {{"warning", vcl::mtWarning},
                                                            {"error", vcl::mtError},
@@ -80,6 +37,18 @@ const char* KindName(vcl::TMsgDlgType k) {
   for (const auto& [name, kind] : kKinds)
     if (kind == k) return name;
   return "?";
+}
+
+std::string AnswerName(int result) {
+  for (const auto& [name, r] : kAnswers)
+    if (r == result) return name;
+  return std::to_string(result);
+}
+
+std::string Joined(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const std::string& p : parts) out += (out.empty() ? "" : "|") + p;
+  return out;
 }
 
 // A form by name, then its components; nullptr when any step is missing.
@@ -107,6 +76,19 @@ std::unique_ptr<bde::TQuery> Statement(const std::string& sql) {
   q->SetDatabaseName("Data_Base");
   q->SQL().Add(sql);
   return q;
+}
+
+int Number(const std::string& what, const std::string& text) {
+  const auto n = rtl::StrToIntDef(text, -1);
+  if (n < 0 || std::to_string(n) != text)
+    throw std::invalid_argument(what + " must be a whole number, not \"" + text + "\"");
+  return static_cast<int>(n);
+}
+
+frame::pgStyle Style(const std::string& text) {
+  if (text == "single") return frame::pgSingle;
+  if (text == "word-search") return frame::pgWordSearch;
+  throw std::invalid_argument("the style \"" + text + "\" is neither single nor word-search");
 }
 
 }  // namespace
@@ -151,15 +133,12 @@ THostScript::THostScript(vcl::TApplication& app, const std::string& path, THostS
     Failed("the script file " + path + " cannot be read");
     return;
   }
-  int number = 0;
-  for (std::string raw; std::getline(in, raw);) {
-    ++number;
-    const std::string text = Trim(raw);
-    if (text.empty() || text[0] == '#') continue;
-    auto [command, rest] = SplitWord(text);
+  try {
     // What follows "at unload" is the host's own part.
-    if (command == "at" && rest == "unload") break;
-    lines_.push_back({number, command, rest});
+    lines_ = hostscript::ParseScript(in).Plugin;
+  } catch (const hostscript::TSyntaxError& e) {
+    current_ = e.Line();
+    Failed(e.what());
   }
 }
 
@@ -179,11 +158,16 @@ bool THostScript::Check(bool ok, const std::string& message) {
   return ok;
 }
 
+bool THostScript::CheckText(const std::string& what, const std::string& got,
+                            const hostscript::TArg& want) {
+  return Check(want.Matches(got), what + " \"" + Escape(got) + "\", not " + want.Describe());
+}
+
 void THostScript::Event(const std::string& name) {
   if (!failure_.empty()) return;
   const Line* l = Next();
-  if (l && l->command == "at") {
-    if (l->rest != name) return;
+  if (l && l->Is("at")) {
+    if (l->Args[0] != name) return;
     ++next_;
   }
   RunFree();
@@ -191,20 +175,17 @@ void THostScript::Event(const std::string& name) {
 
 void THostScript::RunFree() {
   while (const Line* l = Next()) {
-    if (!failure_.empty() || l->command == "at" || l->command == "expect-box") return;
-    current_ = l->number;
-    if (l->command == "wait-form") {
+    if (!failure_.empty() || l->Is("at") || l->Is("expect-box")) return;
+    current_ = l->Number;
+    if (l->Is("wait-form")) {
       // A modeless form already on the screen is acted on now; a modal one when it shows.
-      auto* form = l->rest == "*" ? vcl::Screen().ActiveForm()
-                                  : dynamic_cast<vcl::TForm*>(Lookup(app_, l->rest));
+      const std::string& name = l->Args[0];
+      auto* form =
+          name == "*" ? vcl::Screen().ActiveForm() : dynamic_cast<vcl::TForm*>(Lookup(app_, name));
       if (!form || !form->Visible() || form->Modal()) return;
       ++next_;
       RunBlock(*form, nullptr);
       continue;
-    }
-    if (l->command == "close") {
-      Failed("\"close " + l->rest + "\" without a \"wait-form\" before it");
-      return;
     }
     ++next_;
     Execute(*l);
@@ -215,11 +196,12 @@ void THostScript::RunBlock(vcl::TForm& form, vcl::TModalFrame* frame) {
   const std::string name = form.Name();
   while (const Line* l = Next()) {
     if (!failure_.empty()) return;
-    current_ = l->number;
-    if (l->command == "close") {
+    current_ = l->Number;
+    if (l->Is("close")) {
       ++next_;
-      Check(l->rest == "*" || rtl::SameText(l->rest, name),
-            "\"close " + l->rest + "\" while \"" + name + "\" is the form being acted on");
+      const std::string& closing = l->Args[0];
+      Check(closing == "*" || rtl::SameText(closing, name),
+            "\"close " + closing + "\" while \"" + name + "\" is the form being acted on");
       if (frame) {
         if (!frame->Done) {
           if (form.ModalResult() == vcl::mrNone) script_->CloseWindow(&form);
@@ -231,11 +213,12 @@ void THostScript::RunBlock(vcl::TForm& form, vcl::TModalFrame* frame) {
       }
       return;
     }
-    if (l->command == "at" || l->command == "wait-form" || l->command == "expect-box") {
-      Failed(l->command == "at" ? "the form \"" + name + "\" is still open at \"at " + l->rest +
-                                      "\" (a \"close " + name + "\" is missing)"
-             : l->command == "wait-form" ? "the form \"" + l->rest + "\" did not show"
-                                         : "the box \"" + l->rest + "\" did not come");
+    if (l->Is("at") || l->Is("wait-form") || l->Is("expect-box")) {
+      const std::string& arg = l->Args[0];
+      Failed(l->Is("at") ? "the form \"" + name + "\" is still open at \"at " + arg +
+                               "\" (a \"close " + name + "\" is missing)"
+             : l->Is("wait-form") ? "the form \"" + arg + "\" did not show"
+                                  : "the box \"" + l->Args[1] + "\" did not come");
       return;
     }
     ++next_;
@@ -252,29 +235,43 @@ int THostScript::Box(const vcl::TMessageBoxRequest& r) {
   const std::string seen = std::string(KindName(r.Kind)) + " box \"" + Escape(r.Text) + "\"";
   if (!failure_.empty()) return fallback;
   const Line* l = Next();
-  if (!l || l->command != "expect-box") {
+  if (!l || !l->Is("expect-box")) {
     Failed("unexpected " + seen);
     return fallback;
   }
   ++next_;
   const int saved = current_;
-  current_ = l->number;
-  auto [kind, boxText] = SplitWord(l->rest);
-  bool arrow = false;
-  auto [text, answerName] = SplitLast(boxText, "->", arrow);
+  current_ = l->Number;
+  const std::string &kind = l->Args[0], &text = l->Args[1], &answerName = l->Args[2];
   int answer = vcl::mrNone;
   for (const auto& [n, a] : kAnswers)
     if (rtl::SameText(n, answerName)) answer = a;
-  bool ok = Check(arrow && answer != vcl::mrNone,
+  bool ok = Check(answer != vcl::mrNone,
                   "expect-box needs \"KIND TEXT -> ANSWER\" with ANSWER one of OK, Cancel, Yes, "
                   "No, Abort, Retry, Ignore");
   ok = ok &&
        Check(rtl::SameText(kind, KindName(r.Kind)), "expected a " + kind + " box, got the " + seen);
-  ok = ok && Check(r.Text.find(Unescape(text)) != std::string::npos,
-                   "expected a box with \"" + text + "\", got the " + seen);
+  ok = ok && Check(r.Text.find(text) != std::string::npos,
+                   "expected a box with \"" + Escape(text) + "\", got the " + seen);
   bool isButton = false;
   for (const auto& b : r.ButtonCaptions) isButton = isButton || b.first == answer;
   ok = ok && Check(isButton, "\"" + answerName + "\" is not a button of the " + seen);
+  // The lines that describe this box further come with it.
+  for (const Line* more = Next();
+       ok && more && (more->Is("expect-box-caption") || more->Is("expect-box-buttons"));
+       more = Next()) {
+    ++next_;
+    current_ = more->Number;
+    if (more->Is("expect-box-caption")) {
+      ok = CheckText("the " + seen + " has the caption", r.Caption, more->Args.Arg(0));
+    } else {
+      std::vector<std::string> buttons;
+      for (const auto& b : r.ButtonCaptions) buttons.push_back(AnswerName(b.first));
+      const std::string got = Joined(buttons);
+      ok = Check(got == more->Args[0],
+                 "the " + seen + " has the buttons \"" + got + "\", not \"" + more->Args[0] + "\"");
+    }
+  }
   current_ = saved;
   return ok ? answer : fallback;
 }
@@ -282,8 +279,8 @@ int THostScript::Box(const vcl::TMessageBoxRequest& r) {
 void THostScript::Modal(vcl::TModalFrame& frame) {
   vcl::TForm& form = *frame.Form;
   const Line* l = Next();
-  const bool expected = failure_.empty() && l && l->command == "wait-form" &&
-                        (l->rest == "*" || rtl::SameText(l->rest, form.Name()));
+  const bool expected = failure_.empty() && l && l->Is("wait-form") &&
+                        (l->Args[0] == "*" || rtl::SameText(l->Args[0], form.Name()));
   if (!expected) {
     Failed("unexpected modal form \"" + form.Name() + "\"");
     form.SetModalResult(vcl::mrCancel);
@@ -304,183 +301,364 @@ void THostScript::Modal(vcl::TModalFrame& frame) {
 }
 
 void THostScript::Execute(const Line& l) {
-  current_ = l.number;
-  const std::string& c = l.command;
-  auto [path, arg] = SplitWord(l.rest);
-  const std::string text = Unescape(arg);
+  current_ = l.Number;
   try {
-    if (c == "click") {
-      rtl::TComponent* target = script_->Find(path);
-      if (auto* item = dynamic_cast<vcl::TMenuItem*>(target))
-        script_->Click(item);
-      else if (auto* control = dynamic_cast<vcl::TControl*>(target))
-        script_->Click(control);
-      else if (target)
-        Failed("\"" + path + "\" cannot be clicked");
-    } else if (c == "type") {
-      script_->Type(script_->Get<vcl::TWinControl>(path), text);
-    } else if (c == "press") {
-      const vcl::TShortCut sc = vcl::TextToShortCut(arg);
-      if (!Check(sc != vcl::scNone, "\"" + arg + "\" is not a key")) return;
-      vcl::TShiftState shift = 0;
-      if (sc & vcl::scShift) shift |= vcl::ssShift;
-      if (sc & vcl::scCtrl) shift |= vcl::ssCtrl;
-      if (sc & vcl::scAlt) shift |= vcl::ssAlt;
-      script_->PressOn(script_->Get<vcl::TWinControl>(path), static_cast<vcl::Word>(sc & 0x1FFF),
-                       shift);
-    } else if (c == "expect-caption") {
-      const std::string got = script_->Caption(path);
-      Check(got == text, path + " has the caption \"" + got + "\", not \"" + text + "\"");
-    } else if (c == "expect-text") {
-      const std::string got = script_->Text(path);
-      Check(got == text, path + " shows \"" + Escape(got) + "\", not \"" + arg + "\"");
-    } else if (c == "expect-enabled" || c == "expect-visible") {
-      bool ok = false;
-      const bool want = ParseBool(arg, ok);
-      if (!Check(ok, c + " needs true or false")) return;
-      const bool got = c == "expect-enabled" ? script_->Enabled(path) : script_->Visible(path);
-      Check(got == want, path + (c == "expect-enabled" ? " is " : " is ") + (got ? "" : "not ") +
-                             (c == "expect-enabled" ? "enabled" : "visible"));
-    } else if (c == "expect-clipboard") {
-      const std::string want = Unescape(l.rest);
-      Check(clipboard_ == want,
-            "the clipboard holds \"" + Escape(clipboard_) + "\", not \"" + l.rest + "\"");
-    } else if (c == "expect-rows") {
-      auto* ds = dynamic_cast<bde::TDataSet*>(script_->Find(path));
-      if (!Check(ds != nullptr, "\"" + path + "\" is not a dataset")) return;
-      Check(std::to_string(ds->RecordCount()) == arg,
-            path + " has " + std::to_string(ds->RecordCount()) + " rows, not " + arg);
-    } else if (c == "expect-absent" || c == "expect-present") {
-      const bool present = Lookup(app_, l.rest) != nullptr;
-      Check(present == (c == "expect-present"),
-            "\"" + l.rest + "\" is " + (present ? "still there" : "not there"));
-    } else if (c == "expect-param" || c == "expect-param-count" || c == "expect-language") {
-      const rtl::TStringList* list = frame_.DatabaseParams ? frame_.DatabaseParams() : nullptr;
-      if (!Check(list != nullptr, "the data module is gone")) return;
-      const rtl::TStringList& params = *list;
-      if (c == "expect-param-count") {
-        Check(std::to_string(params.Count()) == l.rest,
-              "Data_Base has " + std::to_string(params.Count()) + " parameters, not " + l.rest);
-      } else if (c == "expect-language") {
-        const int got = frame_.ActiveLanguage();
-        Check(std::to_string(got) == l.rest,
-              "the active language is " + std::to_string(got) + ", not " + l.rest);
-      } else {
-        bool eq = false;
-        auto [name, want] = SplitLast(l.rest, "=", eq);
-        if (!Check(eq, "expect-param needs NAME = VALUE")) return;
-        const std::string got = params.Values(name);
-        Check(got == want, "the parameter " + name + " is \"" + got + "\", not \"" + want + "\"");
-      }
-    } else if (c == "sql") {
-      Statement(l.rest)->ExecSQL();
-    } else if (c == "expect-sql") {
-      bool eq = false;
-      auto [sql, want] = SplitLast(l.rest, " = ", eq);
-      if (!Check(eq, "expect-sql needs STATEMENT = VALUE")) return;
-      auto q = Statement(sql);
-      q->Open();
-      const std::string got = q->IsEmpty() ? std::string() : q->Fields(0)->AsString();
-      Check(got == want, "the statement gives \"" + got + "\", not \"" + want + "\"");
-    } else if (c == "raise-sql") {
-      // As an event handler's failure reaches the application: its exception handler.
-      try {
-        Statement(l.rest)->ExecSQL();
-        Failed("the statement did not fail");
-      } catch (const std::exception& e) {
-        app_.HandleException(nullptr, e);
-      }
-    } else if (c == "raise") {
-      app_.HandleException(nullptr, rtl::Exception(Unescape(l.rest)));
-    } else if (c == "screenshot") {
-      vcl::TForm* form = script_->ActiveForm();
-      if (Check(form != nullptr, "no form is on the screen")) script_->RenderPng(*form, l.rest);
-    } else if (c == "outline") {
-      auto* form =
-          l.rest == "*" ? script_->ActiveForm() : dynamic_cast<vcl::TForm*>(script_->Find(l.rest));
-      if (form) std::cout << script_->Outline(*form) << std::flush;
-    } else if (c == "echo") {
-      std::cout << l.rest << std::endl;
-    } else if (!ExecuteData(c, l.rest)) {
-      Failed("unknown command \"" + c + "\"");
-    }
+    Run(l);
   } catch (const std::exception& e) {
-    Failed("\"" + c + "\" failed: " + e.what());
+    Failed("\"" + std::string(l.Command->Name) + "\" failed: " + e.what());
   }
 }
 
-bool THostScript::ExecuteData(const std::string& c, const std::string& rest) {
-  auto [path, arg] = SplitWord(rest);
-  // DATASET FIELD TEXT: the field of the dataset's current row, and the text after it.
-  auto field = [&](std::string& text) -> bde::TField* {
-    auto [name, value] = SplitWord(arg);
-    text = Unescape(value);
-    auto* ds = dynamic_cast<bde::TDataSet*>(script_->Find(path));
-    if (!Check(ds != nullptr, "\"" + path + "\" is not a dataset")) return nullptr;
-    bde::TField* f = ds->FindField(name);
-    Check(f != nullptr, path + " has no field " + name);
-    return f;
-  };
-  std::string text;
-  if (c == "dblclick") {
-    if (auto* control = script_->Get<vcl::TControl>(rest)) script_->DoubleClick(control);
-  } else if (c == "click-title") {
-    if (auto* grid = script_->Get<vcl::TCustomDBGrid>(path)) script_->ClickTitle(grid, arg);
-  } else if (c == "expect-columns") {
-    auto* grid = script_->Get<vcl::TCustomDBGrid>(path);
-    if (!grid) return true;
-    std::string got;
-    for (const std::string& t : script_->GridColumns(grid)) got += (got.empty() ? "" : "|") + t;
-    Check(got == arg, path + " shows the columns \"" + got + "\", not \"" + arg + "\"");
-  } else if (c == "locate") {
-    bde::TField* f = field(text);
-    if (!f) return true;
-    // A number is looked for as a number, so "3" finds 3.
-    const rtl::Variant key = dynamic_cast<bde::TNumericField*>(f)
-                                 ? rtl::Variant(rtl::StrToFloat(text))
-                                 : rtl::Variant(text);
-    Check(f->DataSet()->Locate(f->FieldName(), {key}),
-          path + " has no row with " + f->FieldName() + " " + text);
-    app_.Idle();
-  } else if (c == "set-field") {
-    if (bde::TField* f = field(text)) f->SetAsString(text);
-  } else if (c == "expect-field" || c == "expect-format" || c == "expect-mask") {
-    bde::TField* f = field(text);
-    if (!f) return true;
-    std::string got;
-    if (c == "expect-field") {
-      got = f->DisplayText();
-    } else if (c == "expect-mask") {
-      got = f->EditMask();
-    } else if (auto* n = dynamic_cast<bde::TNumericField*>(f)) {
-      got = n->DisplayFormat();
-    } else if (auto* d = dynamic_cast<bde::TDateTimeField*>(f)) {
-      got = d->DisplayFormat();
-    }
-    const char* what = c == "expect-field"  ? " shows \""
-                       : c == "expect-mask" ? " has the mask \""
-                                            : " has the format \"";
-    Check(got == text,
-          path + "." + f->FieldName() + what + Escape(got) + "\", not \"" + Escape(text) + "\"");
-  } else if (c == "expect-call") {
-    bool eq = false;
-    auto [question, want] = SplitLast(arg, " = ", eq);
-    if (!Check(eq, "expect-call needs NAME ARG = VALUE")) return true;
-    const auto call = Calls().find(path);
-    if (!Check(call != Calls().end(), "the plug-in answers no call \"" + path + "\"")) return true;
-    const std::string got = call->second(question);
-    Check(got == want, path + " " + question + " gives \"" + got + "\", not \"" + want + "\"");
-  } else {
-    return false;
+// The order of the lines: reached here, each stands where it does not belong.
+
+void THostScript::At(const Args& a) {
+  Failed("\"at " + a[0] + "\" inside a form's lines");
+}
+
+void THostScript::WaitForm(const Args& a) {
+  Failed("the form \"" + a[0] + "\" did not show");
+}
+
+void THostScript::Close(const Args& a) {
+  Failed("\"close " + a[0] + "\" without a \"wait-form\" before it");
+}
+
+void THostScript::ExpectBox(const Args& a) {
+  Failed("the box \"" + a[1] + "\" did not come");
+}
+
+void THostScript::ExpectBoxCaption(const Args&) {
+  Failed("\"expect-box-caption\" belongs right after an \"expect-box\"");
+}
+
+void THostScript::ExpectBoxButtons(const Args&) {
+  Failed("\"expect-box-buttons\" belongs right after an \"expect-box\"");
+}
+
+// Acting on controls.
+
+void THostScript::Click(const Args& a) {
+  rtl::TComponent* target = script_->Find(a[0]);
+  if (auto* item = dynamic_cast<vcl::TMenuItem*>(target))
+    script_->Click(item);
+  else if (auto* control = dynamic_cast<vcl::TControl*>(target))
+    script_->Click(control);
+  else if (target)
+    Failed("\"" + a[0] + "\" cannot be clicked");
+}
+
+void THostScript::DblClick(const Args& a) {
+  if (auto* control = script_->Get<vcl::TControl>(a[0])) script_->DoubleClick(control);
+}
+
+void THostScript::ClickTitle(const Args& a) {
+  if (auto* grid = script_->Get<vcl::TCustomDBGrid>(a[0])) script_->ClickTitle(grid, a[1]);
+}
+
+void THostScript::Type(const Args& a) {
+  if (auto* control = script_->Get<vcl::TWinControl>(a[0])) script_->Type(control, a[1]);
+}
+
+void THostScript::Press(const Args& a) {
+  const vcl::TShortCut sc = vcl::TextToShortCut(a[1]);
+  if (!Check(sc != vcl::scNone, "\"" + a[1] + "\" is not a key")) return;
+  vcl::TShiftState shift = 0;
+  if (sc & vcl::scShift) shift |= vcl::ssShift;
+  if (sc & vcl::scCtrl) shift |= vcl::ssCtrl;
+  if (sc & vcl::scAlt) shift |= vcl::ssAlt;
+  if (auto* control = script_->Get<vcl::TWinControl>(a[0]))
+    script_->PressOn(control, static_cast<vcl::Word>(sc & 0x1FFF), shift);
+}
+
+// What a person reads.
+
+void THostScript::ExpectCaption(const Args& a) {
+  CheckText(a[0] + " has the caption", script_->Caption(a[0]), a.Arg(1));
+}
+
+void THostScript::ExpectText(const Args& a) {
+  CheckText(a[0] + " shows", script_->Text(a[0]), a.Arg(1));
+}
+
+void THostScript::ExpectHint(const Args& a) {
+  CheckText(a[0] + " has the hint", script_->Hint(a[0]), a.Arg(1));
+}
+
+void THostScript::ExpectEnabled(const Args& a) {
+  const bool want = hostscript::ParseBool(a[1]);
+  const bool got = script_->Enabled(a[0]);
+  Check(got == want, a[0] + " is " + (got ? "" : "not ") + "enabled");
+}
+
+void THostScript::ExpectVisible(const Args& a) {
+  const bool want = hostscript::ParseBool(a[1]);
+  const bool got = script_->Visible(a[0]);
+  Check(got == want, a[0] + " is " + (got ? "" : "not ") + "visible");
+}
+
+void THostScript::ExpectFocus(const Args& a) {
+  auto* control = script_->Get<vcl::TWinControl>(a[0]);
+  if (!control) return;
+  vcl::TForm* form = control->ParentForm();
+  vcl::TWinControl* focused = form ? form->ActiveControl() : nullptr;
+  Check(focused == control, "the focus is on " +
+                                (focused ? "\"" + focused->Name() + "\"" : std::string("nothing")) +
+                                ", not on " + a[0]);
+}
+
+void THostScript::ExpectItems(const Args& a) {
+  const std::string got = Joined(script_->Items(a[0]));
+  Check(got == a[1], a[0] + " holds the items \"" + got + "\", not \"" + a[1] + "\"");
+}
+
+void THostScript::ExpectClipboard(const Args& a) {
+  CheckText("the clipboard holds", clipboard_, a.Arg(0));
+}
+
+void THostScript::ExpectPresent(const Args& a) {
+  Check(Lookup(app_, a[0]) != nullptr, "\"" + a[0] + "\" is not there");
+}
+
+void THostScript::ExpectAbsent(const Args& a) {
+  Check(Lookup(app_, a[0]) == nullptr, "\"" + a[0] + "\" is still there");
+}
+
+// Grids.
+
+void THostScript::ExpectColumns(const Args& a) {
+  auto* grid = script_->Get<vcl::TCustomDBGrid>(a[0]);
+  if (!grid) return;
+  const std::string got = Joined(script_->GridColumns(grid));
+  Check(got == a[1], a[0] + " shows the columns \"" + got + "\", not \"" + a[1] + "\"");
+}
+
+void THostScript::ExpectColumnWidths(const Args& a) {
+  auto* grid = script_->Get<vcl::TCustomDBGrid>(a[0]);
+  if (!grid) return;
+  std::vector<std::string> widths;
+  for (int w : script_->GridColumnWidths(grid)) widths.push_back(std::to_string(w));
+  const std::string got = Joined(widths);
+  Check(got == a[1], a[0] + " has the column widths \"" + got + "\", not \"" + a[1] + "\"");
+}
+
+void THostScript::ExpectTitleAlignments(const Args& a) {
+  auto* grid = script_->Get<vcl::TCustomDBGrid>(a[0]);
+  if (!grid) return;
+  std::vector<std::string> names;
+  for (bde::TAlignment al : script_->GridTitleAlignments(grid))
+    names.push_back(al == bde::taRightJustify ? "right" : al == bde::taCenter ? "center" : "left");
+  const std::string got = Joined(names);
+  Check(got == a[1], a[0] + " has the title alignments \"" + got + "\", not \"" + a[1] + "\"");
+}
+
+void THostScript::ExpectFooter(const Args& a) {
+  auto* grid = script_->Get<vcl::TCustomDBGrid>(a[0]);
+  if (!grid) return;
+  if (auto got = script_->GridFooter(grid, a[1]))
+    CheckText(a[0] + " has the footer under \"" + a[1] + "\"", *got, a.Arg(2));
+}
+
+// Datasets.
+
+bde::TField* THostScript::DataSetField(const std::string& dataset, const std::string& field) {
+  auto* ds = dynamic_cast<bde::TDataSet*>(script_->Find(dataset));
+  if (!Check(ds != nullptr, "\"" + dataset + "\" is not a dataset")) return nullptr;
+  bde::TField* f = ds->FindField(field);
+  Check(f != nullptr, dataset + " has no field " + field);
+  return f;
+}
+
+void THostScript::ExpectRows(const Args& a) {
+  auto* ds = dynamic_cast<bde::TDataSet*>(script_->Find(a[0]));
+  if (!Check(ds != nullptr, "\"" + a[0] + "\" is not a dataset")) return;
+  Check(std::to_string(ds->RecordCount()) == a[1],
+        a[0] + " has " + std::to_string(ds->RecordCount()) + " rows, not " + a[1]);
+}
+
+void THostScript::Locate(const Args& a) {
+  bde::TField* f = DataSetField(a[0], a[1]);
+  if (!f) return;
+  // A number is looked for as a number, so "3" finds 3.
+  const rtl::Variant key = dynamic_cast<bde::TNumericField*>(f)
+                               ? rtl::Variant(rtl::StrToFloat(a[2]))
+                               : rtl::Variant(a[2]);
+  Check(f->DataSet()->Locate(f->FieldName(), {key}),
+        a[0] + " has no row with " + f->FieldName() + " " + a[2]);
+  app_.Idle();
+}
+
+void THostScript::SetField(const Args& a) {
+  if (bde::TField* f = DataSetField(a[0], a[1])) f->SetAsString(a[2]);
+}
+
+void THostScript::ExpectField(const Args& a) {
+  if (bde::TField* f = DataSetField(a[0], a[1]))
+    CheckText(a[0] + "." + f->FieldName() + " shows", f->DisplayText(), a.Arg(2));
+}
+
+void THostScript::ExpectFormat(const Args& a) {
+  bde::TField* f = DataSetField(a[0], a[1]);
+  if (!f) return;
+  std::string got;
+  if (auto* n = dynamic_cast<bde::TNumericField*>(f))
+    got = n->DisplayFormat();
+  else if (auto* d = dynamic_cast<bde::TDateTimeField*>(f))
+    got = d->DisplayFormat();
+  Check(got == a[2], a[0] + "." + f->FieldName() + " has the format \"" + Escape(got) +
+                         "\", not \"" + Escape(a[2]) + "\"");
+}
+
+void THostScript::ExpectMask(const Args& a) {
+  if (bde::TField* f = DataSetField(a[0], a[1]))
+    Check(f->EditMask() == a[2], a[0] + "." + f->FieldName() + " has the mask \"" +
+                                     Escape(f->EditMask()) + "\", not \"" + Escape(a[2]) + "\"");
+}
+
+// The library's session and the plug-in's questions.
+
+void THostScript::ExpectParam(const Args& a) {
+  const rtl::TStringList* params = frame_.DatabaseParams ? frame_.DatabaseParams() : nullptr;
+  if (!Check(params != nullptr, "the data module is gone")) return;
+  const std::string got = params->Values(a[0]);
+  Check(got == a[1], "the parameter " + a[0] + " is \"" + got + "\", not \"" + a[1] + "\"");
+}
+
+void THostScript::ExpectParamCount(const Args& a) {
+  const rtl::TStringList* params = frame_.DatabaseParams ? frame_.DatabaseParams() : nullptr;
+  if (!Check(params != nullptr, "the data module is gone")) return;
+  Check(std::to_string(params->Count()) == a[0],
+        "Data_Base has " + std::to_string(params->Count()) + " parameters, not " + a[0]);
+}
+
+void THostScript::ExpectLanguage(const Args& a) {
+  const rtl::TStringList* params = frame_.DatabaseParams ? frame_.DatabaseParams() : nullptr;
+  if (!Check(params != nullptr, "the data module is gone")) return;
+  const int got = frame_.ActiveLanguage();
+  Check(std::to_string(got) == a[0],
+        "the active language is " + std::to_string(got) + ", not " + a[0]);
+}
+
+void THostScript::ExpectCall(const Args& a) {
+  const auto call = Calls().find(a[0]);
+  if (!Check(call != Calls().end(), "the plug-in answers no call \"" + a[0] + "\"")) return;
+  const std::string got = call->second(a[1]);
+  Check(got == a[2], a[0] + " " + a[1] + " gives \"" + got + "\", not \"" + a[2] + "\"");
+}
+
+// The shared dialogs, as a screen opens them: the lines after the command act in the dialog.
+
+void THostScript::OpenLookup2(const Args& a) {
+  auto* lookup = script_->Get<TF_PesquisaGlobal2>("F_PesquisaGlobal2");
+  if (!lookup) return;
+  result_.reset();
+  result_ = lookup->Open(a[4], Number("RESULT", a[0]), Number("FIELD", a[1]),
+                         Number("OPERATOR", a[2]), Style(a[3]));
+}
+
+void THostScript::OpenLookup5(const Args& a) {
+  auto* lookup = script_->Get<TF_PesquisaGlobal5>("F_PesquisaGlobal5");
+  if (!lookup) return;
+  result_.reset();
+  result_ = lookup->Open(a[5], Number("RESULT", a[0]), Number("FIELD", a[1]),
+                         Number("OPERATOR", a[2]), Style(a[3]), a[4]);
+}
+
+void THostScript::OpenDialog(const Args& a) {
+  std::unique_ptr<vcl::TForm> dialog;
+  if (a[0] == "TFilter")
+    dialog.reset(vcl::NewForm<TFilter>(&app_));
+  else if (a[0] == "TFilter5")
+    dialog.reset(vcl::NewForm<TFilter5>(&app_));
+  else
+    throw std::invalid_argument("\"" + a[0] + "\" is neither TFilter nor TFilter5");
+  result_.reset();
+  result_ = rtl::Variant(AnswerName(dialog->ShowModal()));
+}
+
+void THostScript::ExpectResult(const Args& a) {
+  if (!Check(result_.has_value(), "no dialog was opened")) return;
+  CheckText("the dialog gave", result_->ToString(), a.Arg(0));
+}
+
+void THostScript::ExpectResultNull(const Args& a) {
+  if (!Check(result_.has_value(), "no dialog was opened")) return;
+  const bool want = hostscript::ParseBool(a[0]);
+  Check(result_->IsNull() == want,
+        std::string("the dialog gave ") +
+            (result_->IsNull() ? "Null" : "\"" + result_->ToString() + "\""));
+}
+
+// Statements, run on "Data_Base".
+
+void THostScript::Sql(const Args& a) {
+  Statement(a[0])->ExecSQL();
+}
+
+void THostScript::ExpectSql(const Args& a) {
+  auto q = Statement(a[0]);
+  q->Open();
+  const std::string got = q->IsEmpty() ? std::string() : q->Fields(0)->AsString();
+  CheckText("the statement gives", got, a.Arg(1));
+}
+
+void THostScript::RaiseSql(const Args& a) {
+  // As an event handler's failure reaches the application: its exception handler.
+  try {
+    Statement(a[0])->ExecSQL();
+    Failed("the statement did not fail");
+  } catch (const std::exception& e) {
+    app_.HandleException(nullptr, e);
   }
-  return true;
+}
+
+void THostScript::TraceSql(const Args&) {
+  bde::StartStatementTrace();
+  traceChecked_ = 0;
+}
+
+void THostScript::ExpectTrace(const Args& a) {
+  const std::vector<std::string>& trace = bde::StatementTrace();
+  if (!Check(traceChecked_ < trace.size(), "the trace holds no statement after the " +
+                                               std::to_string(traceChecked_) + " checked, not " +
+                                               a.Arg(0).Describe()))
+    return;
+  CheckText("statement " + std::to_string(traceChecked_ + 1) + " of the trace is",
+            trace[traceChecked_], a.Arg(0));
+  ++traceChecked_;
+}
+
+void THostScript::ExpectTraceCount(const Args& a) {
+  const std::size_t n = bde::StatementTrace().size();
+  Check(std::to_string(n) == a[0],
+        "the trace holds " + std::to_string(n) + " statements, not " + a[0]);
+}
+
+// The rest.
+
+void THostScript::Raise(const Args& a) {
+  app_.HandleException(nullptr, rtl::Exception(a[0]));
+}
+
+void THostScript::Screenshot(const Args& a) {
+  vcl::TForm* form = script_->ActiveForm();
+  if (Check(form != nullptr, "no form is on the screen")) script_->RenderPng(*form, a[0]);
+}
+
+void THostScript::Outline(const Args& a) {
+  auto* form = a[0] == "*" ? script_->ActiveForm() : dynamic_cast<vcl::TForm*>(script_->Find(a[0]));
+  if (form) std::cout << script_->Outline(*form) << std::flush;
+}
+
+void THostScript::Echo(const Args& a) {
+  std::cout << a[0] << std::endl;
 }
 
 void THostScript::Finish() {
+  bde::StopStatementTrace();
   if (failure_.empty())
     if (const Line* l = Next()) {
-      current_ = l->number;
-      Failed("never reached: \"" + l->command + " " + l->rest + "\"");
+      current_ = l->Number;
+      Failed("never reached: \"" + l->Source + "\"");
     }
   if (failure_.empty()) setenv(hostproto::kHostScriptResult, "ok", 1);
 }

@@ -1,15 +1,18 @@
 // erp-host's script mode, on the plug-in's side. The host cannot reach the plug-in's own
 // screen layer (each plug-in links its own), so it names the script file in the environment
-// before loading; the lifecycle runs the file's lines here, in the plug-in's application. See
-// docs/erp-host-script.md for the language.
+// before loading; the lifecycle runs the file's lines here, in the plug-in's application. The
+// language (its commands and its parser) is ScriptLanguage.h's; see docs/erp-host-script.md.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ScriptLanguage.h"
 #include "rtl/Classes.h"
+#include "rtl/Variant.h"
 #include "vcl/Application.h"
 #include "vcl/Script.h"
 
@@ -17,7 +20,7 @@ namespace frame {
 
 // A question a script may put to the plug-in's code where no control shows the answer
 // ("expect-call NAME ARG = VALUE"): the plug-in registers NAME with a function that answers
-// ARG as text. Registered at load; a name registered again replaces the first.
+// ARG as text, from its unit list. A name registered again replaces the first.
 using TScriptCall = std::function<std::string(const std::string& arg)>;
 void RegisterScriptCall(const std::string& name, TScriptCall call);
 void UnregisterScriptCall(const std::string& name);
@@ -30,11 +33,11 @@ struct THostScriptFrame {
   std::function<int()> ActiveLanguage;
 };
 
-class THostScript {
+class THostScript : private hostscript::TRunner {
  public:
   // Installs itself as the application's interaction service until destroyed.
   THostScript(vcl::TApplication& app, const std::string& path, THostScriptFrame frame);
-  ~THostScript();
+  ~THostScript() override;
   THostScript(const THostScript&) = delete;
   THostScript& operator=(const THostScript&) = delete;
 
@@ -43,24 +46,77 @@ class THostScript {
   void Event(const std::string& name);
   // Lines never reached are a failure; the result goes to the host.
   void Finish();
+  // The first failure as "line N: what failed"; empty while all holds.
+  const std::string& Failure() const { return failure_; }
 
  private:
   class Service;
-  struct Line {
-    int number = 0;
-    std::string command;
-    std::string rest;
-  };
+  using Line = hostscript::TLine;
+  using Args = hostscript::TArgs;
+
   void RunFree();
   void RunBlock(vcl::TForm& form, vcl::TModalFrame* frame);
   void Execute(const Line& l);
-  // The grid and dataset commands and the plug-in's questions; false for any other command.
-  bool ExecuteData(const std::string& c, const std::string& rest);
   int Box(const vcl::TMessageBoxRequest& r);
   void Modal(vcl::TModalFrame& frame);
   void Failed(const std::string& message);
   bool Check(bool ok, const std::string& message);
+  // A text expectation: `got` against the argument, the failure naming `what`.
+  bool CheckText(const std::string& what, const std::string& got, const hostscript::TArg& want);
   const Line* Next() const { return next_ < lines_.size() ? &lines_[next_] : nullptr; }
+  bde::TField* DataSetField(const std::string& dataset, const std::string& field);
+
+  // The commands (ScriptLanguage.h's table binds them).
+  void At(const Args&) override;
+  void WaitForm(const Args&) override;
+  void Close(const Args&) override;
+  void ExpectBox(const Args&) override;
+  void ExpectBoxCaption(const Args&) override;
+  void ExpectBoxButtons(const Args&) override;
+  void Click(const Args&) override;
+  void DblClick(const Args&) override;
+  void ClickTitle(const Args&) override;
+  void Type(const Args&) override;
+  void Press(const Args&) override;
+  void ExpectCaption(const Args&) override;
+  void ExpectText(const Args&) override;
+  void ExpectHint(const Args&) override;
+  void ExpectEnabled(const Args&) override;
+  void ExpectVisible(const Args&) override;
+  void ExpectFocus(const Args&) override;
+  void ExpectItems(const Args&) override;
+  void ExpectClipboard(const Args&) override;
+  void ExpectPresent(const Args&) override;
+  void ExpectAbsent(const Args&) override;
+  void ExpectColumns(const Args&) override;
+  void ExpectColumnWidths(const Args&) override;
+  void ExpectTitleAlignments(const Args&) override;
+  void ExpectFooter(const Args&) override;
+  void ExpectRows(const Args&) override;
+  void Locate(const Args&) override;
+  void SetField(const Args&) override;
+  void ExpectField(const Args&) override;
+  void ExpectFormat(const Args&) override;
+  void ExpectMask(const Args&) override;
+  void ExpectParam(const Args&) override;
+  void ExpectParamCount(const Args&) override;
+  void ExpectLanguage(const Args&) override;
+  void ExpectCall(const Args&) override;
+  void OpenLookup2(const Args&) override;
+  void OpenLookup5(const Args&) override;
+  void OpenDialog(const Args&) override;
+  void ExpectResult(const Args&) override;
+  void ExpectResultNull(const Args&) override;
+  void Sql(const Args&) override;
+  void ExpectSql(const Args&) override;
+  void RaiseSql(const Args&) override;
+  void TraceSql(const Args&) override;
+  void ExpectTrace(const Args&) override;
+  void ExpectTraceCount(const Args&) override;
+  void Raise(const Args&) override;
+  void Screenshot(const Args&) override;
+  void Outline(const Args&) override;
+  void Echo(const Args&) override;
 
   vcl::TApplication& app_;
   THostScriptFrame frame_;
@@ -69,6 +125,8 @@ class THostScript {
   int current_ = 0;  // the line being run, for the failure text
   std::string failure_;
   std::string clipboard_;
+  std::optional<rtl::Variant> result_;  // what the last dialog a script opened gave
+  std::size_t traceChecked_ = 0;        // the statements of the trace checked so far
   std::unique_ptr<vcl::Script> script_;
   std::unique_ptr<vcl::TInteraction> held_;  // the screen layer's script service, for popups
 };

@@ -13,11 +13,13 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "ErpDatabase.h"
 #include "HostProtocol.h"
+#include "ScriptLanguage.h"
 #include "rtl/Settings.h"
 
 namespace fs = std::filesystem;
@@ -162,39 +164,39 @@ std::string PluginError() {
 }
 
 // The host's part of a script: the lines after "at unload", run in the host's session.
-int RunHostPart(const std::string& path, ora::Connection& c) {
-  std::ifstream in(path);
-  bool ours = false;
-  int number = 0;
-  for (std::string line; std::getline(in, line);) {
-    ++number;
-    const auto b = line.find_first_not_of(" \t");
-    if (b == std::string::npos || line[b] == '#') continue;
-    line = line.substr(b, line.find_last_not_of(" \t\r") - b + 1);
-    if (line == "at unload") {
-      ours = true;
-      continue;
-    }
-    if (!ours) continue;
+class HostPart : public hostscript::TRunner {
+ public:
+  explicit HostPart(ora::Connection& c) : c_(c) {}
+  // The failure of an expectation, as against a statement that failed.
+  struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+  };
+
+  void Sql(const hostscript::TArgs& a) override { c_.execute(a[0]); }
+  void ExpectSql(const hostscript::TArgs& a) override {
+    const std::string got = Text(c_.scalar(a[0]));
+    if (!a.Arg(1).Matches(got))
+      throw Failure("the statement gives \"" + hostscript::Escape(got) + "\", not " +
+                    a.Arg(1).Describe());
+  }
+  void Echo(const hostscript::TArgs& a) override { std::cout << a[0] << std::endl; }
+
+ private:
+  ora::Connection& c_;
+};
+
+int RunHostPart(const std::string& path, const std::vector<hostscript::TLine>& lines,
+                ora::Connection& c) {
+  HostPart host(c);
+  for (const hostscript::TLine& line : lines) {
     auto fail = [&](const std::string& what) {
-      std::cout << path << ":" << number << ": " << what << std::endl;
+      std::cout << path << ":" << line.Number << ": " << what << std::endl;
       return kScriptFailed;
     };
     try {
-      if (line.rfind("sql ", 0) == 0) {
-        c.execute(line.substr(4));
-      } else if (line.rfind("expect-sql ", 0) == 0) {
-        const std::string rest = line.substr(11);
-        const auto eq = rest.rfind(" = ");
-        if (eq == std::string::npos) return fail("expect-sql needs STATEMENT = VALUE");
-        const std::string got = Text(c.scalar(rest.substr(0, eq)));
-        const std::string want = rest.substr(eq + 3);
-        if (got != want) return fail("the statement gives \"" + got + "\", not \"" + want + "\"");
-      } else if (line.rfind("echo ", 0) == 0) {
-        std::cout << line.substr(5) << std::endl;
-      } else {
-        return fail("after \"at unload\" only sql, expect-sql and echo run (in the host)");
-      }
+      host.Run(line);
+    } catch (const HostPart::Failure& e) {
+      return fail(e.what());
     } catch (const std::exception& e) {
       return fail(std::string("the statement failed: ") + e.what());
     }
@@ -264,6 +266,21 @@ int Run(const Options& o) {
                        << "\noutline *\nclose *\n";
     script = own.string();
   }
+  // Both sides parse the whole file; a line that does not parse stops the run before the load.
+  hostscript::TScript parsed;
+  if (!o.script.empty()) {
+    std::ifstream in(o.script);
+    if (!in) {
+      std::cout << o.script << ": the script file cannot be read" << std::endl;
+      return kScriptFailed;
+    }
+    try {
+      parsed = hostscript::ParseScript(in);
+    } catch (const hostscript::TSyntaxError& e) {
+      std::cout << o.script << ": line " << e.Line() << ": " << e.what() << std::endl;
+      return kScriptFailed;
+    }
+  }
   unsetenv(hostproto::kHostScriptResult);
   if (!script.empty())
     setenv(hostproto::kHostScriptVariable, fs::absolute(script).c_str(), 1);
@@ -323,7 +340,7 @@ int Run(const Options& o) {
                 << std::endl;
       return kScriptFailed;
     }
-    if (int host = RunHostPart(script, *conn)) return host;
+    if (int host = RunHostPart(script, parsed.Host, *conn)) return host;
   }
   return rc;
 }

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "db/DBError.h"
+#include "db/StatementTrace.h"
 #include "rtl/SysUtils.h"
 
 namespace bde {
@@ -115,6 +116,7 @@ void TQuery::InternalOpen() {
     }
   } done{this};
   BindParams();
+  TraceStatement(parsedText_);
   std::vector<ora::ColumnDesc> columns;
   std::vector<std::vector<ora::Value>> rows;
   EngineCall([&] {
@@ -147,6 +149,7 @@ void TQuery::ExecSQL() {
     }
   } done{this};
   BindParams();
+  TraceStatement(parsedText_);
   EngineCall([&] { s.execute(); });
   rowsAffected_ = s.rowsAffected();
 }

@@ -2,6 +2,7 @@
 
 #include "db/DBDataSet.h"
 #include "db/DBError.h"
+#include "db/StatementTrace.h"
 #include "rtl/SysUtils.h"
 
 namespace bde {
@@ -64,6 +65,7 @@ void TUpdateSQL::ExecRow(TUpdateKind kind, TDBDataSet& ds, const std::vector<ora
       p.plan.push_back(b);
     }
   }
+  TraceStatement(text);
   EngineCall([&] {
     p.stmt->clearBindings();
     for (std::size_t i = 0; i < p.plan.size(); ++i) {

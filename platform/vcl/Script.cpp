@@ -15,6 +15,8 @@
 #include "Scoped.h"
 #include "StdCtrls.h"
 #include "StdLists.h"
+#include "cxEdits.h"
+#include "cxGrid.h"
 
 namespace vcl {
 
@@ -460,6 +462,53 @@ void Script::ClickTitle(TCustomDBGrid* grid, const std::string& caption) {
 std::vector<std::string> Script::GridBands(TCustomDBGrid* grid) const {
   std::vector<std::string> out;
   for (TColumn* c : grid->VisibleColumns()) out.push_back(grid->ColumnBandCaption(c->Index()));
+  return out;
+}
+
+std::vector<int> Script::GridColumnWidths(TCustomDBGrid* grid) const {
+  std::vector<int> out;
+  for (TColumn* c : grid->VisibleColumns()) out.push_back(c->Width());
+  return out;
+}
+
+std::vector<bde::TAlignment> Script::GridTitleAlignments(TCustomDBGrid* grid) const {
+  std::vector<bde::TAlignment> out;
+  for (TColumn* c : grid->VisibleColumns()) out.push_back(c->Title().Alignment());
+  return out;
+}
+
+std::optional<std::string> Script::GridFooter(TCustomDBGrid* grid, const std::string& title) const {
+  auto* cx = dynamic_cast<TcxGrid*>(grid);
+  TcxGridDBTableView* view = cx ? cx->ActiveView() : nullptr;
+  if (view) {
+    for (int i = 0; i < view->FooterSummaryCount(); ++i) {
+      const TcxGridDBColumn* c = view->FooterSummary(i).Column;
+      if (c && c->Visible() && (c->Caption().empty() ? c->FieldName() : c->Caption()) == title)
+        return view->FooterText(i);
+    }
+  }
+  Fail("\"" + grid->Name() + "\" shows no footer under a column titled \"" + title + "\"");
+  return std::nullopt;
+}
+
+std::string Script::Hint(const std::string& path) const {
+  auto* c = dynamic_cast<TControl*>(Find(path));
+  return c ? c->Hint() : std::string();
+}
+
+std::vector<std::string> Script::Items(const std::string& path) const {
+  rtl::TComponent* c = Find(path);
+  rtl::TStringList* items = nullptr;
+  if (auto* combo = dynamic_cast<TComboBox*>(c)) items = &combo->Items();
+  if (auto* list = dynamic_cast<TListBox*>(c)) items = &list->Items();
+  if (auto* radio = dynamic_cast<TcxRadioGroup*>(c)) items = &radio->Items();
+  if (auto* radio = dynamic_cast<TcxDBRadioGroup*>(c)) items = &radio->Items();
+  std::vector<std::string> out;
+  if (!items) {
+    if (c) Fail("\"" + path + "\" has no items");
+    return out;
+  }
+  for (int i = 0; i < items->Count(); ++i) out.push_back(items->Strings(i));
   return out;
 }
 

@@ -9,6 +9,7 @@
 
 #include "Application.h"
 #include "Interaction.h"
+#include "db/Fields.h"
 
 namespace vcl {
 
@@ -93,6 +94,15 @@ class Script {
   std::vector<std::vector<std::string>> GridRows(TCustomDBGrid* grid) const;
   // The band caption above each visible column ("" without bands).
   std::vector<std::string> GridBands(TCustomDBGrid* grid) const;
+  // The width and the title alignment of each visible column.
+  std::vector<int> GridColumnWidths(TCustomDBGrid* grid) const;
+  std::vector<bde::TAlignment> GridTitleAlignments(TCustomDBGrid* grid) const;
+  // The footer under the visible column with that title, as the grid's view computes it over
+  // the rows it shows; nullopt (and a failure) when that column has no footer.
+  std::optional<std::string> GridFooter(TCustomDBGrid* grid, const std::string& title) const;
+  // The control's hint; the items of a combo box, list box or radio group.
+  std::string Hint(const std::string& path) const;
+  std::vector<std::string> Items(const std::string& path) const;
   // The form's controls with captions and states, one per line, indented by nesting.
   std::string Outline(TForm& form) const;
   // Renders the form to a PNG file; returns false (and fails) when it was not written.

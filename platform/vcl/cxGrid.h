@@ -146,6 +146,9 @@ class TcxGridDBTableView : public rtl::TComponent {
   TcxGridDBTableSummaryItem& AddFooterSummary(TcxGridDBColumn* column, TcxSummaryKind kind,
                                               std::string format);
   int FooterSummaryCount() const { return static_cast<int>(footer_.size()); }
+  const TcxGridDBTableSummaryItem& FooterSummary(int item) const {
+    return footer_.at(static_cast<std::size_t>(item));
+  }
   // The footer text of an item over every row the view shows.
   std::string FooterText(int item) const;
   // Widths fitted to the longest text of each column (header included), within MinWidth.
