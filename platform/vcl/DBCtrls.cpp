@@ -6,7 +6,6 @@
 #include "Buttons.h"
 #include "Dialogs.h"
 #include "Forms.h"
-#include "Scoped.h"
 #include "db/DataSet.h"
 #include "rtl/SysUtils.h"
 #include "rtl/Variant.h"
@@ -30,11 +29,6 @@ bool InValues(const std::string& text, const std::string& values) {
   return false;
 }
 
-// Hands pending text over when the control is left; errors keep the focus in the control.
-void UpdateOnExit(bde::TFieldDataLink& link) {
-  if (link.IsModified()) link.UpdateRecord();
-}
-
 }  // namespace
 
 bool TDBFieldBinding::StartEdit() {
@@ -51,28 +45,14 @@ bool TDBFieldBinding::StartEdit() {
 
 // ---- TDBEdit ----
 
-TDBEdit::TDBEdit(rtl::TComponent* AOwner) : TCustomMaskEdit(AOwner) {
-  link_.OnDataChange = [this](rtl::TObject*) { LoadField(); };
-  link_.OnUpdateData = [this](rtl::TObject*) { StoreField(); };
-}
+TDBEdit::TDBEdit(rtl::TComponent* AOwner) : TDBControl(AOwner) {}
 
 void TDBEdit::SetPasswordChar(char16_t c) {
   passwordChar_ = c;
   if (QLineEdit* e = LineEdit()) e->setEchoMode(c ? QLineEdit::Password : QLineEdit::Normal);
 }
 
-bool TDBEdit::ReadOnly() const {
-  return TCustomMaskEdit::ReadOnly();
-}
-
-void TDBEdit::SetReadOnly(bool r) {
-  link_.SetReadOnly(r);
-  TCustomMaskEdit::SetReadOnly(r);
-}
-
-void TDBEdit::LoadField() {
-  if (entering_) return;
-  detail::ScopedFlag loading(loading_);
+void TDBEdit::ShowField() {
   bde::TField* f = Field();
   if (f && f->EditMask() != fieldMask_) {
     fieldMask_ = f->EditMask();
@@ -88,19 +68,12 @@ void TDBEdit::StoreField() {
 }
 
 void TDBEdit::Change() {
-  if (!loading_ && Field()) {
-    if (!StartEdit()) {
-      link_.Reset();  // the field cannot change: show its value again
-      return;
-    }
-    link_.Modified();
-  }
-  TCustomMaskEdit::Change();
+  if (AcceptChange()) TCustomMaskEdit::Change();
 }
 
 void TDBEdit::DoExit() {
-  ValidateEdit();
-  UpdateOnExit(link_);
+  ValidateEdit();  // before the field gets the text, and once
+  PostPending();
   TCustomEdit::DoExit();
 }
 
@@ -122,59 +95,34 @@ bool TDBEdit::QtEvent(QObject* watched, QEvent* e) {
 
 // ---- TDBMemo ----
 
-TDBMemo::TDBMemo(rtl::TComponent* AOwner) : TCustomMemo(AOwner) {
-  link_.OnDataChange = [this](rtl::TObject*) { LoadField(); };
-  link_.OnUpdateData = [this](rtl::TObject*) {
-    if (bde::TField* f = Field()) f->SetAsString(Text());
-  };
-}
+TDBMemo::TDBMemo(rtl::TComponent* AOwner) : TDBControl(AOwner) {}
 
-bool TDBMemo::ReadOnly() const {
-  return TCustomMemo::ReadOnly();
-}
-
-void TDBMemo::SetReadOnly(bool r) {
-  link_.SetReadOnly(r);
-  TCustomMemo::SetReadOnly(r);
-}
-
-void TDBMemo::LoadField() {
-  if (entering_) return;
-  detail::ScopedFlag loading(loading_);
+void TDBMemo::ShowField() {
   SetText(Field() ? Field()->AsString() : std::string());
 }
 
-void TDBMemo::Change() {
-  if (!loading_ && Field()) {
-    if (!StartEdit()) {
-      link_.Reset();
-      return;
-    }
-    link_.Modified();
-  }
-  TCustomMemo::Change();
+void TDBMemo::StoreField() {
+  if (bde::TField* f = Field()) f->SetAsString(Text());
 }
 
-void TDBMemo::DoExit() {
-  UpdateOnExit(link_);
-  TCustomMemo::DoExit();
+void TDBMemo::Change() {
+  if (AcceptChange()) TCustomMemo::Change();
 }
 
 // ---- TDBCheckBox ----
 
-TDBCheckBox::TDBCheckBox(rtl::TComponent* AOwner) : TCheckBox(AOwner) {
-  link_.OnDataChange = [this](rtl::TObject*) { LoadField(); };
-  link_.OnUpdateData = [this](rtl::TObject*) {
-    bde::TField* f = Field();
-    if (!f || State() == cbGrayed) {
-      if (f) f->Clear();
-      return;
-    }
-    if (f->DataType() == bde::ftBoolean)
-      f->SetAsBoolean(Checked());
-    else
-      f->SetText(FirstValue(Checked() ? valueChecked_ : valueUnchecked_));
-  };
+TDBCheckBox::TDBCheckBox(rtl::TComponent* AOwner) : TDBControl(AOwner) {}
+
+void TDBCheckBox::StoreField() {
+  bde::TField* f = Field();
+  if (!f || State() == cbGrayed) {
+    if (f) f->Clear();
+    return;
+  }
+  if (f->DataType() == bde::ftBoolean)
+    f->SetAsBoolean(Checked());
+  else
+    f->SetText(FirstValue(Checked() ? valueChecked_ : valueUnchecked_));
 }
 
 void TDBCheckBox::SetValueChecked(std::string v) {
@@ -187,18 +135,7 @@ void TDBCheckBox::SetValueUnchecked(std::string v) {
   LoadField();
 }
 
-bool TDBCheckBox::ReadOnly() const {
-  return TCheckBox::ReadOnly();
-}
-
-void TDBCheckBox::SetReadOnly(bool r) {
-  link_.SetReadOnly(r);
-  TCheckBox::SetReadOnly(r);
-}
-
-void TDBCheckBox::LoadField() {
-  if (entering_) return;
-  detail::ScopedFlag loading(loading_);
+void TDBCheckBox::ShowField() {
   bde::TField* f = Field();
   TCheckBoxState s = cbUnchecked;
   if (f && f->IsNull()) {
@@ -216,77 +153,30 @@ void TDBCheckBox::LoadField() {
 }
 
 void TDBCheckBox::Click() {
-  if (!loading_ && Field()) {
-    const TCheckBoxState wanted = State();
-    bool editing = false;
-    try {
-      editing = StartEdit();
-    } catch (...) {
-      LoadField();
-      throw;
-    }
-    if (!editing) {
-      LoadField();  // the field cannot change: the box shows it again, and no click happened
-      return;
-    }
-    SetCheckedQuietly(wanted);  // Edit reloaded the row; the user's choice stands
-    link_.Modified();
-    link_.UpdateRecord();  // the handler reads the field already switched
-  }
-  TCheckBox::Click();
-}
-
-void TDBCheckBox::DoExit() {
-  UpdateOnExit(link_);
-  TCheckBox::DoExit();
+  const TCheckBoxState wanted = State();
+  // The edit reloaded the row; the user's choice stands.
+  if (AcceptChoice([&] { SetCheckedQuietly(wanted); })) TCheckBox::Click();
 }
 
 // ---- TDBComboBox ----
 
-TDBComboBox::TDBComboBox(rtl::TComponent* AOwner) : TComboBox(AOwner) {
-  link_.OnDataChange = [this](rtl::TObject*) { LoadField(); };
-  link_.OnUpdateData = [this](rtl::TObject*) {
-    if (bde::TField* f = Field()) f->SetText(Text());
-  };
-}
+TDBComboBox::TDBComboBox(rtl::TComponent* AOwner) : TDBControl(AOwner) {}
 
-bool TDBComboBox::ReadOnly() const {
-  return link_.ReadOnly();
-}
-
-void TDBComboBox::SetReadOnly(bool r) {
-  link_.SetReadOnly(r);
-}
-
-void TDBComboBox::LoadField() {
-  if (entering_) return;
-  detail::ScopedFlag loading(loading_);
+void TDBComboBox::ShowField() {
   SetText(Field() ? Field()->Text() : std::string());
 }
 
-void TDBComboBox::Change() {
-  if (!loading_ && Field()) {
-    if (!StartEdit()) {
-      link_.Reset();
-      return;
-    }
-    link_.Modified();
-  }
-  TComboBox::Change();
+void TDBComboBox::StoreField() {
+  if (bde::TField* f = Field()) f->SetText(Text());
 }
 
-void TDBComboBox::DoExit() {
-  UpdateOnExit(link_);
-  TComboBox::DoExit();
+void TDBComboBox::Change() {
+  if (AcceptChange()) TComboBox::Change();
 }
 
 // ---- TDBRadioGroup ----
 
-TDBRadioGroup::TDBRadioGroup(rtl::TComponent* AOwner) : TCustomRadioGroup(AOwner) {
-  link_.OnDataChange = [this](rtl::TObject*) { LoadField(); };
-  link_.OnUpdateData = [this](rtl::TObject*) {
-    if (bde::TField* f = Field()) f->SetText(Value());
-  };
+TDBRadioGroup::TDBRadioGroup(rtl::TComponent* AOwner) : TDBControl(AOwner) {
   values_.OnChange = [this](rtl::TObject*) { LoadField(); };
 }
 
@@ -302,18 +192,7 @@ std::string TDBRadioGroup::Value() const {
   return ItemValue(ItemIndex());
 }
 
-bool TDBRadioGroup::ReadOnly() const {
-  return TCustomRadioGroup::ReadOnly();
-}
-
-void TDBRadioGroup::SetReadOnly(bool r) {
-  link_.SetReadOnly(r);
-  TCustomRadioGroup::SetReadOnly(r);
-}
-
-void TDBRadioGroup::LoadField() {
-  if (entering_) return;
-  detail::ScopedFlag loading(loading_);
+void TDBRadioGroup::ShowField() {
   const std::string t = Field() ? Field()->Text() : std::string();
   int index = -1;
   for (int i = 0; i < ButtonCount() && index < 0 && Field(); ++i)
@@ -321,29 +200,18 @@ void TDBRadioGroup::LoadField() {
   SetItemIndexQuietly(index);
 }
 
-void TDBRadioGroup::Click() {
-  if (!loading_ && Field()) {
-    const int wanted = ItemIndex();
-    if (!StartEdit()) {
-      LoadField();
-      return;
-    }
-    SetItemIndexQuietly(wanted);
-    link_.Modified();
-    link_.UpdateRecord();
-  }
-  TCustomRadioGroup::Click();
+void TDBRadioGroup::StoreField() {
+  if (bde::TField* f = Field()) f->SetText(Value());
 }
 
-void TDBRadioGroup::DoExit() {
-  UpdateOnExit(link_);
-  TCustomRadioGroup::DoExit();
+void TDBRadioGroup::Click() {
+  const int wanted = ItemIndex();
+  if (AcceptChoice([&] { SetItemIndexQuietly(wanted); })) TCustomRadioGroup::Click();
 }
 
 // ---- TDBImage ----
 
-TDBImage::TDBImage(rtl::TComponent* AOwner) : TImage(AOwner) {
-  link_.OnDataChange = [this](rtl::TObject*) { LoadField(); };
+TDBImage::TDBImage(rtl::TComponent* AOwner) : TDBControl(AOwner) {
   auto previous = Picture().OnChange;
   Picture().OnChange = [this, previous] {
     if (previous) previous();
@@ -351,9 +219,7 @@ TDBImage::TDBImage(rtl::TComponent* AOwner) : TImage(AOwner) {
   };
 }
 
-void TDBImage::LoadField() {
-  if (entering_) return;
-  detail::ScopedFlag loading(loading_);
+void TDBImage::ShowField() {
   auto* blob = dynamic_cast<bde::TBlobField*>(Field());
   if (!blob || blob->IsNull()) {
     Picture().Clear();
@@ -398,12 +264,8 @@ class TDBLookupComboBox::ListLink : public bde::TDataLink {
 };
 
 TDBLookupComboBox::TDBLookupComboBox(rtl::TComponent* AOwner)
-    : TComboBox(AOwner), listLink_(std::make_unique<ListLink>(*this)) {
+    : TDBControl(AOwner), listLink_(std::make_unique<ListLink>(*this)) {
   SetStyle(csDropDownList);
-  link_.OnDataChange = [this](rtl::TObject*) { LoadField(); };
-  link_.OnUpdateData = [this](rtl::TObject*) {
-    if (bde::TField* f = Field()) f->SetText(KeyValue());
-  };
 }
 
 TDBLookupComboBox::~TDBLookupComboBox() = default;
@@ -432,12 +294,8 @@ std::string TDBLookupComboBox::KeyValue() const {
   return i >= 0 && i < static_cast<int>(keys_.size()) ? keys_[i] : std::string();
 }
 
-bool TDBLookupComboBox::ReadOnly() const {
-  return link_.ReadOnly();
-}
-
-void TDBLookupComboBox::SetReadOnly(bool r) {
-  link_.SetReadOnly(r);
+void TDBLookupComboBox::StoreField() {
+  if (bde::TField* f = Field()) f->SetText(KeyValue());
 }
 
 void TDBLookupComboBox::LoadList() {
@@ -464,9 +322,7 @@ void TDBLookupComboBox::LoadList() {
   LoadField();
 }
 
-void TDBLookupComboBox::LoadField() {
-  if (entering_) return;
-  detail::ScopedFlag loading(loading_);
+void TDBLookupComboBox::ShowField() {
   const std::string key = Field() ? Field()->Text() : std::string();
   int index = -1;
   for (std::size_t i = 0; i < keys_.size() && !key.empty(); ++i)
@@ -478,24 +334,12 @@ void TDBLookupComboBox::LoadField() {
 }
 
 void TDBLookupComboBox::Change() {
-  if (!loading_ && Field()) {
-    const int wanted = ItemIndex();
-    if (!StartEdit()) {
-      link_.Reset();
-      return;
-    }
-    {
-      detail::ScopedFlag loading(loading_);
-      SetItemIndex(wanted);
-    }
-    link_.Modified();
-  }
-  TComboBox::Change();
-}
-
-void TDBLookupComboBox::DoExit() {
-  UpdateOnExit(link_);
-  TComboBox::DoExit();
+  const int wanted = ItemIndex();
+  const bool go = AcceptChange([&] {
+    detail::ScopedFlag loading(loading_);
+    SetItemIndex(wanted);
+  });
+  if (go) TComboBox::Change();
 }
 
 // ---- TDBDateEdit ----

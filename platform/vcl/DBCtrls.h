@@ -10,10 +10,12 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "ExtCtrls.h"
 #include "Mask.h"
+#include "Scoped.h"
 #include "StdCtrls.h"
 #include "StdLists.h"
 #include "db/DataSource.h"
@@ -30,6 +32,8 @@ class TDBFieldBinding {
   void SetDataField(std::string name) { link_.SetFieldName(std::move(name)); }
   bde::TField* Field() const { return link_.Field(); }
   bde::TFieldDataLink& DataLink() { return link_; }
+  // True while the control is showing the field: a change then is nothing the user did.
+  bool Loading() const { return loading_; }
 
  protected:
   TDBFieldBinding() = default;
@@ -38,18 +42,97 @@ class TDBFieldBinding {
   // The row shown again on the way must not overwrite that change, so loads wait meanwhile.
   bool StartEdit();
   bde::TFieldDataLink link_;
-  bool loading_ = false;   // the control is showing the field: nothing the user did
+  bool loading_ = false;
   bool entering_ = false;  // inside StartEdit
 };
 
-class TDBEdit : public TCustomMaskEdit, public TDBFieldBinding {
+// What every data-aware control does with its field, written once over the control `Base`:
+// the guarded load, the change that starts an edit or is refused, the exit that hands pending
+// text to the field, ReadOnly through the link. A control supplies ShowField (the field onto
+// the control, through its quiet setters) and StoreField (the control's value into the field).
+namespace detail {
+// A control that takes the focus hands its pending change over when it is left.
+template <class Base>
+class PostOnExit : public Base {
+ public:
+  using Base::Base;
+  void DoExit() override {
+    PostPending();
+    Base::DoExit();
+  }
+
+ protected:
+  virtual void PostPending() = 0;
+};
+template <class Base>
+using DBControlBase =
+    std::conditional_t<std::is_base_of_v<TWinControl, Base>, PostOnExit<Base>, Base>;
+}  // namespace detail
+
+template <class Base>
+class TDBControl : public detail::DBControlBase<Base>, public TDBFieldBinding {
+ public:
+  explicit TDBControl(rtl::TComponent* AOwner) : detail::DBControlBase<Base>(AOwner) {
+    link_.OnDataChange = [this](rtl::TObject*) { LoadField(); };
+    link_.OnUpdateData = [this](rtl::TObject*) { StoreField(); };
+  }
+  bool ReadOnly() const override { return link_.ReadOnly(); }
+  void SetReadOnly(bool r) override {
+    link_.SetReadOnly(r);
+    Base::SetReadOnly(r);  // the control's own look, where it has one
+  }
+ protected:
+  virtual void ShowField() = 0;
+  virtual void StoreField() = 0;
+  void LoadField() {
+    if (entering_) return;
+    detail::ScopedFlag loading(loading_);
+    ShowField();
+  }
+  // The pending change reaches the field (before OnExit runs, when the control is left); an
+  // error keeps the focus in the control.
+  void PostPending() {
+    if (link_.IsModified()) link_.UpdateRecord();
+  }
+  // The user typed or picked: true to go on to OnChange. The dataset goes into edit first;
+  // `keep` then puts back what the user did where the edit's reload touched it. False when the
+  // field cannot change: the control shows the field again.
+  template <class Keep>
+  bool AcceptChange(Keep&& keep) {
+    if (loading_ || !Field()) return true;
+    if (!StartEdit()) {
+      link_.Reset();
+      return false;
+    }
+    keep();
+    link_.Modified();
+    return true;
+  }
+  bool AcceptChange() {
+    return AcceptChange([] {});
+  }
+  // The user chose a state (a click): as AcceptChange, and the choice reaches the field at
+  // once, so the click handler reads the field already switched.
+  template <class Keep>
+  bool AcceptChoice(Keep&& keep) {
+    if (loading_ || !Field()) return true;
+    if (!StartEdit()) {
+      LoadField();  // no click happened
+      return false;
+    }
+    keep();
+    link_.Modified();
+    link_.UpdateRecord();
+    return true;
+  }
+};
+
+class TDBEdit : public TDBControl<TCustomMaskEdit> {
   RTL_CLASS(TDBEdit, TCustomMaskEdit)
  public:
   explicit TDBEdit(rtl::TComponent* AOwner);
   char16_t PasswordChar() const { return passwordChar_; }
   void SetPasswordChar(char16_t c);
-  bool ReadOnly() const override;
-  void SetReadOnly(bool r) override;
   // Validates the mask and hands the text to the field; an error keeps the focus here, and
   // OnExit runs only after the field has the text.
   void DoExit() override;
@@ -58,28 +141,26 @@ class TDBEdit : public TCustomMaskEdit, public TDBFieldBinding {
 
  protected:
   bool QtEvent(QObject* watched, QEvent* e) override;
-  virtual void LoadField();
-  virtual void StoreField();
+  void ShowField() override;
+  void StoreField() override;
 
  private:
   char16_t passwordChar_ = 0;
   std::string fieldMask_;  // the mask taken from the field, so a mask set here is kept
 };
 
-class TDBMemo : public TCustomMemo, public TDBFieldBinding {
+class TDBMemo : public TDBControl<TCustomMemo> {
   RTL_CLASS(TDBMemo, TCustomMemo)
  public:
   explicit TDBMemo(rtl::TComponent* AOwner);
-  bool ReadOnly() const override;
-  void SetReadOnly(bool r) override;
-  void DoExit() override;
   void Change() override;
 
- private:
-  void LoadField();
+ protected:
+  void ShowField() override;
+  void StoreField() override;
 };
 
-class TDBCheckBox : public TCheckBox, public TDBFieldBinding {
+class TDBCheckBox : public TDBControl<TCheckBox> {
   RTL_CLASS(TDBCheckBox, TCheckBox)
  public:
   explicit TDBCheckBox(rtl::TComponent* AOwner);
@@ -89,67 +170,66 @@ class TDBCheckBox : public TCheckBox, public TDBFieldBinding {
   void SetValueChecked(std::string v);
   const std::string& ValueUnchecked() const { return valueUnchecked_; }
   void SetValueUnchecked(std::string v);
-  bool ReadOnly() const override;
-  void SetReadOnly(bool r) override;
   // A change of state (user or code): the dataset goes into edit state first; refused when it
   // cannot, with the box left as it was.
   void Click() override;
-  void DoExit() override;
+
+ protected:
+  void ShowField() override;
+  void StoreField() override;
 
  private:
-  void LoadField();
   std::string valueChecked_ = "True";
   std::string valueUnchecked_ = "False";
 };
 
-class TDBComboBox : public TComboBox, public TDBFieldBinding {
+class TDBComboBox : public TDBControl<TComboBox> {
   RTL_CLASS(TDBComboBox, TComboBox)
  public:
   explicit TDBComboBox(rtl::TComponent* AOwner);
-  bool ReadOnly() const override;
-  void SetReadOnly(bool r) override;
   void Change() override;
-  void DoExit() override;
 
- private:
-  void LoadField();
+ protected:
+  void ShowField() override;
+  void StoreField() override;
 };
 
 // Values holds the field's text for each item; without values the item captions are stored.
-class TDBRadioGroup : public TCustomRadioGroup, public TDBFieldBinding {
+class TDBRadioGroup : public TDBControl<TCustomRadioGroup> {
   RTL_CLASS(TDBRadioGroup, TCustomRadioGroup)
  public:
   explicit TDBRadioGroup(rtl::TComponent* AOwner);
   rtl::TStringList& Values() { return values_; }
   // The field's text the group stands for ("" with no item chosen).
   std::string Value() const;
-  bool ReadOnly() const override;
-  void SetReadOnly(bool r) override;
   void Click() override;
-  void DoExit() override;
+
+ protected:
+  void ShowField() override;
+  void StoreField() override;
 
  private:
-  void LoadField();
   std::string ItemValue(int i) const;
   rtl::TStringList values_;
 };
 
-// A picture in a blob field. Changing the picture from code stores it in the field.
-class TDBImage : public TImage, public TDBFieldBinding {
+// A picture in a blob field. Changing the picture from code stores it in the field at once.
+class TDBImage : public TDBControl<TImage> {
   RTL_CLASS(TDBImage, TImage)
  public:
   explicit TDBImage(rtl::TComponent* AOwner);
-  bool ReadOnly() const override { return link_.ReadOnly(); }
-  void SetReadOnly(bool r) override { link_.SetReadOnly(r); }
+
+ protected:
+  void ShowField() override;
+  void StoreField() override {}  // the picture reached the field as it changed
 
  private:
-  void LoadField();
   void PictureChanged();
 };
 
 // Shows ListField of the row of ListSource whose KeyField equals this control's field, and
 // writes the chosen row's key into the field.
-class TDBLookupComboBox : public TComboBox, public TDBFieldBinding {
+class TDBLookupComboBox : public TDBControl<TComboBox> {
   RTL_CLASS(TDBLookupComboBox, TComboBox)
  public:
   explicit TDBLookupComboBox(rtl::TComponent* AOwner);
@@ -162,15 +242,15 @@ class TDBLookupComboBox : public TComboBox, public TDBFieldBinding {
   void SetListField(std::string f);
   // The key of the chosen row ("" when none).
   std::string KeyValue() const;
-  bool ReadOnly() const override;
-  void SetReadOnly(bool r) override;
   void Change() override;
-  void DoExit() override;
+
+ protected:
+  void ShowField() override;
+  void StoreField() override;
 
  private:
   class ListLink;
   void LoadList();
-  void LoadField();
   std::unique_ptr<ListLink> listLink_;
   std::string keyField_, listField_;
   std::vector<std::string> keys_;  // one per item, in list order

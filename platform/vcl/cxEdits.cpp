@@ -11,29 +11,11 @@ namespace vcl {
 
 namespace {
 
-// The inner data-aware editors say when their change is a record being shown.
-class InnerDBEdit : public TDBEdit {
- public:
-  using TDBEdit::TDBEdit;
-  bool Loading() const { return loading_; }
-};
-
-class InnerDBDateEdit : public TDBDateEdit {
- public:
-  using TDBDateEdit::TDBDateEdit;
-  bool Loading() const { return loading_; }
-};
-
-class InnerDBMemo : public TDBMemo {
- public:
-  using TDBMemo::TDBMemo;
-  bool Loading() const { return loading_; }
-};
-
 TDBFieldBinding* BindingOf(TWinControl* inner) {
   return dynamic_cast<TDBFieldBinding*>(inner);
 }
 
+// The inner data-aware editor's change, and whether it was a record being shown.
 template <class Inner>
 Inner* Wire(Inner* inner, const std::function<void(bool)>& changed) {
   inner->OnChange = [inner, changed](rtl::TObject*) { changed(inner->Loading()); };
@@ -149,7 +131,7 @@ TcxCustomDBTextEdit::TcxCustomDBTextEdit(rtl::TComponent* AOwner)
     : TcxCustomTextEdit(AOwner), binding_(*this) {}
 
 TcxDBDateEdit::TcxDBDateEdit(rtl::TComponent* AOwner) : TcxCustomDBTextEdit(AOwner) {
-  SetInner(Wire(new InnerDBDateEdit(this), [this](bool l) { InnerChanged(l); }));
+  SetInner(Wire(new TDBDateEdit(this), [this](bool l) { InnerChanged(l); }));
 }
 
 rtl::TDateTime TcxDBDateEdit::Date() const {
@@ -161,7 +143,7 @@ void TcxDBDateEdit::SetDate(rtl::TDateTime d) {
 }
 
 TcxDBCalcEdit::TcxDBCalcEdit(rtl::TComponent* AOwner) : TcxCustomDBTextEdit(AOwner) {
-  SetInner(Wire(new InnerDBEdit(this), [this](bool l) { InnerChanged(l); }));
+  SetInner(Wire(new TDBEdit(this), [this](bool l) { InnerChanged(l); }));
 }
 
 double TcxDBCalcEdit::Value() const {
@@ -170,7 +152,7 @@ double TcxDBCalcEdit::Value() const {
 }
 
 TcxDBMaskEdit::TcxDBMaskEdit(rtl::TComponent* AOwner) : TcxCustomDBTextEdit(AOwner) {
-  SetInner(Wire(new InnerDBEdit(this), [this](bool l) { InnerChanged(l); }));
+  SetInner(Wire(new TDBEdit(this), [this](bool l) { InnerChanged(l); }));
 }
 
 std::string TcxDBMaskEdit::EditMask() const {
@@ -182,7 +164,7 @@ void TcxDBMaskEdit::SetEditMask(std::string m) {
 }
 
 TcxDBMemo::TcxDBMemo(rtl::TComponent* AOwner) : TcxCustomDBTextEdit(AOwner) {
-  SetInner(Wire(new InnerDBMemo(this), [this](bool l) { InnerChanged(l); }));
+  SetInner(Wire(new TDBMemo(this), [this](bool l) { InnerChanged(l); }));
   SetBounds(0, 0, 185, 89);
 }
 

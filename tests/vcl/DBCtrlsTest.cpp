@@ -1,6 +1,8 @@
 // Data-aware controls driven as a user would: typing, leaving, clicking, scrolling the dataset.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QLineEdit>
 #include <QPixmap>
 
@@ -185,6 +187,81 @@ TEST_F(DBCtrlsTest, AReadOnlyCheckBoxIgnoresTheClick) {
   EXPECT_TRUE(box->Checked());
   EXPECT_EQ(clicks, 0);
   EXPECT_EQ(items->State(), bde::dsBrowse);
+}
+
+// Read-only goes through the field link for every data-aware control: the user's typing, choice
+// or click leaves the row alone and runs no change or click handler.
+TEST_F(DBCtrlsTest, EveryReadOnlyControlLeavesTheRowAlone) {
+  auto list = Query("SELECT ID, NAME FROM TSTV.ITEM ORDER BY NAME");
+  auto listSource = Source(list.get());
+  list->Open();
+  struct Case {
+    const char* name;
+    const char* field;
+    std::function<vcl::TWinControl*()> make;
+    std::function<void(vcl::TWinControl*)> act;
+  };
+  int handlers = 0;
+  auto count = [&](rtl::TObject*) { ++handlers; };
+  const Case cases[] = {
+      {"edit", "NAME",
+       [&] {
+         auto* e = AddDb<vcl::TDBEdit>("E_RO", "NAME");
+         e->OnChange = count;
+         return e;
+       },
+       [&](vcl::TWinControl* c) { script->Type(c, "x"); }},
+      {"memo", "NAME",
+       [&] {
+         auto* m = AddDb<vcl::TDBMemo>("M_RO", "NAME");
+         m->OnChange = count;
+         return m;
+       },
+       [&](vcl::TWinControl* c) { script->Type(c, "x"); }},
+      {"combo", "KIND",
+       [&] {
+         auto* b = AddDb<vcl::TDBComboBox>("CB_RO", "KIND");
+         b->Items().SetCommaText("A,B");
+         b->OnChange = count;
+         return b;
+       },
+       [&](vcl::TWinControl* c) { script->Choose(static_cast<vcl::TComboBox*>(c), "B"); }},
+      {"radio group", "KIND",
+       [&] {
+         auto* g = AddDb<vcl::TDBRadioGroup>("RG_RO", "KIND");
+         g->Items().SetCommaText("A,B");
+         g->OnClick = count;
+         return g;
+       },
+       [&](vcl::TWinControl* c) {
+         script->Click(static_cast<vcl::TDBRadioGroup*>(c)->Buttons(1));
+       }},
+      {"lookup", "PARENT",
+       [&] {
+         auto* l = AddDb<vcl::TDBLookupComboBox>("LC_RO", "PARENT");
+         l->SetListSource(listSource.get());
+         l->SetKeyField("ID");
+         l->SetListField("NAME");
+         l->OnChange = count;
+         return l;
+       },
+       [&](vcl::TWinControl* c) { script->Choose(static_cast<vcl::TComboBox*>(c), "three"); }},
+  };
+  items->Open();
+  form->Show();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    handlers = 0;
+    const std::string before = Field(k.field);
+    vcl::TWinControl* c = k.make();
+    c->SetReadOnly(true);
+    EXPECT_TRUE(c->ReadOnly());
+    k.act(c);
+    script->Focus(other);
+    EXPECT_EQ(Field(k.field), before);
+    EXPECT_EQ(items->State(), bde::dsBrowse);
+    EXPECT_EQ(handlers, 0);
+  }
 }
 
 TEST_F(DBCtrlsTest, ALookupShowsTheListTextAndStoresTheKey) {
