@@ -1,13 +1,20 @@
 #include "ErpSettings.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "rtl/Settings.h"
 
 namespace erpdb {
 
+std::string SettingsFile() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ((ec ? std::filesystem::current_path() : exe.parent_path()) / "vorna.ini").string();
+}
+
 std::optional<std::string> Setting(std::string_view name) {
-  static const rtl::TSettings settings;  // the environment; no INI file is agreed for the engine
+  static const rtl::TSettings settings(SettingsFile());  // the file is read once
   auto v = settings.Get(name);
   if (v && v->empty()) return std::nullopt;
   return v;
@@ -16,7 +23,8 @@ std::optional<std::string> Setting(std::string_view name) {
 std::string RequiredSetting(std::string_view name) {
   if (auto v = Setting(name)) return *v;
   throw std::runtime_error("The setting " + rtl::TSettings::EnvironmentName(name) +
-                           " is missing: set it in the environment.");
+                           " is missing: set it in the environment or as " + std::string(name) +
+                           " in [settings] of " + SettingsFile() + ".");
 }
 
 }  // namespace erpdb

@@ -1,5 +1,6 @@
-// The deployment settings the ERP database reads (logins, the role password, its folder). One
-// place reads them, so the source of settings changes here only.
+// The deployment settings the ERP database and its programs read (logins, the role password,
+// its folder). One place reads them, so erp-host and erp-sql read the same settings the same
+// way, and the source of settings changes here only.
 #pragma once
 
 #include <optional>
@@ -8,7 +9,12 @@
 
 namespace erpdb {
 
-// The setting `name` ("DB_USER"), looked up as VORNA_<name>; empty when unset or empty.
+// The settings file beside the running program ("<its folder>/vorna.ini"), as run.sh writes it
+// beside the binaries.
+std::string SettingsFile();
+
+// The setting `name` ("DB_USER"): the environment variable VORNA_<name> when it is set, else the
+// key `name` of [settings] in SettingsFile(); empty when unset or empty.
 std::optional<std::string> Setting(std::string_view name);
 
 // As Setting, but a missing one is an error that names the setting and never shows a value.

@@ -33,7 +33,8 @@ constexpr const char* kUsage =
     "  --tsv         rows as tab-separated values with a header line, NULL as empty\n"
     "  -c STATEMENT  run STATEMENT; without -c, statements are read from standard input,\n"
     "                each ended by ';' at the end of a line or by a line holding only '/'\n"
-    "Settings: VORNA_DB_USER, VORNA_DB_PASSWORD, VORNA_ROLE_PASSWORD, VORNA_DATABASE_DIR.\n";
+    "Settings: VORNA_DB_USER, VORNA_DB_PASSWORD, VORNA_ROLE_PASSWORD, VORNA_DATABASE_DIR in\n"
+    "the environment, else DB_USER, ... in [settings] of vorna.ini beside erp-sql.\n";
 
 std::optional<Options> ParseArgs(int argc, char** argv) {
   Options o;

@@ -20,7 +20,6 @@
 #include "ErpDatabase.h"
 #include "HostProtocol.h"
 #include "ScriptLanguage.h"
-#include "rtl/Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -212,17 +211,9 @@ struct Library {
 };
 
 int Run(const Options& o) {
-  const rtl::TSettings settings((ExeDir() / "vorna.ini").string());
-  auto setting = [&](const char* name) -> std::string {
-    auto v = settings.Get(name);
-    if (!v || v->empty())
-      throw std::runtime_error(std::string("the setting ") + name + " (environment VORNA_" + name +
-                               " or vorna.ini) is missing");
-    return *v;
-  };
-  const erpdb::Credentials cr{setting("DB_USER"), setting("DB_PASSWORD"), setting("ROLE_PASSWORD")};
-  std::string dir = o.db;
-  if (dir.empty()) dir = settings.Get("DATABASE_DIR").value_or(erpdb::DefaultDirectory());
+  // The same settings as erp-sql, read the same way: the environment, then vorna.ini beside us.
+  const erpdb::Credentials cr = erpdb::CredentialsFromSettings();
+  const std::string dir = o.db.empty() ? erpdb::DefaultDirectory() : o.db;
   std::error_code ec;
   if (!fs::exists(dir, ec) || fs::is_empty(dir, ec)) {
     std::cout << "erp-host: creating the demo database in " << dir << std::endl;
@@ -353,7 +344,11 @@ int main(int argc, char** argv) {
   const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
   if (!o->script.empty() || (!display && !std::getenv("QT_QPA_PLATFORM")))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
+  // Qt takes options of its own from the arguments it is given ("--plugin" would be its
+  // "-plugin"), so it is given none of the host's.
+  static int qtArgc = 1;
+  static char* qtArgv[] = {argv[0], nullptr};
+  QApplication app(qtArgc, qtArgv);
   app.setQuitOnLastWindowClosed(false);
   try {
     return Run(*o);

@@ -167,7 +167,7 @@ TEST_F(SettingsTest, CredentialsComeFromTheSettings) {
 TEST_F(SettingsTest, AMissingSettingIsNamedWithoutValues) {
   for (const char* missing : {"VORNA_DB_USER", "VORNA_DB_PASSWORD", "VORNA_ROLE_PASSWORD"}) {
     SetUp();
-    unsetenv(missing);
+    setenv(missing, "", 1);  // set but empty: a vorna.ini beside the binary does not supply it
     try {
       CredentialsFromSettings();
       ADD_FAILURE() << missing;

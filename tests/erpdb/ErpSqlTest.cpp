@@ -122,7 +122,7 @@ TEST_F(ErpSqlTest, StopsAtTheFirstError) {
 }
 
 TEST_F(ErpSqlTest, AMissingSettingIsNamed) {
-  unsetenv("VORNA_ROLE_PASSWORD");
+  setenv("VORNA_ROLE_PASSWORD", "", 1);  // set but empty: a vorna.ini beside it does not supply it
   Outcome o = Run({"--db", db_, "-c", "select 1 from dual"});
   EXPECT_EQ(o.exitCode, 2);
   EXPECT_NE(o.err.find("VORNA_ROLE_PASSWORD"), std::string::npos) << o.err;
