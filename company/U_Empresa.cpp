@@ -73,7 +73,7 @@ TF_Empresa::TF_Empresa(rtl::TComponent* AOwner) : frame::TF_EntryGrid2(AOwner) {
 
   Q_Empresa = new bde::TQuery(this);
   Q_Empresa->SetName("Q_Empresa");
-  Q_Empresa->SetDatabaseName("Data_Base");
+  Q_Empresa->SetDatabaseName(frame::kDataBase);
   AddLines(Q_Empresa->SQL(), Q_EmpresaSQL());
   Q_Empresa->SetCachedUpdates(true);
   Upd_Empresa = new bde::TUpdateSQL(this);
@@ -90,7 +90,7 @@ TF_Empresa::TF_Empresa(rtl::TComponent* AOwner) : frame::TF_EntryGrid2(AOwner) {
 
   Q_ValidaConta = new bde::TQuery(this);
   Q_ValidaConta->SetName("Q_ValidaConta");
-  Q_ValidaConta->SetDatabaseName("Data_Base");
+  Q_ValidaConta->SetDatabaseName(frame::kDataBase);
   AddLines(Q_ValidaConta->SQL(), Q_ValidaContaSQL());
 
   DBGrid1 = new vcl::TDBGrid(this);
@@ -184,15 +184,12 @@ void TF_Empresa::Q_EmpresaAfterOpen(bde::TDataSet* DataSet) {
 }
 
 bool TF_Empresa::contaContabilAtiva(double conta) {
-  auto q = std::make_unique<bde::TQuery>(nullptr);
-  q->SetDatabaseName("Data_Base");
-  q->SQL().Add("SELECT Ativa FROM VORNA_FIS.Conta_Contabil");
-  q->SQL().Add(" WHERE (codigo_empresa = :empresa");
-  q->SQL().Add("    OR codigo_empresa IN (SELECT codigo_empresa FROM vorna_fis.filial");
-  q->SQL().Add("                           WHERE codigo_empresa_filial = :empresa))");
-  q->SQL().Add("   AND Ativa = 1");
-  q->SQL().Add("   AND conta = :conta");
-  q->SQL().Add("   AND vorna_fis.pkg_conta_contabil.possui_filhos(codigo_conta_contabil) = 0");
+  auto q = frame::NovaQuery(
+      {"SELECT Ativa FROM VORNA_FIS.Conta_Contabil", " WHERE (codigo_empresa = :empresa",
+       "    OR codigo_empresa IN (SELECT codigo_empresa FROM vorna_fis.filial",
+       "                           WHERE codigo_empresa_filial = :empresa))", "   AND Ativa = 1",
+       "   AND conta = :conta",
+       "   AND vorna_fis.pkg_conta_contabil.possui_filhos(codigo_conta_contabil) = 0"});
   q->ParamByName("conta")->SetAsFloat(conta);
   // Both places named empresa take the one value.
   q->ParamByName("empresa")->SetAsFloat(Q_Empresa->FieldByName("CODIGO_EMPRESA")->AsFloat());

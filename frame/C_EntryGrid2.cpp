@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "C_Global_Form5.h"
+#include "SqlMarkers.h"
+#include "U_RotinasGerais.h"
 #include "db/Query.h"
 #include "db/UpdateSQL.h"
 #include "rtl/SysUtils.h"
@@ -18,44 +20,16 @@ const char* const kDireitosSQL =
     "SELECT NVL(vorna.pkg_vorna.get_NO_INSERT,0) NO_INSERT, "
     "NVL(vorna.pkg_vorna.get_NO_UPDATE,0) NO_UPDATE, "
     "NVL(vorna.pkg_vorna.get_NO_DELETE,0) NO_DELETE from DUAL";
-const char* const kMarcaOrderBy = "/* Clausula ORDER BY */";
-const char* const kAsc = " ASC /* ORDER ASC */";
-const char* const kDesc = " DESC /* ORDER DESC */";
-
-// The hourglass while the list is re-read, back to the default whatever happens.
-class HourGlass {
- public:
-  HourGlass() { vcl::Screen().SetCursor(vcl::crHourGlass); }
-  ~HourGlass() { vcl::Screen().SetCursor(vcl::crDefault); }
-  HourGlass(const HourGlass&) = delete;
-  HourGlass& operator=(const HourGlass&) = delete;
-};
 
 bool IsOne(bde::TQuery& q, const char* column) {
   bde::TField* f = q.FieldByName(column);
   return !f->IsNull() && f->AsFloat() == 1.0;
 }
 
-std::string QuotedName(const std::string& name) {
-  std::string out = "\"";
-  for (char c : name) {
-    out += c;
-    if (c == '"') out += '"';
-  }
-  return out + "\"";
-}
-
-std::unique_ptr<bde::TQuery> NewQuery() {
-  auto q = std::make_unique<bde::TQuery>(nullptr);
-  q->SetDatabaseName("Data_Base");
-  return q;
-}
-
 }  // namespace
 
 TDireitos LeDireitos() {
-  auto q = NewQuery();
-  q->SQL().Add(kDireitosSQL);
+  auto q = NovaQuery({kDireitosSQL});
   q->Open();
   return {IsOne(*q, "NO_INSERT"), IsOne(*q, "NO_UPDATE"), IsOne(*q, "NO_DELETE")};
 }
@@ -218,13 +192,13 @@ void TF_EntryGrid2::OnCliqueTitulo(vcl::TColumn* Column) {
   if (!ds || !ds->InheritsFrom("TQuery"))
     throw rtl::Exception("A lista não pode ser ordenada por esta coluna.");
   auto* query = static_cast<bde::TQuery*>(ds);
-  HourGlass wait;
-  // A double-quoted identifier: the name reaches the statement as a name, never as SQL.
-  const std::string f = QuotedName(field->FieldName());
+  TCursorEspera wait;
+  const std::string f = NomeEntreAspas(field->FieldName());
   const std::string t = query->Text();
-  const char* direction = t.find("ORDER BY " + f + kAsc) != std::string::npos ? kDesc : kAsc;
+  const char* direction =
+      t.find("ORDER BY " + f + kOrdemAsc) != std::string::npos ? kOrdemDesc : kOrdemAsc;
   std::string statement;
-  if (const auto at = t.find(kMarcaOrderBy); at != std::string::npos) {
+  if (const auto at = t.find(kClausulaOrderBy); at != std::string::npos) {
     statement = t.substr(0, at);
     // The line break before the marker goes, so clicks do not pile up empty lines.
     while (!statement.empty() && (statement.back() == '\n' || statement.back() == '\r'))
@@ -233,7 +207,7 @@ void TF_EntryGrid2::OnCliqueTitulo(vcl::TColumn* Column) {
     statement = "SELECT * FROM (" + t + ") X";  // an inline view on the first ordering
   }
   // One change of the text, so the parameters are parsed once and keep their values by name.
-  query->SQL().SetText(statement + "\r\n" + kMarcaOrderBy + "\r\nORDER BY " + f + direction);
+  query->SQL().SetText(statement + "\r\n" + kClausulaOrderBy + "\r\nORDER BY " + f + direction);
   query->Open();
   if (query->Owner() && query->Owner()->InheritsFrom("TF_EntryGrid2")) {
     auto* tela = static_cast<TF_EntryGrid2*>(query->Owner());
@@ -254,9 +228,8 @@ void TF_EntryGrid2::AtualizaValueFields(const std::string& pChaveUnica) {
     ~Restore() { u.ModifySQL().SetText(text); }
   } restore{update, modify};
 
-  auto q = NewQuery();
-  q->SQL().Add("SELECT * FROM ( " + SQL_INICIAL_Filtro + " )");
-  q->SQL().Add(" WHERE " + pChaveUnica + " = :pChaveUnica");
+  auto q = NovaQuery({"SELECT * FROM ( " + SQL_INICIAL_Filtro + " )",
+                      " WHERE " + pChaveUnica + " = :pChaveUnica"});
   for (int i = 0; i < q->ParamCount(); ++i) {
     bde::TParam* p = q->Params()[i];
     if (p->Name() == "pChaveUnica") {

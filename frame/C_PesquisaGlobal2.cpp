@@ -14,42 +14,6 @@ const char* const kOperadores[] = {"Contendo", "Iniciado", "Finalizado", "=", "<
 
 }  // namespace
 
-int UltimaLinhaMarcador(const rtl::TStringList& sql, const std::string& marker) {
-  int found = 0;
-  for (int i = 0; i < sql.Count(); ++i)
-    if (sql.Strings(i).find(marker) != std::string::npos) found = i;
-  return found;
-}
-
-void SubstituiFiltro(rtl::TStringList& sql, const std::string& whereLine) {
-  const int w = UltimaLinhaMarcador(sql, kClausulaWhere);
-  const int o = UltimaLinhaMarcador(sql, kClausulaOrderBy);
-  sql.BeginUpdate();
-  // The WHERE marker and the old filter go; the ORDER BY marker and the ordering stay.
-  for (int i = 0; i < o - w; ++i) sql.Delete(w);
-  sql.Insert(w, kClausulaWhere);
-  sql.Insert(w + 1, whereLine);
-  sql.EndUpdate();
-}
-
-void SubstituiOrdem(rtl::TStringList& sql, const std::string& fieldName) {
-  const int o = UltimaLinhaMarcador(sql, kClausulaOrderBy);
-  sql.BeginUpdate();
-  while (sql.Count() > o) sql.Delete(o);
-  sql.Add(kClausulaOrderBy);
-  sql.Add("ORDER BY " + NomeEntreAspas(fieldName));
-  sql.EndUpdate();
-}
-
-std::string NomeEntreAspas(const std::string& name) {
-  std::string out = "\"";
-  for (char c : name) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
-}
-
 TPredicado MontaPredicado(const std::string& operador, const std::string& valor) {
   const std::string word = rtl::Trim(valor);
   const std::string param = std::string(":") + kParametroPesquisa;
@@ -154,14 +118,6 @@ vcl::TDBGrid* CriaGradePesquisa(vcl::TForm* form, bde::TDataSource* source, vcl:
   return grid;
 }
 
-TCursorEspera::TCursorEspera() {
-  vcl::Screen().SetCursor(vcl::crHourGlass);
-}
-
-TCursorEspera::~TCursorEspera() {
-  vcl::Screen().SetCursor(vcl::crDefault);
-}
-
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(rtl::TComponent* AOwner) : vcl::TForm(AOwner) {
   SetName("F_PesquisaGlobal2");
   SetCaption("Pesquisa ");
@@ -171,7 +127,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(rtl::TComponent* AOwner) : vcl::TForm(AOw
 
   Query = new bde::TQuery(this);
   Query->SetName("Query");
-  Query->SetDatabaseName("Data_Base");
+  Query->SetDatabaseName(kDataBase);
   DataSource1 = new bde::TDataSource(this);
   DataSource1->SetName("DataSource1");
   DataSource1->SetDataSet(Query);

@@ -1,14 +1,15 @@
 // The shared modal lookup dialog: a caller's listing in a grid, narrowed by a search panel and
 // ordered by a title click, giving back one column of the row picked (Null when nothing was).
 //
-// The dialog wraps the caller's statement as an inline view followed by two marker lines, so
-// that a search or a title click replaces only its own part of the statement without parsing
-// the caller's SQL. The grid lookup and the list bases use the same markers.
+// The dialog wraps the caller's statement with the marker lines of SqlMarkers.h, so that a search
+// or a title click replaces only its own part of the statement.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "SqlMarkers.h"
+#include "U_RotinasGerais.h"
 #include "db/DataSource.h"
 #include "db/Query.h"
 #include "rtl/Variant.h"
@@ -24,21 +25,6 @@
 namespace frame {
 
 enum pgStyle { pgSingle, pgWordSearch };
-
-// The marker lines of a wrapped statement: the filter lies between them, the ordering after
-// the second.
-inline constexpr const char* kClausulaWhere = "/* Clausula WHERE */";
-inline constexpr const char* kClausulaOrderBy = "/* Clausula ORDER BY */";
-
-// The index of the last line holding `marker` (a case-sensitive substring), 0 when none does.
-int UltimaLinhaMarcador(const rtl::TStringList& sql, const std::string& marker);
-// Replaces the filter of a wrapped statement by `whereLine` (one line that begins "WHERE ");
-// the ordering stays.
-void SubstituiFiltro(rtl::TStringList& sql, const std::string& whereLine);
-// Replaces the ordering of a wrapped statement by "ORDER BY " and the field, always ascending.
-void SubstituiOrdem(rtl::TStringList& sql, const std::string& fieldName);
-// A field name as a double-quoted identifier (an embedded quote doubled).
-std::string NomeEntreAspas(const std::string& name);
 
 // The comparison of a search line against the one bound parameter, and that parameter's value.
 struct TPredicado {
@@ -90,15 +76,6 @@ struct TOpcoesCaixa {
 TOpcoesCaixa CriaOpcoesCaixa(vcl::TForm* form, vcl::TPanel* panel);
 // The listing's grid filling the rest: read-only, with titles, lines and the dialog's menu.
 vcl::TDBGrid* CriaGradePesquisa(vcl::TForm* form, bde::TDataSource* source, vcl::TPopupMenu* menu);
-
-// The hourglass for the length of a scope, the default cursor back also on failure.
-class TCursorEspera {
- public:
-  TCursorEspera();
-  ~TCursorEspera();
-  TCursorEspera(const TCursorEspera&) = delete;
-  TCursorEspera& operator=(const TCursorEspera&) = delete;
-};
 
 class TF_PesquisaGlobal2 : public vcl::TForm {
   RTL_CLASS(TF_PesquisaGlobal2, vcl::TForm)

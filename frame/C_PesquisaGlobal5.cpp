@@ -28,7 +28,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(rtl::TComponent* AOwner) : vcl::TForm(AOw
 
   Query = new bde::TQuery(this);
   Query->SetName("Query");
-  Query->SetDatabaseName("Data_Base");
+  Query->SetDatabaseName(kDataBase);
   Query->AfterOpen = [this](bde::TDataSet* ds) { QueryAfterOpen(ds); };
   DataSource1 = new bde::TDataSource(this);
   DataSource1->SetName("DataSource1");

@@ -10,6 +10,7 @@
 #include "C_PesquisaGlobal2.h"
 #include "C_PesquisaGlobal5.h"
 #include "HostProtocol.h"
+#include "U_RotinasGerais.h"
 #include "db/Fields.h"
 #include "db/Query.h"
 #include "db/StatementTrace.h"
@@ -69,13 +70,6 @@ rtl::TComponent* Lookup(vcl::TApplication& app, const std::string& path) {
 std::map<std::string, TScriptCall>& Calls() {
   static std::map<std::string, TScriptCall> calls;
   return calls;
-}
-
-std::unique_ptr<bde::TQuery> Statement(const std::string& sql) {
-  auto q = std::make_unique<bde::TQuery>(nullptr);
-  q->SetDatabaseName("Data_Base");
-  q->SQL().Add(sql);
-  return q;
 }
 
 int Number(const std::string& what, const std::string& text) {
@@ -591,11 +585,11 @@ void THostScript::ExpectResultNull(const Args& a) {
 // Statements, run on "Data_Base".
 
 void THostScript::Sql(const Args& a) {
-  Statement(a[0])->ExecSQL();
+  NovaQuery({a[0]})->ExecSQL();
 }
 
 void THostScript::ExpectSql(const Args& a) {
-  auto q = Statement(a[0]);
+  auto q = NovaQuery({a[0]});
   q->Open();
   const std::string got = q->IsEmpty() ? std::string() : q->Fields(0)->AsString();
   CheckText("the statement gives", got, a.Arg(1));
@@ -604,7 +598,7 @@ void THostScript::ExpectSql(const Args& a) {
 void THostScript::RaiseSql(const Args& a) {
   // As an event handler's failure reaches the application: its exception handler.
   try {
-    Statement(a[0])->ExecSQL();
+    NovaQuery({a[0]})->ExecSQL();
     Failed("the statement did not fail");
   } catch (const std::exception& e) {
     app_.HandleException(nullptr, e);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "U_RotinasGerais.h"
 #include "db/DBError.h"
 #include "db/Query.h"
 #include "rtl/Settings.h"
@@ -12,13 +13,6 @@
 namespace frame {
 
 namespace {
-
-void Run(bde::TQuery& q, const std::string& sql) {
-  q.Close();
-  q.SQL().Clear();
-  q.SQL().Add(sql);
-  q.ExecSQL();
-}
 
 // The password is bound, and also held to what a role password may hold, so a mistyped setting
 // is named as such rather than as a failed login.
@@ -78,7 +72,7 @@ TDataModule_Library::TDataModule_Library(rtl::TComponent* AOwner) : rtl::TCompon
   SetName("DataModule_Library");
   Database1 = new bde::TDatabase(this);
   Database1->SetName("Database1");
-  Database1->SetDatabaseName("Data_Base");
+  Database1->SetDatabaseName(kDataBase);
   Database1->SetDriverName("ORACLE");
   Database1->SetLoginPrompt(false);
   Database1->SetSessionName("Default");
@@ -119,30 +113,22 @@ void TDataModule_Library::DataModuleCreate(rtl::TObject*) {
 
 void TDataModule_Library::Database1AfterConnect(rtl::TObject* Sender) {
   auto* db = dynamic_cast<bde::TDatabase*>(Sender);
-  auto q = std::make_unique<bde::TQuery>(nullptr);
-  q->SetDatabaseName("Data_Base");
   const std::string role = Setting("ROLE_PASSWORD").value_or("");
   if (!SafeRolePassword(role))
     bde::DatabaseError(
         "The role password setting (ROLE_PASSWORD) is missing or holds characters other than "
         "letters, digits and underscore");
-  q->SQL().Add("SET ROLE VORNA_USER IDENTIFIED BY :password");
-  q->ParamByName("password")->SetAsString(role);
-  q->ExecSQL();
-  Run(*q, "BEGIN VORNA.SET_NLS_PARAMETERS; END;");
-  q->Close();
-  q->SQL().Clear();
-  q->SQL().Add("BEGIN VORNA.PKG_VORNA.SET_EMPRESA(:empresa); END;");
+  auto setRole = NovaQuery({"SET ROLE VORNA_USER IDENTIFIED BY :password"});
+  setRole->ParamByName("password")->SetAsString(role);
+  setRole->ExecSQL();
+  NovaQuery({"BEGIN VORNA.SET_NLS_PARAMETERS; END;"})->ExecSQL();
   double empresa = 1;
   if (db) empresa = rtl::StrToFloatDef(db->Params().Values("DEFAULT COMPANY"), 1);
-  q->ParamByName("empresa")->SetAsFloat(empresa);
-  q->ExecSQL();
+  SetEmpresa(empresa);
 }
 
 void TDataModule_Library::SetEmpresa(double empresa) {
-  auto q = std::make_unique<bde::TQuery>(nullptr);
-  q->SetDatabaseName("Data_Base");
-  q->SQL().Add("BEGIN VORNA.PKG_VORNA.SET_EMPRESA(:empresa); END;");
+  auto q = NovaQuery({"BEGIN VORNA.PKG_VORNA.SET_EMPRESA(:empresa); END;"});
   q->ParamByName("empresa")->SetAsFloat(empresa);
   q->ExecSQL();
 }

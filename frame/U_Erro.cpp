@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "U_ProcessarContabilizacaoInconsistencia.h"
+#include "U_RotinasGerais.h"
 #include "db/Fields.h"
 #include "db/Query.h"
 #include "vcl/Application.h"
@@ -11,17 +12,6 @@
 namespace frame {
 
 TF_Erro* F_Erro = nullptr;
-
-namespace {
-
-void Executa(const std::string& sql) {
-  auto q = std::make_unique<bde::TQuery>(nullptr);
-  q->SetDatabaseName("Data_Base");
-  q->SQL().Add(sql);
-  q->ExecSQL();
-}
-
-}  // namespace
 
 TF_Erro::TF_Erro(rtl::TComponent* AOwner) : vcl::TForm(AOwner) {
   SetName("F_Erro");
@@ -78,9 +68,7 @@ void TF_Erro::Translate(rtl::TObject*, rtl::Exception& E) {
   }
   sMensagemTecnica = mensagem;
   {
-    auto q = std::make_unique<bde::TQuery>(this);
-    q->SetDatabaseName("Data_Base");
-    q->SQL().Add("select vorna.pkg_erro.mensagem_erro(:1) mensagem from dual");
+    auto q = NovaQuery({"select vorna.pkg_erro.mensagem_erro(:1) mensagem from dual"});
     q->ParamByName("1")->SetAsString(mensagem);
     q->Open();
     Memo1->SetText(q->FieldByName("mensagem")->AsString());
@@ -89,7 +77,15 @@ void TF_Erro::Translate(rtl::TObject*, rtl::Exception& E) {
 }
 
 void TF_Erro::Contabilizacao() {
-  Executa("BEGIN  VORNA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
+  NovaQuery({"BEGIN  VORNA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;"})->ExecSQL();
+  // The rows are cleared whatever happened to the list; a failure then goes on.
+  auto encerra = [] {
+    if (F_ProcessarContabilizacaoInconsistencia) F_ProcessarContabilizacaoInconsistencia->Release();
+    F_ProcessarContabilizacaoInconsistencia = nullptr;
+    NovaQuery({"BEGIN  VORNA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
+               "VORNA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;"})
+        ->ExecSQL();
+  };
   try {
     vcl::Application().CreateForm(&F_ProcessarContabilizacaoInconsistencia);
     F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia->Close();
@@ -97,19 +93,10 @@ void TF_Erro::Contabilizacao() {
     if (!F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia->IsEmpty())
       F_ProcessarContabilizacaoInconsistencia->ShowModal();
   } catch (...) {
-    // The rows are cleared whatever happened to the list; then the failure goes on.
-    if (F_ProcessarContabilizacaoInconsistencia) F_ProcessarContabilizacaoInconsistencia->Release();
-    F_ProcessarContabilizacaoInconsistencia = nullptr;
-    Executa(
-        "BEGIN  VORNA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
-        "VORNA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
+    encerra();
     throw;
   }
-  if (F_ProcessarContabilizacaoInconsistencia) F_ProcessarContabilizacaoInconsistencia->Release();
-  F_ProcessarContabilizacaoInconsistencia = nullptr;
-  Executa(
-      "BEGIN  VORNA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
-      "VORNA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
+  encerra();
 }
 
 void TF_Erro::SpeedButton1Click(rtl::TObject*) {

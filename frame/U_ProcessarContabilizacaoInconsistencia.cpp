@@ -25,7 +25,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
   Q_Inconsistencia = new bde::TQuery(this);
   Q_Inconsistencia->SetName("Q_Inconsistencia");
-  Q_Inconsistencia->SetDatabaseName("Data_Base");
+  Q_Inconsistencia->SetDatabaseName(kDataBase);
   for (const char* linha : {"select i.*,", "       substr(i.descricao_erro, 1, 250) descricao",
                             "  from vorna_fis.inconsistencia_contabilizacao i", "order by i.data,",
                             "         i.especie"})

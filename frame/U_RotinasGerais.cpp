@@ -3,21 +3,25 @@
 #include "db/Fields.h"
 #include "db/Query.h"
 #include "rtl/SysUtils.h"
+#include "vcl/Application.h"
 #include "vcl/Graphics.h"
 
 namespace frame {
 
-namespace {
-
-// Every routine works on a short-lived query of its own on the plug-in's database.
 std::unique_ptr<bde::TQuery> NovaQuery(std::initializer_list<std::string> linhas) {
   auto q = std::make_unique<bde::TQuery>(nullptr);
-  q->SetDatabaseName("Data_Base");
+  q->SetDatabaseName(kDataBase);
   for (const std::string& l : linhas) q->SQL().Add(l);
   return q;
 }
 
-}  // namespace
+TCursorEspera::TCursorEspera() {
+  vcl::Screen().SetCursor(vcl::crHourGlass);
+}
+
+TCursorEspera::~TCursorEspera() {
+  vcl::Screen().SetCursor(vcl::crDefault);
+}
 
 std::string BuscaNomeEmpresa(double empresa) {
   if (empresa <= 0) return "<Todas>";

@@ -3,6 +3,7 @@
 // the host's session once DBSync has run. None commits or opens a transaction.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,24 @@ class TPicture;
 }
 
 namespace frame {
+
+// The database name of every dataset of the plug-in: the data module's Database1, which adopts
+// the host's session at DBSync.
+inline constexpr const char* kDataBase = "Data_Base";
+
+// A query of its own (no owner) on kDataBase with the statement given line by line: the short
+// query of every routine that runs one statement and frees it before returning.
+std::unique_ptr<bde::TQuery> NovaQuery(std::initializer_list<std::string> linhas = {});
+
+// The hourglass for the length of a scope (a re-query, a search), the default cursor back also
+// on failure.
+class TCursorEspera {
+ public:
+  TCursorEspera();
+  ~TCursorEspera();
+  TCursorEspera(const TCursorEspera&) = delete;
+  TCursorEspera& operator=(const TCursorEspera&) = delete;
+};
 
 // The company's name in upper case; "<Todas>" for a code of zero or less; "" when no company has
 // that code.
