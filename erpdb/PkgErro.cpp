@@ -127,9 +127,9 @@ std::string MensagemErro(std::string_view raw) {
 
 void RegisterPkgErro(ora::Registry& r) {
   r.addFunction({"VORNA.PKG_ERRO.MENSAGEM_ERRO", 1, 1, ora::Kind::Varchar,
-                 [](ora::Connection&, std::span<const ora::Value> args) {
+                 [](ora::Connection& c, std::span<const ora::Value> args) {
                    if (args.empty() || args[0].isNull()) return ora::Value();
-                   return ora::Value::text(MensagemErro(TextArg(args, 0)));
+                   return ora::Value::text(MensagemErro(ora::plsql::textArg(c, args, 0)));
                  }});
 }
 

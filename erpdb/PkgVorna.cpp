@@ -20,14 +20,14 @@ void RegisterPkgVorna(ora::Registry& r) {
 
   r.addProcedure({"VORNA.PKG_VORNA.SET_EMPRESA", 1, 1,
                   [](ora::Connection& c, std::span<const ora::Value> args) {
-                    SetOrErase(c.state(), state::kEmpresa, NumberArg(c, args, 0));
+                    SetOrErase(c.state(), state::kEmpresa, ora::plsql::numberArg(c, args, 0));
                   }});
   r.addProcedure({"VORNA.PKG_VORNA.SET_DIREITOS", 3, 3,
                   [](ora::Connection& c, std::span<const ora::Value> args) {
                     // Convert all three first, so a bad argument changes nothing.
-                    ora::Value ins = NumberArg(c, args, 0);
-                    ora::Value upd = NumberArg(c, args, 1);
-                    ora::Value del = NumberArg(c, args, 2);
+                    ora::Value ins = ora::plsql::numberArg(c, args, 0);
+                    ora::Value upd = ora::plsql::numberArg(c, args, 1);
+                    ora::Value del = ora::plsql::numberArg(c, args, 2);
                     SetOrErase(c.state(), state::kNoInsert, std::move(ins));
                     SetOrErase(c.state(), state::kNoUpdate, std::move(upd));
                     SetOrErase(c.state(), state::kNoDelete, std::move(del));
@@ -37,9 +37,9 @@ void RegisterPkgVorna(ora::Registry& r) {
   // number or a date converts back.
   r.addProcedure(
       {"VORNA.SET_NLS_PARAMETERS", 0, 0, [](ora::Connection& c, std::span<const ora::Value>) {
-         c.state().set(state::kNlsNumericCharacters, ora::Value::text(",."));
-         c.state().set(state::kNlsDateFormat, ora::Value::text("DD/MM/YYYY"));
-         c.state().set(state::kNlsLanguage, ora::Value::text("BRAZILIAN PORTUGUESE"));
+         c.state().set(ora::session::kNlsNumericCharacters, ora::Value::text(",."));
+         c.state().set(ora::session::kNlsDateFormat, ora::Value::text("DD/MM/YYYY"));
+         c.state().set(ora::session::kNlsLanguage, ora::Value::text("BRAZILIAN PORTUGUESE"));
        }});
 }
 

@@ -100,16 +100,17 @@ void ZeraInconsistencia(ora::Connection& c, std::span<const ora::Value>) {
 void TesteFalha(ora::Connection& c, std::span<const ora::Value> args) {
   ora::Value staged = c.state().get(kStaged);
   ora::Bytes rows = staged.isNull() ? ora::Bytes() : staged.asBlob();
-  Encode(rows, NumberArg(c, args, 0));
+  Encode(rows, ora::plsql::numberArg(c, args, 0));
   Encode(rows, c.scalar("SELECT TRUNC(SYSDATE) FROM DUAL"));
-  Encode(rows, NumberArg(c, args, 1));
+  Encode(rows, ora::plsql::numberArg(c, args, 1));
   for (std::size_t i = 2; i < 5; ++i) Encode(rows, args[i]);  // kind, document, description
   c.state().set(kStaged, ora::Value::blob(std::move(rows)));
-  throw ora::OraError(20001, "CTB_ONLINE - Contabilização não realizada: " + TextArg(args, 4));
+  throw ora::OraError(
+      20001, "CTB_ONLINE - Contabilização não realizada: " + ora::plsql::textArg(c, args, 4));
 }
 
 ora::Value PossuiFilhos(ora::Connection& c, std::span<const ora::Value> args) {
-  ora::Value id = NumberArg(c, args, 0);
+  ora::Value id = ora::plsql::numberArg(c, args, 0);
   if (id.isNull()) return ora::Value::integer(0);
   std::array<ora::Value, 1> params = {id};
   ora::Value n =

@@ -14,7 +14,6 @@
 
 #include "ErpDatabase.h"
 #include "Ora.h"
-#include "PackageSupport.h"
 #include "SqlScript.h"
 #include "rtl/Variant.h"
 
@@ -231,10 +230,7 @@ int main(int argc, char** argv) {
       for (auto& s : erpdb::SplitStatements(cmd)) statements.push_back(std::move(s));
   }
 
-  ora::Value nls = conn->state().get(erpdb::state::kNlsNumericCharacters);
-  char decimal =
-      nls.type() == ora::Value::Type::Text && !nls.asText().empty() ? nls.asText()[0] : '.';
-  ValueFormatter fmt(decimal);
+  ValueFormatter fmt(conn->decimalSeparator());
   for (const auto& s : statements)
     if (!Run(*conn, s.text, fmt, opts->tsv)) return 1;
   return 0;

@@ -6,9 +6,10 @@ void DatabaseError(std::string message) {
   throw rtl::EDatabaseError(std::move(message));
 }
 
-// The engine's text never holds the statement or a bound value, so it is safe to show.
+// The engine's text never holds the statement or a bound value, so it is safe to show; its
+// detail (the translated statement, parameters as placeholders) stays for the developer.
 void EngineError(const ora::OraError& e) {
-  throw rtl::EDBEngineError(e.what(), e.code());
+  throw rtl::EDBEngineError(e.what(), e.code(), e.detail());
 }
 
 }  // namespace bde

@@ -10,6 +10,7 @@
 #include "Security.h"
 #include "Session.h"
 #include "SqlFunctions.h"
+#include "TokenScan.h"
 #include "Unicode.h"
 
 namespace ora {
@@ -155,17 +156,7 @@ void Session::exec(const char* sql) {
 }
 
 Nls Session::nls() const {
-  Nls n;
-  for (const auto& [k, v] : state.items) {
-    if (v.type() != Value::Type::Text) continue;
-    if (k == "NLS_NUMERIC_CHARACTERS" && v.asText().size() >= 2) {
-      n.decimal = v.asText()[0];
-      n.group = v.asText()[1];
-    } else if (k == "NLS_DATE_FORMAT") {
-      n.dateFormat = v.asText();
-    }
-  }
-  return n;
+  return nlsOf(state);
 }
 
 void bindValues(Session& s, sqlite3_stmt* st, const std::vector<Value>& values,
@@ -300,6 +291,22 @@ std::uint64_t Connection::id() const {
   return impl_->s.id;
 }
 
+std::unique_ptr<Statement> Connection::prepare(std::string_view oracleSql) {
+  detail::Session& s = impl_->s;
+  auto m = std::make_unique<Statement::Impl>();
+  m->conn = shared_from_this();
+  m->s = &s;
+  m->cached = s.translation(oracleSql);
+  m->tr = m->cached->tr;
+  s.lastTranslation = m->tr->sql;
+  m->binds.resize(m->tr->params.size());
+  if (m->runsSql()) {
+    m->st = s.acquire(m->tr->sql);
+    m->describe();
+  }
+  return std::unique_ptr<Statement>(new Statement(std::move(m)));
+}
+
 std::int64_t Connection::execute(std::string_view sql, std::span<const Value> params) {
   auto st = prepare(sql);
   for (size_t i = 0; i < params.size(); ++i) st->bind(static_cast<int>(i), params[i]);
@@ -342,6 +349,9 @@ double Connection::clockOffset() const {
 }
 SessionState& Connection::state() {
   return impl_->s.state;
+}
+char Connection::decimalSeparator() const {
+  return impl_->s.nls().decimal;
 }
 const std::string& Connection::lastTranslation() const {
   return impl_->s.lastTranslation;

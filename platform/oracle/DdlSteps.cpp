@@ -17,24 +17,6 @@ std::string sqliteTarget(TranslateEnv& env, const std::string& schema, const std
   return schema + "." + table;
 }
 
-// [schema.]name at i: fills the parts; returns one past it.
-size_t qualifiedName(const Tokens& t, size_t i, std::string& schema, std::string& name) {
-  schema.clear();
-  name = identName(t[i]);
-  if (i + 2 < t.size() && t[i + 1].type == Tok::Dot) {
-    schema = name;
-    name = identName(t[i + 2]);
-    return i + 3;
-  }
-  return i + 1;
-}
-
-std::string text(const Tokens& t, size_t a, size_t b) {
-  std::string r;
-  for (size_t i = a; i < b; ++i) r += t[i].text;
-  return r;
-}
-
 std::string columnList(const Tokens& t, size_t open) {
   std::string r;
   for (size_t i = open + 1; i < t.size() && t[i].type != Tok::RParen; ++i)
@@ -112,10 +94,10 @@ void createTable(StepContext& c) {
         while (p < e.size() && e[p].type != Tok::LParen) ++p;
         c.out.constraints.push_back({schema, table, columnList(e, p), name.empty() ? table : name});
       }
-      std::string out = text(e, 0, e.size());
+      std::string out = join(e, 0, e.size());
       for (size_t x = 0; x < e.size(); ++x)
         if (e[x].word("REFERENCES")) {
-          out = text(e, 0, x);
+          out = join(e, 0, x);
           if (!rewriteReferences(e, x, schema, out)) out.clear();
           break;
         }
@@ -175,7 +157,7 @@ void createTable(StepContext& c) {
             break;
         }
         size_t last = trimBack(e, s, end);
-        rest += " DEFAULT (" + text(e, s, last) + ")";
+        rest += " DEFAULT (" + join(e, s, last) + ")";
         q = last - 1;
         continue;
       }
@@ -237,7 +219,7 @@ void createIndex(StepContext& c) {
                    : (schema.empty() || schema == "MAIN") ? ""
                                                           : schema + ".";
   std::string sql = std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " + db + iname +
-                    " ON " + tname + " " + text(t, open, close + 1);
+                    " ON " + tname + " " + join(t, open, close + 1);
   c.t = lex(sql);
 }
 

@@ -3,7 +3,6 @@
 #include <cctype>
 
 #include "Ora.h"
-#include "Unicode.h"
 
 namespace ora::detail {
 
@@ -132,51 +131,6 @@ std::string join(const Tokens& t) {
   r.reserve(len);
   for (const auto& x : t) r += x.text;
   return r;
-}
-
-size_t nextSolid(const Tokens& t, size_t i) {
-  for (++i; i < t.size(); ++i)
-    if (t[i].type != Tok::Space) return i;
-  return t.size();
-}
-
-size_t prevSolid(const Tokens& t, size_t i) {
-  while (i-- > 0)
-    if (t[i].type != Tok::Space) return i;
-  return size_t(-1);
-}
-
-size_t matchParen(const Tokens& t, size_t i) {
-  int depth = 0;
-  for (; i < t.size(); ++i) {
-    if (t[i].type == Tok::LParen) ++depth;
-    if (t[i].type == Tok::RParen && --depth == 0) return i;
-  }
-  return t.size();
-}
-
-std::string unquoteString(const std::string& lit) {
-  std::string r;
-  r.reserve(lit.size());
-  for (size_t i = 1; i + 1 < lit.size(); ++i) {
-    r += lit[i];
-    if (lit[i] == '\'') ++i;
-  }
-  return r;
-}
-
-std::string quoteString(std::string_view s) {
-  std::string r = "'";
-  for (char c : s) {
-    r += c;
-    if (c == '\'') r += '\'';
-  }
-  return r + "'";
-}
-
-std::string identName(const Token& t) {
-  if (t.type == Tok::Quoted) return t.text.substr(1, t.text.size() - 2);
-  return utf8Upper(t.text);
 }
 
 }  // namespace ora::detail

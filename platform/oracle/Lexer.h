@@ -35,15 +35,5 @@ using Tokens = std::vector<Token>;
 // Throws TranslateError on an unterminated literal or quoted name.
 Tokens lex(std::string_view sql);
 std::string join(const Tokens& t);
-// The index of the next token after i that is not space; t.size() when none.
-size_t nextSolid(const Tokens& t, size_t i);
-size_t prevSolid(const Tokens& t, size_t i);  // size_t(-1) when none
-// The matching RParen of the LParen at i; t.size() when unbalanced.
-size_t matchParen(const Tokens& t, size_t i);
-// The body of a string literal token, quotes removed and '' undoubled.
-std::string unquoteString(const std::string& lit);
-std::string quoteString(std::string_view s);
-// The name a Word or Quoted token stands for: a Word upper-cased, a Quoted without its quotes.
-std::string identName(const Token& t);
 
 }  // namespace ora::detail

@@ -11,6 +11,20 @@
 
 namespace ora::detail {
 
+Nls nlsOf(const SessionState& state) {
+  Nls n;
+  for (const auto& [k, v] : state.items) {
+    if (v.type() != Value::Type::Text) continue;
+    if (k == session::kNlsNumericCharacters && v.asText().size() >= 2) {
+      n.decimal = v.asText()[0];
+      n.group = v.asText()[1];
+    } else if (k == session::kNlsDateFormat) {
+      n.dateFormat = v.asText();
+    }
+  }
+  return n;
+}
+
 std::optional<double> parseNumber(std::string_view t, const Nls& nls) {
   while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
   while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);

@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+namespace ora {
+struct SessionState;
+}
+
 namespace ora::detail {
 
 struct Nls {
@@ -13,6 +17,9 @@ struct Nls {
   char group = ',';    // NLS_NUMERIC_CHARACTERS[1]
   std::string dateFormat = "DD/MM/YYYY";
 };
+
+// The settings a session's state holds (defaults for what it does not hold).
+Nls nlsOf(const SessionState& state);
 
 // A number in the session's form ("12,5" with decimal ','); a '.' is also taken as the decimal
 // point when it is not the group separator. nullopt when the text is not a number.

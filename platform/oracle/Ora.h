@@ -175,6 +175,7 @@ class ORA_API Connection : public std::enable_shared_from_this<Connection> {
   double clockOffset() const;
 
   SessionState& state();
+  char decimalSeparator() const;  // the session's NLS decimal separator
 
   // The text of the last statement translated, for the developer's trace.
   const std::string& lastTranslation() const;
@@ -196,6 +197,14 @@ struct ORA_API SessionState {
   void erase(const std::string& name);
   std::vector<std::pair<std::string, Value>> items;
 };
+
+// The names of the session values the engine itself converts by.
+namespace session {
+inline constexpr const char* kNlsNumericCharacters =
+    "NLS_NUMERIC_CHARACTERS";                                     // ",." decimal, group
+inline constexpr const char* kNlsDateFormat = "NLS_DATE_FORMAT";  // "DD/MM/YYYY"
+inline constexpr const char* kNlsLanguage = "NLS_LANGUAGE";
+}  // namespace session
 
 // ---------------------------------------------------------------------------------------------
 // Database objects written in C++: package procedures and functions, registered process-wide
@@ -229,6 +238,15 @@ struct TempTableDef {
   std::string schema, table;  // "VORNA", "VORNA_SESSION"
   std::string ddl;            // "CREATE TABLE VORNA_SESSION (NAME VARCHAR2(100), ...)"
 };
+
+// How a procedure or function written in C++ takes argument i, as PL/SQL would.
+namespace plsql {
+// A number: Null (or a missing argument) stays Null, a whole number becomes an Integer, a text
+// converts by the session's NLS decimal separator (ORA-06502 when it is no number).
+ORA_API Value numberArg(Connection& c, std::span<const Value> args, std::size_t i);
+// A text: Null (or a missing argument) gives "", a number its text by the session's NLS.
+ORA_API std::string textArg(Connection& c, std::span<const Value> args, std::size_t i);
+}  // namespace plsql
 
 class ORA_API Registry {
  public:

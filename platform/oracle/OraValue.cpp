@@ -1,6 +1,9 @@
-// Values, errors and session state: the small types every part of the engine passes around.
+// Values, errors and session state: the small types every part of the engine passes around,
+// and how a C++ package takes its arguments.
+#include <cmath>
 #include <cstdio>
 
+#include "Nls.h"
 #include "Ora.h"
 
 namespace ora {
@@ -82,5 +85,61 @@ void SessionState::set(const std::string& name, Value v) {
 void SessionState::erase(const std::string& name) {
   std::erase_if(items, [&](const auto& kv) { return kv.first == name; });
 }
+
+namespace plsql {
+
+namespace {
+
+Value normalized(double d) {
+  if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e15)
+    return Value::integer(static_cast<std::int64_t>(d));
+  return Value::real(d);
+}
+
+[[noreturn]] void notANumber() {
+  throw OraError(6502, "PL/SQL: numeric or value error: character to number conversion error");
+}
+
+}  // namespace
+
+Value numberArg(Connection& c, std::span<const Value> args, std::size_t i) {
+  if (i >= args.size()) return {};
+  const Value& v = args[i];
+  switch (v.type()) {
+    case Value::Type::Null:
+      return {};
+    case Value::Type::Integer:
+      return v;
+    case Value::Type::Real:
+      return normalized(v.asReal());
+    case Value::Type::Blob:
+      notANumber();
+    case Value::Type::Text:
+      break;
+  }
+  std::optional<double> d = detail::parseNumber(v.asText(), detail::nlsOf(c.state()));
+  if (!d) notANumber();
+  return normalized(*d);
+}
+
+std::string textArg(Connection& c, std::span<const Value> args, std::size_t i) {
+  if (i >= args.size()) return {};
+  const Value& v = args[i];
+  switch (v.type()) {
+    case Value::Type::Null:
+      return {};
+    case Value::Type::Integer:
+      return std::to_string(v.asInteger());
+    case Value::Type::Real:
+      return detail::formatNumber(v.asReal(), detail::nlsOf(c.state()));
+    case Value::Type::Text:
+      return v.asText();
+    case Value::Type::Blob:
+      break;
+  }
+  return std::string(v.asBlob().begin(), v.asBlob().end());
+}
+
+}  // namespace plsql
 
 }  // namespace ora

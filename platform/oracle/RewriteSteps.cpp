@@ -11,28 +11,10 @@ namespace ora::detail {
 
 namespace {
 
-void wrap(Tokens& t, size_t from, size_t to, const char* fn) {
-  t.insert(t.begin() + static_cast<long>(to), opToken(Tok::RParen, ")"));
-  t.insert(t.begin() + static_cast<long>(from), opToken(Tok::LParen, "("));
-  t.insert(t.begin() + static_cast<long>(from), wordToken(fn));
-}
-
-// The start of the operand that ends just before `end` (exclusive): a literal, a parameter, a
-// dotted name, a call, a parenthesized expression or CASE ... END.
-bool isComparison(const Token& k) {
-  if (k.type != Tok::Op) return false;
-  static const std::array<const char*, 8> ops = {"=", "<>", "!=", "^=", "<", ">", "<=", ">="};
-  return std::any_of(ops.begin(), ops.end(), [&](const char* o) { return k.text == o; });
-}
-
 // Names that look like columns but are rewritten into calls.
 bool isPseudoColumn(const Token& k) {
   return k.word("SYSDATE") || k.word("SYSTIMESTAMP") || k.word("CURRENT_DATE") || k.word("USER") ||
          k.word("NEXTVAL") || k.word("CURRVAL");
-}
-
-bool isArithmetic(const Token& k) {
-  return k.type == Tok::Op && (k.text == "+" || k.text == "-" || k.text == "*" || k.text == "/");
 }
 
 // Whether the token can end an operand (so an operator after it is binary).
@@ -64,6 +46,29 @@ void stripComments(StepContext& c) {
   while (!c.t.empty() && (c.t.back().type == Tok::Space || c.t.back().type == Tok::Semicolon ||
                           (c.t.back().type == Tok::Op && c.t.back().text == "/")))
     c.t.pop_back();
+}
+
+// Constructs SQLite has no form for: said at once, before anything runs.
+void refuseUnsupported(StepContext& c) {
+  const Tokens& t = c.t;
+  for (size_t i = 0; i + 2 < t.size(); ++i) {
+    if (t[i].word("CONNECT") && nextSolid(t, i) < t.size() && t[nextSolid(t, i)].word("BY"))
+      throw TranslateError("CONNECT BY");
+  }
+  for (const auto& k : t)
+    if (k.word("ROWNUM")) throw TranslateError("ROWNUM");
+}
+
+// Oracle's MINUS is SQLite's EXCEPT; FOR UPDATE has no meaning under SQLite's file locks.
+void setOperatorsAndLocks(StepContext& c) {
+  auto& t = c.t;
+  for (auto& k : t)
+    if (k.word("MINUS")) k.text = "EXCEPT";
+  for (size_t i = 0; i < t.size(); ++i)
+    if (t[i].word("FOR") && nextSolid(t, i) < t.size() && t[nextSolid(t, i)].word("UPDATE")) {
+      t.erase(t.begin() + static_cast<long>(i), t.end());
+      break;
+    }
 }
 
 void foldNames(StepContext& c) {

@@ -7,7 +7,9 @@
 namespace ora::detail {
 
 void stripComments(StepContext& c);
+void refuseUnsupported(StepContext& c);
 void foldNames(StepContext& c);
+void setOperatorsAndLocks(StepContext& c);
 void numberParams(StepContext& c);
 void collectTables(StepContext& c);
 void outerJoins(StepContext& c);

@@ -107,4 +107,26 @@ struct Connection::Impl {
   detail::Session s;
 };
 
+// A prepared statement: its translation, its SQLite statement from the session's cache, its
+// bound values and the description of its columns.
+struct Statement::Impl {
+  std::shared_ptr<Connection> conn;  // the session outlives its statements
+  detail::Session* s = nullptr;
+  std::shared_ptr<detail::CachedTranslation> cached;
+  std::shared_ptr<const detail::Translation> tr;
+  detail::StmtPtr st;
+  std::vector<Value> binds;
+  std::shared_ptr<const std::vector<ColumnDesc>> columns;
+  bool rowPending = false, onRow = false;
+  std::int64_t rows = 0;
+
+  ~Impl();
+  bool runsSql() const {
+    auto k = tr->kind;
+    return k == detail::StmtKind::Query || k == detail::StmtKind::Dml || k == detail::StmtKind::Ddl;
+  }
+  void describe();
+  void recordConstraints();
+};
+
 }  // namespace ora

@@ -7,27 +7,9 @@
 
 namespace ora {
 
-struct Statement::Impl {
-  std::shared_ptr<Connection> conn;  // the session outlives its statements
-  detail::Session* s = nullptr;
-  std::shared_ptr<detail::CachedTranslation> cached;
-  std::shared_ptr<const detail::Translation> tr;
-  detail::StmtPtr st;
-  std::vector<Value> binds;
-  std::shared_ptr<const std::vector<ColumnDesc>> columns;
-  bool rowPending = false, onRow = false;
-  std::int64_t rows = 0;
-
-  ~Impl() {
-    if (st) s->release(tr->sql, std::move(st));
-  }
-  bool runsSql() const {
-    auto k = tr->kind;
-    return k == detail::StmtKind::Query || k == detail::StmtKind::Dml || k == detail::StmtKind::Ddl;
-  }
-  void describe();
-  void recordConstraints();
-};
+Statement::Impl::~Impl() {
+  if (st) s->release(tr->sql, std::move(st));
+}
 
 // The description is built once per cached translation; the column count is checked, so a
 // statement that SQLite prepared against a changed table is described again.
@@ -226,22 +208,6 @@ std::int64_t Statement::rowsAffected() const {
 void Statement::reset() {
   impl_->rowPending = impl_->onRow = false;
   if (impl_->st) sqlite3_reset(impl_->st.get());
-}
-
-std::unique_ptr<Statement> Connection::prepare(std::string_view oracleSql) {
-  detail::Session& s = impl_->s;
-  auto m = std::make_unique<Statement::Impl>();
-  m->conn = shared_from_this();
-  m->s = &s;
-  m->cached = s.translation(oracleSql);
-  m->tr = m->cached->tr;
-  s.lastTranslation = m->tr->sql;
-  m->binds.resize(m->tr->params.size());
-  if (m->runsSql()) {
-    m->st = s.acquire(m->tr->sql);
-    m->describe();
-  }
-  return std::unique_ptr<Statement>(new Statement(std::move(m)));
 }
 
 }  // namespace ora

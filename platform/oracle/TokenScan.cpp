@@ -3,7 +3,60 @@
 #include <algorithm>
 #include <array>
 
+#include "Unicode.h"
+
 namespace ora::detail {
+
+size_t nextSolid(const Tokens& t, size_t i) {
+  for (++i; i < t.size(); ++i)
+    if (t[i].type != Tok::Space) return i;
+  return t.size();
+}
+
+size_t prevSolid(const Tokens& t, size_t i) {
+  while (i-- > 0)
+    if (t[i].type != Tok::Space) return i;
+  return size_t(-1);
+}
+
+size_t matchParen(const Tokens& t, size_t i) {
+  int depth = 0;
+  for (; i < t.size(); ++i) {
+    if (t[i].type == Tok::LParen) ++depth;
+    if (t[i].type == Tok::RParen && --depth == 0) return i;
+  }
+  return t.size();
+}
+
+std::string join(const Tokens& t, size_t from, size_t to) {
+  std::string r;
+  for (size_t i = from; i < to && i < t.size(); ++i) r += t[i].text;
+  return r;
+}
+
+std::string unquoteString(const std::string& lit) {
+  std::string r;
+  r.reserve(lit.size());
+  for (size_t i = 1; i + 1 < lit.size(); ++i) {
+    r += lit[i];
+    if (lit[i] == '\'') ++i;
+  }
+  return r;
+}
+
+std::string quoteString(std::string_view s) {
+  std::string r = "'";
+  for (char c : s) {
+    r += c;
+    if (c == '\'') r += '\'';
+  }
+  return r + "'";
+}
+
+std::string identName(const Token& t) {
+  if (t.type == Tok::Quoted) return t.text.substr(1, t.text.size() - 2);
+  return utf8Upper(t.text);
+}
 
 bool isName(const Token& k) {
   return k.type == Tok::Word || k.type == Tok::Quoted;
@@ -24,6 +77,23 @@ size_t chainEnd(const Tokens& t, size_t i, std::vector<std::string>* parts) {
 
 bool startsChain(const Tokens& t, size_t i) {
   return isName(t[i]) && (i == 0 || t[i - 1].type != Tok::Dot);
+}
+
+size_t qualifiedName(const Tokens& t, size_t i, std::string& schema, std::string& name) {
+  schema.clear();
+  name = identName(t[i]);
+  if (i + 2 < t.size() && t[i + 1].type == Tok::Dot) {
+    schema = name;
+    name = identName(t[i + 2]);
+    return i + 3;
+  }
+  return i + 1;
+}
+
+void wrap(Tokens& t, size_t from, size_t to, const char* fn) {
+  t.insert(t.begin() + static_cast<long>(to), opToken(Tok::RParen, ")"));
+  t.insert(t.begin() + static_cast<long>(from), opToken(Tok::LParen, "("));
+  t.insert(t.begin() + static_cast<long>(from), wordToken(fn));
 }
 
 void replaceTokens(Tokens& t, size_t from, size_t to, Tokens with) {
@@ -112,6 +182,16 @@ bool isReservedWord(const std::string& u) {
       "AS",    "USING",   "OUTER", "NATURAL", "WITH",   "RETURNING", "INTO",      "LIMIT",
       "BY",    "IS",      "NULL",  "LIKE",    "IN",     "BETWEEN",   "EXISTS",    "CASE"};
   return std::any_of(words.begin(), words.end(), [&](const char* w) { return u == w; });
+}
+
+bool isComparison(const Token& k) {
+  if (k.type != Tok::Op) return false;
+  static const std::array<const char*, 8> ops = {"=", "<>", "!=", "^=", "<", ">", "<=", ">="};
+  return std::any_of(ops.begin(), ops.end(), [&](const char* o) { return k.text == o; });
+}
+
+bool isArithmetic(const Token& k) {
+  return k.type == Tok::Op && (k.text == "+" || k.text == "-" || k.text == "*" || k.text == "/");
 }
 
 std::vector<std::pair<size_t, size_t>> splitTopLevel(const Tokens& t, size_t from, size_t to,

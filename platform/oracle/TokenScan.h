@@ -1,8 +1,9 @@
-// Small scanners over a token list, shared by the rewrite steps: dotted names, operands,
-// top-level splits.
+// Every helper over a token list that the rewrite steps share: moving between solid tokens,
+// matching parentheses, literals and names, dotted names, operands, top-level splits, edits.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -10,12 +11,29 @@
 
 namespace ora::detail {
 
+// The index of the next token after i that is not space; t.size() when none.
+size_t nextSolid(const Tokens& t, size_t i);
+size_t prevSolid(const Tokens& t, size_t i);  // size_t(-1) when none
+// The matching RParen of the LParen at i; t.size() when unbalanced.
+size_t matchParen(const Tokens& t, size_t i);
+// The text of the tokens [from, to).
+std::string join(const Tokens& t, size_t from, size_t to);
+// The body of a string literal token, quotes removed and '' undoubled.
+std::string unquoteString(const std::string& lit);
+std::string quoteString(std::string_view s);
+// The name a Word or Quoted token stands for: a Word upper-cased, a Quoted without its quotes.
+std::string identName(const Token& t);
+
 bool isName(const Token& k);  // a Word or a Quoted name
 // A dotted name starting at i: a.b.c (no blanks around the dots). Returns one past its end.
 size_t chainEnd(const Tokens& t, size_t i, std::vector<std::string>* parts = nullptr);
 bool startsChain(const Tokens& t, size_t i);  // a name not preceded by a dot
 std::string joinParts(const std::vector<std::string>& parts, size_t n);
+// [schema.]name at i: fills the parts; returns one past it.
+size_t qualifiedName(const Tokens& t, size_t i, std::string& schema, std::string& name);
 void replaceTokens(Tokens& t, size_t from, size_t to, Tokens with);
+// Puts fn( ... ) around the tokens [from, to).
+void wrap(Tokens& t, size_t from, size_t to, const char* fn);
 Token wordToken(std::string s);
 Token opToken(Tok k, const char* s);
 // The start of the operand that ends just before `end`: a literal, a parameter, a dotted name,
@@ -28,5 +46,7 @@ std::vector<std::pair<size_t, size_t>> splitTopLevel(const Tokens& t, size_t fro
 size_t trimFront(const Tokens& t, size_t from, size_t to);
 size_t trimBack(const Tokens& t, size_t from, size_t to);  // one past the last solid token
 bool isReservedWord(const std::string& upper);
+bool isComparison(const Token& k);  // = <> != ^= < > <= >=
+bool isArithmetic(const Token& k);  // + - * /
 
 }  // namespace ora::detail

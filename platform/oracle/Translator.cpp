@@ -19,7 +19,9 @@ struct Step {
 // The chain for queries and DML, in order. Each step handles one construct.
 constexpr Step kSqlSteps[] = {
     {"strip comments", stripComments},
+    {"refuse CONNECT BY and ROWNUM", refuseUnsupported},
     {"fold unquoted names", foldNames},
+    {"MINUS and FOR UPDATE", setOperatorsAndLocks},
     {"number parameters", numberParams},
     {"collect tables", collectTables},
     {"outer joins (+)", outerJoins},
@@ -42,27 +44,6 @@ constexpr Step kDdlSteps[] = {
     {"CREATE TABLE", createTable},       {"CREATE INDEX", createIndex},
     {"SYSDATE and USER", pseudoColumns}, {"session tables", sessionTables},
 };
-
-void refuseUnsupported(const Tokens& t) {
-  for (size_t i = 0; i + 2 < t.size(); ++i) {
-    if (t[i].word("CONNECT") && nextSolid(t, i) < t.size() && t[nextSolid(t, i)].word("BY"))
-      throw TranslateError("CONNECT BY");
-  }
-  for (const auto& k : t)
-    if (k.word("ROWNUM")) throw TranslateError("ROWNUM");
-}
-
-// Oracle's MINUS is SQLite's EXCEPT; FOR UPDATE has no meaning under SQLite's file locks.
-void setOperatorsAndLocks(StepContext& c) {
-  auto& t = c.t;
-  for (auto& k : t)
-    if (k.word("MINUS")) k.text = "EXCEPT";
-  for (size_t i = 0; i < t.size(); ++i)
-    if (t[i].word("FOR") && nextSolid(t, i) < t.size() && t[nextSolid(t, i)].word("UPDATE")) {
-      t.erase(t.begin() + static_cast<long>(i), t.end());
-      break;
-    }
-}
 
 void runChain(StepContext& ctx, const Step* begin, const Step* end, bool keepTrace) {
   for (const Step* s = begin; s != end; ++s) {
@@ -178,8 +159,7 @@ void parseBlock(const Tokens& raw, Translation& out, TranslateEnv& env, bool kee
   for (auto [a0, b0] : splitTopLevel(t, begin + 1, end, Tok::Semicolon)) {
     size_t a = trimFront(t, a0, b0), b = trimBack(t, a, b0);
     if (a >= b) continue;
-    std::string text;
-    for (size_t i = a; i < b; ++i) text += t[i].text;
+    std::string text = join(t, a, b);
     const std::string head = utf8Upper(t[a].text);
     BlockItem item;
     if (head == "NULL" && b == a + 1) {
@@ -224,8 +204,7 @@ void parseBlock(const Tokens& raw, Translation& out, TranslateEnv& env, bool kee
         size_t close = matchParen(t, open);
         if (close + 1 != b && trimFront(t, close + 1, b) != b)
           throw TranslateError("the text after the call of " + name);
-        std::string list;
-        for (size_t k = open + 1; k < close; ++k) list += t[k].text;
+        std::string list = join(t, open + 1, close);
         if (trimFront(t, open + 1, close) < close) {
           args = static_cast<int>(splitTopLevel(t, open + 1, close, Tok::Comma).size());
           item.sub = translate("SELECT " + list + " FROM DUAL", env, keepTrace);
@@ -296,8 +275,6 @@ std::shared_ptr<Translation> translate(std::string_view oracleSql, TranslateEnv&
       (head2 == "TABLE" || head2 == "INDEX" || head2 == "UNIQUE" || head2 == "GLOBAL")) {
     runChain(ctx, std::begin(kDdlSteps), std::end(kDdlSteps), keepTrace);
   } else {
-    refuseUnsupported(ctx.t);
-    setOperatorsAndLocks(ctx);
     runChain(ctx, std::begin(kSqlSteps), std::end(kSqlSteps), keepTrace);
   }
   out->sql = join(ctx.t);

@@ -47,13 +47,17 @@ class EDatabaseError : public Exception {
 
 class EDBEngineError : public EDatabaseError {
  public:
-  EDBEngineError(std::string message, int oraCode)
-      : EDatabaseError(std::move(message)), code_(oraCode) {}
+  EDBEngineError(std::string message, int oraCode, std::string detail = {})
+      : EDatabaseError(std::move(message)), code_(oraCode), detail_(std::move(detail)) {}
   int OraCode() const { return code_; }
+  // The engine's technical detail (the statement as translated, with its parameters as
+  // placeholders), for the developer's text; never shown to a user.
+  const std::string& Detail() const { return detail_; }
   const char* ClassName() const override { return "EDBEngineError"; }
 
  private:
   int code_;
+  std::string detail_;
 };
 
 // Per-plug-in format settings (each plug-in links its own copy of this library).

@@ -95,6 +95,24 @@ TEST_F(DatabaseTest, EngineErrorsKeepTheOracleCode) {
   EXPECT_THROW(missing->Open(), rtl::EDatabaseError);
 }
 
+// The translated statement stays with the error for the developer's text; the bound value is
+// neither there nor in the message.
+TEST_F(DatabaseTest, EngineErrorsKeepTheTranslatedStatementWithoutTheValues) {
+  auto q = Query("insert into tsta.item (id, name) values (:id, :name)");
+  q->ParamByName("id")->SetAsInteger(1);
+  q->ParamByName("name")->SetAsString("Sigiloso7");
+  try {
+    q->ExecSQL();
+    FAIL() << "no error";
+  } catch (const rtl::EDBEngineError& e) {
+    EXPECT_EQ(e.OraCode(), 1);
+    EXPECT_NE(e.Detail().find("INSERT INTO TSTA.ITEM"), std::string::npos) << e.Detail();
+    EXPECT_NE(e.Detail().find("?2"), std::string::npos) << e.Detail();
+    EXPECT_EQ(e.Detail().find("Sigiloso7"), std::string::npos) << e.Detail();
+    EXPECT_EQ(std::string(e.what()).find("Sigiloso7"), std::string::npos) << e.what();
+  }
+}
+
 TEST_F(DatabaseTest, TransactionsDelegateToTheConnection) {
   EXPECT_FALSE(db->InTransaction());
   db->StartTransaction();

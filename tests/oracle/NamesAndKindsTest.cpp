@@ -1,4 +1,6 @@
 // Column names as Oracle gives them, column kinds and sizes, and error texts without values.
+#include <algorithm>
+
 #include "OraTestDb.h"
 
 namespace oratest {
@@ -130,6 +132,17 @@ TEST_F(NamesAndKinds, TheTraceShowsEachStep) {
   EXPECT_NE(steps.back().second.find("ORA_NEXTVAL('T1.SQ_EMP')"), std::string::npos);
   EXPECT_NE(steps.back().second.find("ORA_CONCAT("), std::string::npos);
   EXPECT_NE(steps.back().second.find("?1"), std::string::npos);
+}
+
+TEST_F(NamesAndKinds, TheTraceShowsTheSetOperatorAndLockSteps) {
+  auto steps = db->translationSteps("select id from t1.emp minus select id from t1.emp for update");
+  auto step = std::find_if(steps.begin(), steps.end(),
+                           [](const auto& s) { return s.first == "MINUS and FOR UPDATE"; });
+  ASSERT_NE(step, steps.end());
+  EXPECT_NE(step->second.find("EXCEPT"), std::string::npos) << step->second;
+  EXPECT_EQ(step->second.find("UPDATE"), std::string::npos) << step->second;
+  EXPECT_TRUE(std::any_of(steps.begin(), steps.end(),
+                          [](const auto& s) { return s.first == "refuse CONNECT BY and ROWNUM"; }));
 }
 
 TEST_F(NamesAndKinds, ValuesRoundTripWithTheirTypes) {
