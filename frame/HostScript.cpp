@@ -260,7 +260,7 @@ int THostScript::Box(const vcl::TMessageBoxRequest& r) {
       ok = CheckText("the " + seen + " has the caption", r.Caption, more->Args.Arg(0));
     } else {
       std::vector<std::string> buttons;
-      for (const auto& b : r.ButtonCaptions) buttons.push_back(AnswerName(b.first));
+      for (const auto& b : r.ButtonCaptions) buttons.push_back(b.second);
       const std::string got = Joined(buttons);
       ok = Check(got == more->Args[0],
                  "the " + seen + " has the buttons \"" + got + "\", not \"" + more->Args[0] + "\"");

@@ -5,6 +5,8 @@
 #include <dlfcn.h>
 
 #include <QApplication>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +34,8 @@ struct Options {
   std::string plugin = "galdera";
   std::string exportName;
   bool modeless = false;
+  // The screen export's second argument as given (--modal-flag); else 0 or 1 by --modeless.
+  std::optional<long> modalFlag;
   std::string language = "1";
   double company = 1;
   std::string rights;
@@ -45,6 +49,7 @@ struct Options {
 
 const char* kUsageText =
     "usage: erp-host [--db DIR] [--plugin galdera|tovrine|PATH] [--export NAME] [--modeless]\n"
+    "                [--modal-flag N]\n"
     "                [--language N] [--company N] [--rights NO_INSERT,NO_UPDATE,NO_DELETE]\n"
     "                [--clock-offset SECONDS] [--script FILE] [--screenshot FILE]\n"
     "                [--no-dbsync] [--dbsync-twice] [--bde-session NAME]\n";
@@ -82,7 +87,15 @@ std::optional<Options> Parse(int argc, char** argv) {
       ok = number(o.company);
     else if (k == "--clock-offset")
       ok = number(o.clockOffset);
-    else {
+    else if (k == "--modal-flag") {
+      // Any int the host ERP might pass, decimal or 0x hexadecimal: "0x100" is modeless.
+      auto v = value();
+      char* end = nullptr;
+      errno = 0;
+      const long flag = v ? std::strtol(v->c_str(), &end, 0) : 0;
+      ok = v && !v->empty() && *end == '\0' && errno == 0 && flag >= INT_MIN && flag <= INT_MAX;
+      if (ok) o.modalFlag = flag;
+    } else {
       std::string* target = k == "--db"            ? &o.db
                             : k == "--plugin"      ? &o.plugin
                             : k == "--export"      ? &o.exportName
@@ -312,9 +325,11 @@ int Run(const Options& o) {
       ok = report();
     }
     if (ok) {
-      screen(nullptr, o.modeless ? 0 : 1);
+      const int flag = o.modalFlag ? static_cast<int>(*o.modalFlag) : o.modeless ? 0 : 1;
+      screen(nullptr, flag);
       ok = report();
-      if (ok && o.modeless && script.empty()) {
+      // As the plug-in reads the flag: only its low byte counts.
+      if (ok && (flag & 0xFF) == 0 && script.empty()) {
         // The user works in the screen until the last window closes.
         QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, &QCoreApplication::quit);
         QApplication::exec();

@@ -18,7 +18,7 @@ constexpr TCommand kCommands[] = {
   {"close", P, "FORM", &R::Close, "ends the form's lines; a form still open gets its close box"},
   {"expect-box", P, "KIND TEXT -> ANSWER", &R::ExpectBox, "the next box is of KIND (warning, error, information, confirmation, custom) and its text contains TEXT; the button ANSWER (OK, Cancel, Yes, No, Abort, Retry, Ignore) is pressed"},
   {"expect-box-caption", P, "MATCH", &R::ExpectBoxCaption, "right after expect-box: that box's title"},
-  {"expect-box-buttons", P, "LIST", &R::ExpectBoxButtons, "right after expect-box: that box's buttons, left to right (OK|Cancel)"},
+  {"expect-box-buttons", P, "LIST", &R::ExpectBoxButtons, "right after expect-box: the captions of that box's buttons, left to right (&Sim|&Não)"},
   {"click", P, "PATH", &R::Click, "clicks a control or a menu item"},
   {"dblclick", P, "PATH", &R::DblClick, "double-clicks a control; on a data grid, its current row"},
   {"click-title", P, "GRID TITLE", &R::ClickTitle, "clicks the title of the grid's column captioned TITLE"},
