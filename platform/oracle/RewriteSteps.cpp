@@ -17,13 +17,6 @@ bool isPseudoColumn(const Token& k) {
          k.word("NEXTVAL") || k.word("CURRVAL");
 }
 
-// Whether the token can end an operand (so an operator after it is binary).
-bool endsOperand(const Token& k) {
-  if (k.type == Tok::Word) return !isReservedWord(k.text) || k.text == "NULL";
-  return k.type == Tok::Quoted || k.type == Tok::String || k.type == Tok::Number ||
-         k.type == Tok::Param || k.type == Tok::RParen;
-}
-
 bool isValueToken(const Token& k) {
   return k.type == Tok::Param || k.type == Tok::String;
 }
@@ -237,52 +230,50 @@ void emptyTextToNull(StepContext& c) {
     if (k.type == Tok::String && k.text == "''") k = wordToken("NULL");
 }
 
-// Text meeting a NUMBER or DATE column converts by the session's NLS, as Oracle does: where a
-// comparison (=, <>, <, IN, BETWEEN, an UPDATE's SET) or an INSERT's VALUES puts a bound value or
-// a text literal against a column whose declared kind the catalog knows (aliases resolved through
-// the statement's FROM tables), the value is wrapped in ORA_TONUMBER or ORA_TODATE. Those pass
-// numbers through, convert text or raise ORA-01722 / ORA-018xx; they are constant per statement,
-// so an index on the column still serves.
+// Text meeting a number or a date converts by the session's NLS, as Oracle does: where a
+// comparison (=, <>, <, IN, BETWEEN, an UPDATE's SET) or an INSERT's VALUES puts a bound value, a
+// text literal or a text expression against an operand whose kind is known to be a number or a
+// date (a column, aliases resolved through the statement's FROM tables, a literal, a call, an
+// arithmetic expression), the text side is wrapped in ORA_TONUMBER or ORA_TODATE. Those pass
+// numbers through, convert text or raise ORA-01722 / ORA-018xx; on a value they are constant
+// per statement, so an index on the column still serves. A text column is left as it is: its
+// rows compare as SQLite's column affinity has them.
 void nlsConversions(StepContext& c) {
   auto& t = c.t;
-  // The kind of the column reference that ends just before `end`, when it is one.
-  auto columnBefore = [&](size_t end) -> Kind {
-    size_t s = atomStart(t, end);
-    size_t p = prevSolid(t, end);
-    if (s >= t.size() || p == size_t(-1) || !isName(t[s]) || chainEnd(t, s) != p + 1)
-      return Kind::Unknown;
-    std::vector<std::string> parts;
-    chainEnd(t, s, &parts);
-    auto col = c.column(joinParts(parts, parts.size() - 1), parts.back());
-    return col ? col->kind : Kind::Unknown;
+  // The side of a comparison that converts, when it is text: its converter wraps [a, b).
+  auto textSide = [&](size_t a, size_t b) {
+    if (b == a + 1 && isValueToken(t[a])) return true;
+    if (isName(t[a]) && chainEnd(t, a) == b) return false;  // a column
+    Kind k = c.exprKind(a, b).kind;
+    return k == Kind::Varchar || k == Kind::Char;
   };
-  auto columnAt = [&](size_t i) -> Kind {
-    if (i >= t.size() || !isName(t[i])) return Kind::Unknown;
-    std::vector<std::string> parts;
-    size_t e = chainEnd(t, i, &parts);
-    if (e < t.size() && t[e].type == Tok::LParen) return Kind::Unknown;
-    auto col = c.column(joinParts(parts, parts.size() - 1), parts.back());
-    return col ? col->kind : Kind::Unknown;
+  auto wrapList = [&](size_t open, const char* fn) {
+    size_t close = matchParen(t, open);
+    for (size_t j = close; j-- > open + 1;)
+      if (isValueToken(t[j]) && t[prevSolid(t, j)].type != Tok::Word) wrap(t, j, j + 1, fn);
   };
   for (size_t i = 0; i < t.size(); ++i) {
     const Token& k = t[i];
     if (isComparison(k)) {
-      size_t r = nextSolid(t, i);
-      if (r < t.size() && isValueToken(t[r])) {
-        if (const char* fn = converterFor(columnBefore(i))) wrap(t, r, r + 1, fn);
-      } else {
-        size_t l = prevSolid(t, i);
-        if (l != size_t(-1) && isValueToken(t[l]))
-          if (const char* fn = converterFor(columnAt(r))) wrap(t, l, l + 1, fn), i += 3;
+      size_t la = operandStart(t, i), lb = trimBack(t, la, i);
+      size_t ra = nextSolid(t, i), rb = trimBack(t, ra, operandEnd(t, i + 1));
+      if (la >= lb || ra >= rb || rb > t.size()) continue;
+      if (const char* fn = converterFor(c.exprKind(la, lb).kind); fn && textSide(ra, rb)) {
+        wrap(t, ra, rb, fn);
+      } else if (const char* fn2 = converterFor(c.exprKind(ra, rb).kind); fn2 && textSide(la, lb)) {
+        wrap(t, la, lb, fn2);
+        i += 3;
       }
     } else if (k.word("IN") || k.word("BETWEEN")) {
-      const char* fn = converterFor(columnBefore(i));
+      size_t end = i, p = prevSolid(t, i);
+      if (p != size_t(-1) && t[p].word("NOT")) end = p;
+      size_t la = operandStart(t, end), lb = trimBack(t, la, end);
+      if (la >= lb) continue;
+      const char* fn = converterFor(c.exprKind(la, lb).kind);
       if (!fn) continue;
       size_t r = nextSolid(t, i);
       if (k.word("IN") && r < t.size() && t[r].type == Tok::LParen) {
-        size_t close = matchParen(t, r);
-        for (size_t j = close; j-- > r + 1;)
-          if (isValueToken(t[j]) && t[prevSolid(t, j)].type != Tok::Word) wrap(t, j, j + 1, fn);
+        wrapList(r, fn);
       } else if (k.word("BETWEEN") && r < t.size() && isValueToken(t[r])) {
         size_t andAt = nextSolid(t, r), hi = nextSolid(t, andAt);
         if (hi < t.size() && isValueToken(t[hi])) wrap(t, hi, hi + 1, fn);
@@ -330,6 +321,67 @@ void typedFunctions(StepContext& c) {
     auto args = splitTopLevel(t, i + 2, matchParen(t, i + 1), Tok::Comma);
     if (c.exprKind(args[0].first, args[0].second).kind == Kind::Date)
       t[i].text = "ORA_DATE_TO_CHAR";
+  }
+}
+
+// A date or a number meeting a text function or LIKE is the text the session's NLS gives it, as
+// in Oracle: a date by NLS_DATE_FORMAT (SQLite would see its day number), a number by its NLS
+// decimal separator. || does the same in its own step.
+void valuesAsText(StepContext& c) {
+  auto& t = c.t;
+  // The arguments of each text function that are taken as text (-1: all of them).
+  struct TextFunction {
+    const char* name;
+    int args[3];
+  };
+  static const TextFunction kFunctions[] = {
+      {"UPPER", {0, -2, -2}},   {"LOWER", {0, -2, -2}},   {"INITCAP", {0, -2, -2}},
+      {"TRIM", {0, -2, -2}},    {"LTRIM", {0, 1, -2}},    {"RTRIM", {0, 1, -2}},
+      {"LENGTH", {0, -2, -2}},  {"SUBSTR", {0, -2, -2}},  {"INSTR", {0, 1, -2}},
+      {"LPAD", {0, 2, -2}},     {"RPAD", {0, 2, -2}},     {"REPLACE", {0, 1, 2}},
+      {"TRANSLATE", {0, 1, 2}}, {"CONCAT", {-1, -2, -2}},
+  };
+  // Wraps [a, b) when it is a date or a number; returns the tokens added.
+  auto asText = [&](size_t a, size_t b) -> size_t {
+    a = trimFront(t, a, b);
+    b = trimBack(t, a, b);
+    if (a >= b) return 0;
+    Kind k = c.exprKind(a, b).kind;
+    if (k != Kind::Date && k != Kind::Number) return 0;
+    wrap(t, a, b, k == Kind::Date ? "ORA_DATE_TO_CHAR" : "TO_CHAR");
+    return 3;
+  };
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (t[i].word("LIKE")) {
+      size_t end = i, p = prevSolid(t, i);
+      if (p != size_t(-1) && t[p].word("NOT")) end = p;
+      size_t r = nextSolid(t, i);
+      if (r < t.size()) asText(r, operandEnd(t, r));
+      size_t added = asText(operandStart(t, end), end);
+      i += added;
+      continue;
+    }
+    if (t[i].type != Tok::Word || (i > 0 && t[i - 1].type == Tok::Dot)) continue;
+    size_t open = nextSolid(t, i);
+    if (open >= t.size() || t[open].type != Tok::LParen) continue;
+    const TextFunction* f = nullptr;
+    for (const auto& fn : kFunctions)
+      if (t[i].word(fn.name)) f = &fn;
+    if (!f) continue;
+    size_t close = matchParen(t, open);
+    if (close >= t.size()) continue;
+    bool keywords = false;  // TRIM(LEADING x FROM y) is left as written
+    for (size_t k = open + 1; k < close; ++k)
+      keywords |=
+          t[k].word("FROM") || t[k].word("LEADING") || t[k].word("TRAILING") || t[k].word("BOTH");
+    if (keywords) continue;
+    auto args = splitTopLevel(t, open + 1, close, Tok::Comma);
+    // From the last argument back, so the earlier positions stay valid.
+    for (size_t n = args.size(); n-- > 0;) {
+      bool text = false;
+      for (int a : f->args) text |= a == -1 || a == static_cast<int>(n);
+      if (text) asText(args[n].first, args[n].second);
+    }
   }
 }
 

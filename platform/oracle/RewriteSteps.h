@@ -18,6 +18,7 @@ void nameSelectColumns(StepContext& c);
 void emptyTextToNull(StepContext& c);
 void nlsConversions(StepContext& c);
 void typedFunctions(StepContext& c);
+void valuesAsText(StepContext& c);
 void sequences(StepContext& c);
 void pseudoColumns(StepContext& c);
 void packageCalls(StepContext& c);

@@ -194,6 +194,37 @@ bool isArithmetic(const Token& k) {
   return k.type == Tok::Op && (k.text == "+" || k.text == "-" || k.text == "*" || k.text == "/");
 }
 
+bool isConcat(const Token& k) {
+  return k.type == Tok::Op && k.text == "||";
+}
+
+bool endsOperand(const Token& k) {
+  if (k.type == Tok::Word) return !isReservedWord(k.text) || k.text == "NULL";
+  return k.type == Tok::Quoted || k.type == Tok::String || k.type == Tok::Number ||
+         k.type == Tok::Param || k.type == Tok::RParen;
+}
+
+size_t operandStart(const Tokens& t, size_t end) {
+  size_t start = atomStart(t, end);
+  for (;;) {
+    size_t p = prevSolid(t, start);
+    if (p == size_t(-1) || !(isArithmetic(t[p]) || isConcat(t[p]))) break;
+    size_t q = prevSolid(t, p);
+    if (q == size_t(-1) || !endsOperand(t[q])) break;
+    start = atomStart(t, p);
+  }
+  return start;
+}
+
+size_t operandEnd(const Tokens& t, size_t from) {
+  size_t e = atomEnd(t, from);
+  if (e == 0) return e;
+  for (size_t n = nextSolid(t, e - 1); n < t.size() && (isArithmetic(t[n]) || isConcat(t[n]));
+       n = nextSolid(t, e - 1))
+    e = atomEnd(t, n + 1);
+  return e;
+}
+
 std::vector<std::pair<size_t, size_t>> splitTopLevel(const Tokens& t, size_t from, size_t to,
                                                      Tok sep) {
   std::vector<std::pair<size_t, size_t>> parts;

@@ -41,6 +41,11 @@ Token opToken(Tok k, const char* s);
 size_t atomStart(const Tokens& t, size_t end);
 // One past the end of the operand that starts at the first solid token at or after `from`.
 size_t atomEnd(const Tokens& t, size_t from, size_t* start = nullptr);
+// The operand of a comparison or LIKE that ends just before `end`, and the one that starts at
+// the first solid token at or after `from`: operands joined by arithmetic or ||, which bind
+// tighter.
+size_t operandStart(const Tokens& t, size_t end);
+size_t operandEnd(const Tokens& t, size_t from);
 std::vector<std::pair<size_t, size_t>> splitTopLevel(const Tokens& t, size_t from, size_t to,
                                                      Tok sep);
 size_t trimFront(const Tokens& t, size_t from, size_t to);
@@ -48,5 +53,8 @@ size_t trimBack(const Tokens& t, size_t from, size_t to);  // one past the last 
 bool isReservedWord(const std::string& upper);
 bool isComparison(const Token& k);  // = <> != ^= < > <= >=
 bool isArithmetic(const Token& k);  // + - * /
+bool isConcat(const Token& k);      // ||
+// Whether the token can end an operand (so an operator after it is binary).
+bool endsOperand(const Token& k);
 
 }  // namespace ora::detail

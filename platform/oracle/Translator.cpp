@@ -30,6 +30,7 @@ constexpr Step kSqlSteps[] = {
     {"empty text is NULL", emptyTextToNull},
     {"NLS conversions", nlsConversions},
     {"typed functions", typedFunctions},
+    {"dates and numbers as text", valuesAsText},
     {"sequences", sequences},
     {"SYSDATE and USER", pseudoColumns},
     {"package calls", packageCalls},

@@ -69,6 +69,29 @@ TEST_F(SessionTest, TextConvertsByTheSessionNls) {
   expectOraCode(*db, "SELECT TO_NUMBER('1,2,3') FROM DUAL", 1722);
 }
 
+// Where a number or a date meets text (a text function, ||, LIKE) it is the text the session's
+// NLS gives it.
+TEST_F(SessionTest, NumbersAndDatesMeetTextInTheSessionForm) {
+  db->execute(
+      "INSERT INTO T1.EMP (ID, NOME, SALARIO, ADMISSAO) VALUES (1, 'A', 12.5, "
+      "TO_DATE('10/08/2024', 'DD/MM/YYYY'))");
+  db->state().set("NLS_NUMERIC_CHARACTERS", Value::text(",."));
+  struct Case {
+    const char* sql;
+    Value expected;
+  };
+  const Case cases[] = {
+      {"SELECT TRIM(SALARIO) FROM T1.EMP", Value::text("12,5")},
+      {"SELECT COUNT(*) FROM T1.EMP WHERE SALARIO LIKE '12,5%'", Value::integer(1)},
+      {"SELECT UPPER(ADMISSAO) FROM T1.EMP", Value::text("10/08/2024")},
+      {"SELECT COUNT(*) FROM T1.EMP WHERE ADMISSAO LIKE '10/08/%'", Value::integer(1)},
+      {"SELECT ADMISSAO || '' FROM T1.EMP", Value::text("10/08/2024")},
+  };
+  for (const Case& k : cases) EXPECT_EQ(db->scalar(k.sql), k.expected) << k.sql;
+  db->state().set("NLS_DATE_FORMAT", Value::text("YYYY-MM-DD"));
+  EXPECT_EQ(db->scalar("SELECT LOWER(ADMISSAO) FROM T1.EMP"), Value::text("2024-08-10"));
+}
+
 // A statement's text is its translation's, so two statements of one text share that string
 // (and their column descriptions) exactly when the second came from the session's cache.
 TEST_F(SessionTest, TheTranslationCacheKeepsWhatIsUsedAndNeverAPassword) {
