@@ -542,19 +542,23 @@ void THostScript::ExpectCall(const Args& a) {
 // The shared dialogs, as a screen opens them: the lines after the command act in the dialog.
 
 void THostScript::OpenLookup2(const Args& a) {
+  const int result = Number("RESULT", a[0]), field = Number("FIELD", a[1]),
+            op = Number("OPERATOR", a[2]);
+  const pgStyle style = Style(a[3]);
   auto* lookup = script_->Get<TF_PesquisaGlobal2>("F_PesquisaGlobal2");
   if (!lookup) return;
   result_.reset();
-  result_ = lookup->Open(a[4], Number("RESULT", a[0]), Number("FIELD", a[1]),
-                         Number("OPERATOR", a[2]), Style(a[3]));
+  result_ = lookup->Open(a[4], result, field, op, style);
 }
 
 void THostScript::OpenLookup5(const Args& a) {
+  const int result = Number("RESULT", a[0]), field = Number("FIELD", a[1]),
+            op = Number("OPERATOR", a[2]);
+  const pgStyle style = Style(a[3]);
   auto* lookup = script_->Get<TF_PesquisaGlobal5>("F_PesquisaGlobal5");
   if (!lookup) return;
   result_.reset();
-  result_ = lookup->Open(a[5], Number("RESULT", a[0]), Number("FIELD", a[1]),
-                         Number("OPERATOR", a[2]), Style(a[3]), a[4]);
+  result_ = lookup->Open(a[5], result, field, op, style, a[4]);
 }
 
 void THostScript::OpenDialog(const Args& a) {
