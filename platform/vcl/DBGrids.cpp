@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <algorithm>
@@ -180,7 +181,21 @@ class TCustomDBGrid::Header : public QHeaderView {
 
 class TCustomDBGrid::View : public QTableView {
  public:
-  explicit View(TCustomDBGrid& grid) : grid_(grid) {}
+  explicit View(TCustomDBGrid& grid) : grid_(grid), footer_(new Footer(*this)) {
+    footer_->hide();
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_, [this] { FooterChanged(); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, footer_, [this] { FooterChanged(); });
+  }
+  // The footer row follows the grid's wish to show one; its texts are read again when painted.
+  void FooterChanged() {
+    const bool shown = grid_.HasFooter();
+    if (shown != footer_->isVisible()) {
+      footer_->setVisible(shown);
+      updateGeometries();
+    }
+    footer_->update();
+  }
+  const std::vector<std::string>& FooterPainted() const { return footer_->painted; }
 
  protected:
   void keyPressEvent(QKeyEvent* e) override {
@@ -190,9 +205,62 @@ class TCustomDBGrid::View : public QTableView {
     Barrier(&grid_, [&] { taken = grid_.GridKey(key, shift, e->text()); });
     if (!taken) e->ignore();
   }
+  // The table lays out its headers and viewport; the footer takes a row under the viewport.
+  void updateGeometries() override {
+    QTableView::updateGeometries();
+    if (!footer_ || !footer_->isVisible()) return;
+    const QMargins m = viewportMargins();
+    const int h = verticalHeader()->defaultSectionSize() + 2;
+    setViewportMargins(m.left(), m.top(), m.right(), h);
+    const QRect vg = viewport()->geometry();
+    if (verticalHeader()->isVisible())
+      verticalHeader()->setGeometry(vg.left() - m.left(), vg.top(), m.left(), vg.height());
+    footer_->setGeometry(vg.left() - m.left(), vg.bottom() + 1, vg.width() + m.left(), h);
+    footer_->raise();
+  }
 
  private:
+  // Paints the footer texts under their columns, as far as the columns scroll.
+  class Footer : public QWidget {
+   public:
+    explicit Footer(View& view) : QWidget(&view), view_(view) { setObjectName("footer"); }
+    std::vector<std::string> painted;  // by view column, as last painted
+
+   protected:
+    void paintEvent(QPaintEvent*) override {
+      QPainter p(this);
+      p.fillRect(rect(), ColorToQColor(clBtnFace));
+      p.setPen(palette().color(QPalette::Mid));
+      p.drawLine(0, 0, width(), 0);
+      p.setPen(palette().color(QPalette::WindowText));
+      const TCustomDBGrid& grid = view_.grid_;
+      const int left = view_.viewportMargins().left();
+      painted.assign(grid.shown_.size(), std::string());
+      for (std::size_t v = 0; v < grid.shown_.size(); ++v) {
+        const int column = grid.shown_[v];
+        std::string text;
+        try {
+          text = grid.FooterCell(column);
+        } catch (const std::exception&) {
+          continue;  // a footer that cannot be computed stays empty rather than fail the paint
+        }
+        if (text.empty()) continue;
+        const int section = static_cast<int>(v);
+        const QRect cell(left + view_.horizontalHeader()->sectionViewportPosition(section), 1,
+                         view_.horizontalHeader()->sectionSize(section), height() - 1);
+        p.drawText(cell.adjusted(3, 0, -3, 0),
+                   static_cast<int>(QtAlign(grid.columns_.Items(column)->Alignment())),
+                   QString::fromStdString(text));
+        painted[v] = std::move(text);
+      }
+    }
+
+   private:
+    View& view_;
+  };
+
   TCustomDBGrid& grid_;
+  Footer* footer_;
 };
 
 // ---- columns ----
@@ -701,12 +769,23 @@ void TCustomDBGrid::LayoutChanged() {
   if (auto* view = static_cast<QTableView*>(Widget())) view->horizontalHeader()->updateGeometry();
   model_->Reset();
   SyncView();
+  FooterChanged();
 }
 
 void TCustomDBGrid::DataChanged() {
   orderDirty_ = true;
   model_->Reset();
   SyncView();
+  FooterChanged();
+}
+
+void TCustomDBGrid::FooterChanged() {
+  if (auto* view = static_cast<View*>(Widget())) view->FooterChanged();
+}
+
+std::vector<std::string> TCustomDBGrid::FooterPainted() const {
+  auto* view = static_cast<View*>(Widget());
+  return view ? view->FooterPainted() : std::vector<std::string>();
 }
 
 void TCustomDBGrid::Scrolled() {
@@ -715,6 +794,7 @@ void TCustomDBGrid::Scrolled() {
   if (auto* view = static_cast<QTableView*>(Widget())) view->viewport()->update();
   model_->headerDataChanged(Qt::Vertical, 0, std::max(0, RowCount() - 1));
   SyncView();
+  FooterChanged();
 }
 
 void TCustomDBGrid::SyncView() {

@@ -148,6 +148,9 @@ class TCustomDBGrid : public TWinControl {
   bool ToggleCheck();
   // The caption of the band a column sits under; "" when the view has no bands.
   std::string ColumnBandCaption(int column) const;
+  // What the footer row painted last under each visible column, left to right ("" under a
+  // column without a footer); empty while no footer has been painted.
+  std::vector<std::string> FooterPainted() const;
   // The first column bound to that field, -1 when none.
   int ColumnOfField(const std::string& fieldName) const;
   // The user's actions.
@@ -183,6 +186,11 @@ class TCustomDBGrid : public TWinControl {
                            std::string& /*unchecked*/) const {
     return false;
   }
+  // A footer row under the columns, and its text under a column ("" for none).
+  virtual bool HasFooter() const { return false; }
+  virtual std::string FooterCell(int /*column*/) const { return {}; }
+  // The footer's texts changed (its rows or its summaries).
+  void FooterChanged();
   void StartCellEdit(std::string text);
   void RefreshView() { DataChanged(); }
   // The view's sort or bands changed.

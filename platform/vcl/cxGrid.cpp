@@ -92,6 +92,7 @@ TcxGridDBTableSummaryItem& TcxGridDBTableView::AddFooterSummary(TcxGridDBColumn*
                                                                 TcxSummaryKind kind,
                                                                 std::string format) {
   footer_.push_back({column, kind, std::move(format)});
+  if (grid_ && grid_->ActiveView() == this) grid_->FooterChanged();
   return footer_.back();
 }
 
@@ -390,6 +391,20 @@ bool TcxGrid::CheckValues(int column, std::string& checked, std::string& uncheck
   checked = box->ValueChecked;
   unchecked = box->ValueUnchecked;
   return true;
+}
+
+bool TcxGrid::HasFooter() const {
+  const TcxGridDBTableView* v = ActiveView();
+  return v && v->OptionsView.Footer;
+}
+
+std::string TcxGrid::FooterCell(int column) const {
+  // The grid's columns are the view's, in the same order.
+  const TcxGridDBTableView* v = ActiveView();
+  if (!v || !v->OptionsView.Footer || column < 0 || column >= v->ColumnCount()) return {};
+  for (int i = 0; i < v->FooterSummaryCount(); ++i)
+    if (v->FooterSummary(i).Column == v->Columns(column)) return v->FooterText(i);
+  return {};
 }
 
 std::string TcxGrid::CellError(int row, int column) const {

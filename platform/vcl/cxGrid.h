@@ -235,6 +235,8 @@ class TcxGrid : public TCustomDBGrid {
   int ColumnBand(int column) const override;
   std::string BandCaption(int band) const override;
   bool CheckValues(int column, std::string& checked, std::string& unchecked) const override;
+  bool HasFooter() const override;
+  std::string FooterCell(int column) const override;
 
  private:
   friend class TcxGridDBTableView;

@@ -1,5 +1,6 @@
 // The accounting-inconsistency list as the error window opens it for an error marked
 // CTB_ONLINE, and the error window when its own translation statement fails.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +78,19 @@ TEST_F(InconsistenciaTest, ListShowsTheColumnsTheFooterAndTheFirst250Characters)
   EXPECT_TRUE(script->AllMet());
   EXPECT_EQ(F_ProcessarContabilizacaoInconsistencia, nullptr);
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM VORNA_FIS.INCONSISTENCIA_CONTABILIZACAO").asInteger(), 0);
+}
+
+// The count is painted in the grid's footer, under "Empresa", as the rendered screen shows it.
+TEST_F(InconsistenciaTest, TheRenderedListShowsTheTotalUnderTheFirstColumn) {
+  std::vector<std::string> painted;
+  script->ExpectModal("F_ProcessarContabilizacaoInconsistencia", [&](vcl::TForm& f) {
+    auto& form = dynamic_cast<TF_ProcessarContabilizacaoInconsistencia&>(f);
+    const std::string path = (std::filesystem::current_path() / "inconsistencias.png").string();
+    ASSERT_TRUE(script->RenderPng(form, path));
+    painted = form.cxGrid1->FooterPainted();
+  });
+  FalhaContabil({"Conta sem saldo", "Histórico inexistente", "Centro de custo inativo"});
+  EXPECT_EQ(painted, (std::vector<std::string>{"Total:3", "", "", "", "", ""}));
 }
 
 // The report header's company: "<Todas>" with no current company, else its name.

@@ -5,6 +5,8 @@
 #include <QAbstractItemModel>
 #include <QBrush>
 #include <QHeaderView>
+#include <QImage>
+#include <QPixmap>
 #include <QTableView>
 #include <filesystem>
 #include <iostream>
@@ -112,6 +114,45 @@ TEST_F(CxGridTest, FooterSummariesUseTheirFormat) {
   items->Last();
   items->Delete();
   EXPECT_EQ(view->FooterText(0), "Total:2") << "the rows the view shows now";
+}
+
+// The footer as painted, not only as computed: a row under the rows, each text under its
+// column, painted again when the rows change; no row at all when the view has no footer.
+TEST_F(CxGridTest, TheFooterIsDrawnUnderItsColumns) {
+  auto* view = NewView<vcl::TcxGridDBTableView>();
+  view->OptionsView.Footer = true;
+  auto* id = Column(view, "ID", "Código");
+  Column(view, "NAME", "Nome");
+  auto* price = Column(view, "PRICE", "Preço");
+  view->AddFooterSummary(id, vcl::skCount, "Total:,0");
+  view->AddFooterSummary(price, vcl::skSum, "#,0.00");
+  items->Open();
+  form->Show();
+  auto* table = static_cast<QTableView*>(grid->Widget());
+  auto* footer = table->findChild<QWidget*>("footer");
+  ASSERT_NE(footer, nullptr);
+  const QImage shot = form->Widget()->grab().toImage();
+  EXPECT_EQ(grid->FooterPainted(), (std::vector<std::string>{"Total:3", "", "7,50"}));
+  EXPECT_TRUE(footer->isVisible());
+  EXPECT_GT(footer->y(), table->viewport()->geometry().bottom()) << "under the rows, not on them";
+  // Some of the footer's pixels under the first column are text, not background.
+  const QPoint origin = footer->mapTo(form->Widget(), QPoint(0, 0));
+  const int x0 = table->viewport()->x() - footer->x();
+  const QRgb background = shot.pixel(origin.x() + footer->width() - 2, origin.y() + 4);
+  int inked = 0;
+  for (int x = x0; x < x0 + table->columnWidth(0); ++x)
+    for (int y = 2; y < footer->height() - 1; ++y)
+      if (shot.pixel(origin.x() + x, origin.y() + y) != background) ++inked;
+  EXPECT_GT(inked, 10);
+
+  items->Last();
+  items->Delete();
+  form->Widget()->grab();
+  EXPECT_EQ(grid->FooterPainted(), (std::vector<std::string>{"Total:2", "", "4,00"}));
+
+  view->OptionsView.Footer = false;
+  view->Changed();
+  EXPECT_FALSE(footer->isVisible());
 }
 
 TEST_F(CxGridTest, ColumnsFollowTheirBindingAndTheViewIsNotADataGrid) {
