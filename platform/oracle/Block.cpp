@@ -52,6 +52,8 @@ void runBlock(Session& s, const Translation& tr, const std::vector<Value>& binds
     int& d;
     ~Depth() { --d; }
   } depth{++s.blockDepth};
+  // The block may write, and a savepoint would keep the snapshot of an open query.
+  if (!inTransaction(s)) s.detachQueries();
   s.exec(("SAVEPOINT " + sp).c_str());
   try {
     for (const auto& item : tr.block) {

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "Database.h"
 #include "Unicode.h"
 
 namespace ora::detail {
@@ -72,32 +73,25 @@ const TableInfo* Catalog::table(std::string_view schemaIn, std::string_view tabl
   std::string schema = utf8Upper(schemaIn), table = utf8Upper(tableIn);
   if (schema == "TEMP") schema = tempSchemaOf(table);
   if (!schema.empty()) {
-    if (isTempTable(schema, table)) return load("temp", schema, table);
-    return load(schema, schema, table);
+    if (isTempTable(schema, table)) return load("temp", schema, table, table);
+    if (schema == "MAIN") return load("main", "", table, table);
+    return load("main", schema, storedName(schema, table), table);
   }
+  // Unqualified: a session table, then the engine's own tables, then the schemas in order.
   std::string ts = tempSchemaOf(table);
-  if (!ts.empty()) return load("temp", ts, table);
-  if (auto* t = load("main", "", table)) return t;
-  // Then the attached schemas in attach order, as SQLite resolves an unqualified name.
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db_, "PRAGMA database_list", -1, &st, nullptr) != SQLITE_OK)
-    return nullptr;
-  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
-  std::vector<std::string> dbs;
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    std::string name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-    if (name != "main" && name != "temp") dbs.push_back(name);
-  }
-  for (const auto& d : dbs)
-    if (auto* t = load(d, d, table)) return t;
+  if (!ts.empty()) return load("temp", ts, table, table);
+  if (table.find('.') != std::string::npos) return nullptr;  // a stored name is not an Oracle one
+  if (auto* t = load("main", "", table, table)) return t;
+  for (const auto& s : schemas_)
+    if (auto* t = load("main", s, storedName(s, table), table)) return t;
   return nullptr;
 }
 
 const TableInfo* Catalog::load(const std::string& sqliteDb, const std::string& schema,
-                               const std::string& table) {
-  std::string key = sqliteDb + "." + table;
+                               const std::string& stored, const std::string& table) {
+  std::string key = sqliteDb + "." + stored;
   if (auto it = tables_.find(key); it != tables_.end()) return it->second.get();
-  std::string sql = "PRAGMA \"" + sqliteDb + "\".table_info(\"" + table + "\")";
+  std::string sql = "PRAGMA \"" + sqliteDb + "\".table_info(\"" + stored + "\")";
   sqlite3_stmt* st = nullptr;
   auto info = std::make_unique<TableInfo>();
   info->schema = schema;

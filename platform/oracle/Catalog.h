@@ -26,11 +26,11 @@ struct TableInfo {
 
 class Catalog {
  public:
-  // `sqliteSchema` maps an Oracle schema and table to the SQLite database holding it ("TEMP" for
-  // session tables).
   explicit Catalog(sqlite3* db) : db_(db) {}
   void setTempTables(std::vector<std::pair<std::string, std::string>> schemaTable);
-  // schema empty: the first of TEMP, MAIN and the attached schemas that has the table.
+  void setSchemas(std::vector<std::string> schemas) { schemas_ = std::move(schemas); }
+  // schema empty: the first of the session tables, the engine's own tables and the schemas (in
+  // their order) that has the table. The result's schema is empty for an engine table.
   const TableInfo* table(std::string_view schema, std::string_view table);
   bool isTempTable(std::string_view schema, std::string_view table) const;
   // The Oracle schema of a session table, when `table` is one.
@@ -39,10 +39,11 @@ class Catalog {
 
  private:
   const TableInfo* load(const std::string& sqliteDb, const std::string& schema,
-                        const std::string& table);
+                        const std::string& stored, const std::string& table);
   sqlite3* db_;
   std::vector<std::pair<std::string, std::string>> temps_;
-  std::map<std::string, std::unique_ptr<TableInfo>, std::less<>> tables_;  // "DB.TABLE"
+  std::vector<std::string> schemas_;
+  std::map<std::string, std::unique_ptr<TableInfo>, std::less<>> tables_;  // "DB.STORED"
 };
 
 }  // namespace ora::detail

@@ -120,6 +120,7 @@ void Session::fail(int rc, const Translation* tr) {
     }
   }
   ErrorContext ctx;
+  ctx.file = databaseFile(dir);
   if (tr) {
     ctx.schema = tr->targetSchema;
     ctx.table = tr->targetTable;
@@ -153,6 +154,33 @@ void Session::exec(const char* sql) {
   int rc = sqlite3_exec(db.get(), sql, nullptr, nullptr, &err);
   sqlite3_free(err);
   if (rc != SQLITE_OK) fail(rc, nullptr);
+}
+
+int Session::stepWrite(sqlite3_stmt* st) {
+  int rc = sqlite3_step(st);
+  if (rc == SQLITE_BUSY_SNAPSHOT && !openQueries.empty() && sqlite3_get_autocommit(db.get())) {
+    sqlite3_reset(st);
+    detachQueries();
+    rc = sqlite3_step(st);
+  }
+  return rc;
+}
+
+void Session::execWrite(const char* sql) {
+  int rc = sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr);
+  if (rc == SQLITE_BUSY_SNAPSHOT && !openQueries.empty()) {
+    if (!sqlite3_get_autocommit(db.get()))
+      sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    detachQueries();
+    rc = sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr);
+  }
+  if (rc != SQLITE_OK) fail(rc, nullptr);
+}
+
+void Session::detachQueries() {
+  std::vector<OpenQuery*> open;
+  open.swap(openQueries);
+  for (OpenQuery* q : open) q->detach();
 }
 
 Nls Session::nls() const {
@@ -224,43 +252,41 @@ std::shared_ptr<Connection> Connection::open(const std::string& dir, const Conne
   if (!Database::exists(dir)) throw OraError(1034, "ORACLE not available");
   auto impl = std::make_unique<Impl>();
   detail::Session& s = impl->s;
+  s.dir = dir;
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(detail::mainFile(dir).c_str(), &raw,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-  s.db.reset(raw);
-  if (rc != SQLITE_OK) throw OraError(1034, "ORACLE not available");
-  sqlite3_extended_result_codes(raw, 1);
-  sqlite3_busy_timeout(raw, 10000);
+  struct Owner {  // the handle belongs to the session even when the checks fail
+    detail::Session& s;
+    sqlite3*& raw;
+    ~Owner() { s.db.reset(raw); }
+  };
+  {
+    Owner owner{s, raw};
+    detail::openChecked(&raw, detail::databaseFile(dir), detail::kDatabaseId);
+  }
   // A double-quoted name is always a name: one that names nothing is an error, never a text.
   sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
   s.catalog = std::make_unique<detail::Catalog>(raw);
   s.exec("PRAGMA foreign_keys = ON; PRAGMA case_sensitive_like = ON; PRAGMA temp_store = MEMORY");
-  for (const auto& schema : Registry::instance().schemas()) {
-    sqlite3_stmt* st = nullptr;
-    std::string sql = "ATTACH DATABASE ?1 AS \"" + schema.name + "\"";
-    sqlite3_prepare_v2(raw, sql.c_str(), -1, &st, nullptr);
-    detail::StmtPtr guard(st);
-    std::string path = detail::schemaFile(dir, schema.name);
-    sqlite3_bind_text(st, 1, path.c_str(), -1, SQLITE_TRANSIENT);
-    if (!st || sqlite3_step(st) != SQLITE_DONE) s.fail(SQLITE_ERROR, nullptr);
-    s.schemas.push_back(schema.name);
-  }
+  for (const auto& schema : Registry::instance().schemas()) s.schemas.push_back(schema.name);
+  s.catalog->setSchemas(s.schemas);
   // The login.
   {
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(raw, "SELECT PASSWORD_HASH FROM main.ORA_USERS WHERE NAME = ?1", -1, &st,
-                       nullptr);
+    int rc = sqlite3_prepare_v2(raw, "SELECT PASSWORD_HASH FROM main.ORA_USERS WHERE NAME = ?1", -1,
+                                &st, nullptr);
     detail::StmtPtr guard(st);
+    if (rc != SQLITE_OK) s.fail(rc, nullptr);
     std::string user = detail::utf8Upper(opts.user);
     sqlite3_bind_text(st, 1, user.c_str(), -1, SQLITE_TRANSIENT);
-    bool ok = st && sqlite3_step(st) == SQLITE_ROW &&
+    rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) s.fail(rc, nullptr);
+    bool ok = rc == SQLITE_ROW &&
               detail::checkPassword(opts.password,
                                     reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     if (!ok) throw OraError(1017, "invalid username/password; logon denied");
     s.user = user;
   }
-  s.dir = dir;
   s.bdeSession = opts.bdeSession;
   s.id = nextId++;
   std::vector<std::pair<std::string, std::string>> temps;
@@ -330,7 +356,7 @@ bool Connection::inTransaction() const {
 void Connection::startTransaction() {
   if (inTransaction())
     throw OraError(1453, "SET TRANSACTION must be first statement of transaction");
-  impl_->s.exec("BEGIN IMMEDIATE");
+  impl_->s.execWrite("BEGIN IMMEDIATE");
 }
 
 void Connection::commit() {

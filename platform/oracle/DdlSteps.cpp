@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Catalog.h"
+#include "Database.h"
 #include "RewriteSteps.h"
 #include "TokenScan.h"
 #include "Unicode.h"
@@ -11,10 +12,11 @@ namespace ora::detail {
 
 namespace {
 
-std::string sqliteTarget(TranslateEnv& env, const std::string& schema, const std::string& table) {
-  if (env.isTempTable(schema, table)) return "TEMP." + table;
-  if (schema.empty() || schema == "MAIN") return table;
-  return schema + "." + table;
+// Where SQLite keeps a table or index of `schema` (see Database.cpp).
+std::string sqliteTarget(TranslateEnv& env, const std::string& schema, const std::string& name) {
+  if (env.isTempTable(schema, name)) return "TEMP." + name;
+  if (schema.empty() || schema == "MAIN") return name;
+  return quotedStoredName(schema, name);
 }
 
 std::string columnList(const Tokens& t, size_t open) {
@@ -25,14 +27,16 @@ std::string columnList(const Tokens& t, size_t open) {
   return r;
 }
 
-// A REFERENCES clause at i: drops the schema when it is the table's own; returns false when the
-// parent lies in another schema, which SQLite cannot enforce across attached files.
+// A REFERENCES clause at i: names the parent as stored when it is in the table's own schema;
+// returns false when the parent lies in another schema, a reference the engine does not enforce
+// (the schemas' scripts create them one after another).
 bool rewriteReferences(Tokens& t, size_t i, const std::string& ownSchema, std::string& out) {
   size_t n = nextSolid(t, i);
   std::string schema, name;
   size_t e = qualifiedName(t, n, schema, name);
   if (!schema.empty() && schema != ownSchema) return false;
-  out += "REFERENCES " + name;
+  out += "REFERENCES " +
+         (ownSchema.empty() || ownSchema == "MAIN" ? name : quotedStoredName(ownSchema, name));
   for (size_t k = e; k < t.size(); ++k) out += t[k].text;
   return true;
 }
@@ -215,11 +219,11 @@ void createIndex(StepContext& c) {
   std::string schema = !tschema.empty()   ? tschema
                        : !ischema.empty() ? ischema
                                           : c.env.defaultSchema();
-  std::string db = c.env.isTempTable(schema, tname)       ? "TEMP."
-                   : (schema.empty() || schema == "MAIN") ? ""
-                                                          : schema + ".";
-  std::string sql = std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " + db + iname +
-                    " ON " + tname + " " + join(t, open, close + 1);
+  std::string sql =
+      std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " +
+      (c.env.isTempTable(schema, tname) ? "TEMP." + iname : sqliteTarget(c.env, schema, iname)) +
+      " ON " + (c.env.isTempTable(schema, tname) ? tname : sqliteTarget(c.env, schema, tname)) +
+      " " + join(t, open, close + 1);
   c.t = lex(sql);
 }
 

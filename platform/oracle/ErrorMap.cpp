@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "Database.h"
 #include "Unicode.h"
 
 namespace ora::detail {
@@ -12,12 +13,19 @@ bool startsWith(std::string_view s, std::string_view p) {
   return s.substr(0, p.size()) == p;
 }
 
-// "T.C" -> "S"."T"."C" in Oracle's quoting.
+// "T.C" (or "S.T.C" for a stored name) -> ("S"."T"."C") in Oracle's quoting.
 std::string quotedColumn(const std::string& schema, std::string_view tableDotColumn) {
-  size_t dot = tableDotColumn.find('.');
+  size_t dot = tableDotColumn.rfind('.');
   std::string table(tableDotColumn.substr(0, dot));
   std::string col(dot == std::string_view::npos ? "" : tableDotColumn.substr(dot + 1));
+  table = splitStoredName(table).second;
   return "(\"" + schema + "\".\"" + utf8Upper(table) + "\".\"" + utf8Upper(col) + "\")";
+}
+
+// SQLite's own words for a file's trouble, after the file's name.
+std::string inFile(const ErrorContext& ctx, std::string_view msg) {
+  if (ctx.file.empty()) return {};
+  return " (" + ctx.file + ": " + std::string(msg) + ")";
 }
 
 }  // namespace
@@ -38,8 +46,8 @@ OraError mapSqliteError(int ext, std::string_view msg, const ErrorContext& ctx) 
         while (!r.empty()) {
           size_t comma = r.find(", ");
           std::string_view item = r.substr(0, comma);
-          size_t dot = item.find('.');
-          table = utf8Upper(item.substr(0, dot));
+          size_t dot = item.rfind('.');
+          table = utf8Upper(splitStoredName(item.substr(0, dot)).second);
           cols += (cols.empty() ? "" : ",") + utf8Upper(item.substr(dot + 1));
           r = comma == std::string_view::npos ? std::string_view() : r.substr(comma + 2);
         }
@@ -77,14 +85,21 @@ OraError mapSqliteError(int ext, std::string_view msg, const ErrorContext& ctx) 
         return OraError(1, "constraint violated");
     }
   }
+  // A snapshot that another session's commit made stale cannot start writing.
+  if (ext == SQLITE_BUSY_SNAPSHOT)
+    return OraError(8177, "can't serialize access for this transaction");
   if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-    return OraError(54, "resource busy and acquire with NOWAIT specified or timeout expired");
-  if (primary == SQLITE_READONLY) return OraError(16000, "database open for read-only access");
-  if (primary == SQLITE_FULL) return OraError(1653, "unable to extend table: the disk is full");
+    return OraError(54,
+                    "resource busy and acquire with NOWAIT specified or timeout expired: another "
+                    "session kept its transaction open longer than the wait of 10 seconds");
+  if (primary == SQLITE_READONLY)
+    return OraError(16000, "database open for read-only access" + inFile(ctx, msg));
+  if (primary == SQLITE_FULL)
+    return OraError(1653, "unable to extend table: the disk is full" + inFile(ctx, msg));
   if (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR)
-    return OraError(1115, "IO error reading block from file");
+    return OraError(1115, "IO error reading block from file" + inFile(ctx, msg));
   if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
-    return OraError(1578, "ORACLE data block corrupted");
+    return OraError(1578, "ORACLE data block corrupted" + inFile(ctx, msg));
   if (primary == SQLITE_RANGE) return OraError(1006, "bind variable does not exist");
   if (primary == SQLITE_TOOBIG) return OraError(1489, "result of string concatenation is too long");
   if (startsWith(msg, "no such table: ")) return OraError(942, "table or view does not exist");

@@ -13,6 +13,7 @@ namespace ora::detail {
 struct ErrorContext {
   std::string schema, table;  // the table the statement writes, when it writes one
   bool deleting = false;
+  std::string file;  // the database file, named in the texts of damage and I/O errors
   // The constraint name recorded for a table's columns ("A,B"); empty when none was recorded.
   std::function<std::string(const std::string& table, const std::string& columns)> constraintName;
 };

@@ -141,7 +141,7 @@ struct ConnectOptions {
 // roles). Packages read and write it by name; it dies with the connection.
 struct SessionState;
 
-// One database session: a SQLite connection with every schema of the ERP database attached.
+// One database session: a SQLite connection to the database file that holds every schema.
 // Each statement commits by itself unless a transaction was started.
 class ORA_API Connection : public std::enable_shared_from_this<Connection> {
  public:
@@ -227,7 +227,7 @@ struct ProcedureDef {
   ProcedureFn fn;
 };
 
-// The schemas of the database, in attach order. A directory holds one file per schema.
+// The schemas of the database, in the order an unqualified table name is looked for in them.
 struct SchemaDef {
   std::string name;  // "VORNA", "VORNA_FIS", ...
 };
@@ -266,12 +266,16 @@ class ORA_API Registry {
   std::unique_ptr<Impl> impl_;
 };
 
-// Creating a database directory: one SQLite file per registered schema, plus the engine's own
-// (DUAL, sequences, users and roles). Existing files are left as they are.
+// Creating a database directory: one SQLite file for every schema and the engine's own tables
+// (DUAL, users and roles), and one for the sequences (see Database.cpp for the layout).
 class ORA_API Database {
  public:
+  // Refuses (ORA-01100) a directory that already holds a database file of any kind.
   static void create(const std::string& dir);
+  // Whether `dir` holds any database file, whole or not: nothing may be created over it.
   static bool exists(const std::string& dir);
+  // The file that holds the schemas.
+  static std::string file(const std::string& dir);
   // Adds a login to the database in `dir` or sets its password: the administrator's step before
   // anyone can open a session. Only a salted hash of the password is stored.
   static void createUser(const std::string& dir, const std::string& user,

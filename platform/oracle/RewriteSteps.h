@@ -26,6 +26,7 @@ void sessionTables(StepContext& c);
 void concatenation(StepContext& c);
 void exactDivision(StepContext& c);
 void nullOrdering(StepContext& c);
+void schemaNames(StepContext& c);  // SchemaNames.cpp
 void createTable(StepContext& c);
 void createIndex(StepContext& c);
 

@@ -2,29 +2,14 @@
 
 #include <sqlite3.h>
 
+#include "Database.h"
 #include "Ora.h"
 
 namespace ora::detail {
 
-namespace {
-
-const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS SEQUENCES (NAME TEXT PRIMARY KEY NOT NULL, "
+const char* const Sequences::kSchema =
+    "CREATE TABLE SEQUENCES (NAME TEXT PRIMARY KEY NOT NULL, "
     "LAST_VALUE INTEGER NOT NULL, INCREMENT_BY INTEGER NOT NULL, STARTED INTEGER NOT NULL)";
-
-[[noreturn]] void fail(sqlite3* db) {
-  throw OraError(8004, std::string("sequence file cannot be used: ") + sqlite3_errmsg(db));
-}
-
-}  // namespace
-
-void Sequences::createFile(const std::string& path) {
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  std::unique_ptr<sqlite3, int (*)(sqlite3*)> guard(db, sqlite3_close);
-  if (rc != SQLITE_OK || sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK)
-    fail(db);
-}
 
 Sequences::~Sequences() {
   sqlite3_finalize(next_);
@@ -32,16 +17,17 @@ Sequences::~Sequences() {
 }
 
 void Sequences::open(const std::string& path) {
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-      SQLITE_OK)
-    fail(db_);
-  sqlite3_busy_timeout(db_, 10000);
-  if (sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) fail(db_);
+  path_ = path;
+  openChecked(&db_, path, kSequencesId);
   const char* sql =
       "UPDATE SEQUENCES SET LAST_VALUE = LAST_VALUE + STARTED * INCREMENT_BY, STARTED = 1 "
       "WHERE NAME = ?1 RETURNING LAST_VALUE";
   if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &next_, nullptr) != SQLITE_OK)
-    fail(db_);
+    fail();
+}
+
+void Sequences::fail() const {
+  fileError(sqlite3_extended_errcode(db_), path_, sqlite3_errmsg(db_));
 }
 
 long long Sequences::next(const std::string& name) {
@@ -57,7 +43,7 @@ long long Sequences::next(const std::string& name) {
   }
   sqlite3_reset(next_);
   if (rc == SQLITE_DONE) throw OraError(2289, "sequence does not exist");
-  fail(db_);
+  fail();
 }
 
 void Sequences::create(const std::string& name, long long start, long long increment) {
@@ -68,8 +54,9 @@ void Sequences::create(const std::string& name, long long start, long long incre
   sqlite3_bind_int64(st, 2, start);
   sqlite3_bind_int64(st, 3, increment == 0 ? 1 : increment);
   int rc = sqlite3_step(st);
-  if (rc == SQLITE_CONSTRAINT) throw OraError(955, "name is already used by an existing object");
-  if (rc != SQLITE_DONE) fail(db_);
+  if ((rc & 0xFF) == SQLITE_CONSTRAINT)
+    throw OraError(955, "name is already used by an existing object");
+  if (rc != SQLITE_DONE) fail();
 }
 
 void Sequences::drop(const std::string& name) {
@@ -77,7 +64,7 @@ void Sequences::drop(const std::string& name) {
   sqlite3_prepare_v2(db_, "DELETE FROM SEQUENCES WHERE NAME = ?1", -1, &st, nullptr);
   std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
   sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-  if (sqlite3_step(st) != SQLITE_DONE) fail(db_);
+  if (sqlite3_step(st) != SQLITE_DONE) fail();
   if (sqlite3_changes(db_) == 0) throw OraError(2289, "sequence does not exist");
 }
 

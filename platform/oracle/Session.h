@@ -39,6 +39,18 @@ struct CachedTranslation {
   std::shared_ptr<const std::vector<ColumnDesc>> columns;  // null until first described
 };
 
+// A query stepped part-way holds its session's read snapshot of the database. A write cannot
+// start from a snapshot that another session's commit has made stale, so before such a write
+// detach() reads the query's remaining rows into memory and ends the snapshot; the query goes on
+// from memory.
+class OpenQuery {
+ public:
+  virtual void detach() = 0;
+
+ protected:
+  ~OpenQuery() = default;
+};
+
 class Session final : public TranslateEnv {
  public:
   Session();
@@ -62,6 +74,11 @@ class Session final : public TranslateEnv {
   // Throws the error of the last failed SQLite call: a pending error of a C++ function first.
   [[noreturn]] void fail(int rc, const Translation* tr);
   void exec(const char* sql);  // internal statements without parameters
+  // Steps a statement that writes; a stale snapshot of open queries is given up and the step
+  // run again when the session is in autocommit.
+  int stepWrite(sqlite3_stmt* st);
+  void execWrite(const char* sql);  // BEGIN IMMEDIATE and the like, likewise
+  void detachQueries();
   Nls nls() const;
 
   DbPtr db;
@@ -78,6 +95,7 @@ class Session final : public TranslateEnv {
   std::vector<std::string> schemas;
   std::vector<std::string> enabledRoles;
   int blockDepth = 0;
+  std::vector<OpenQuery*> openQueries;
 
  private:
   using Recent = std::list<std::pair<std::string, std::shared_ptr<CachedTranslation>>>;
@@ -109,7 +127,7 @@ struct Connection::Impl {
 
 // A prepared statement: its translation, its SQLite statement from the session's cache, its
 // bound values and the description of its columns.
-struct Statement::Impl {
+struct Statement::Impl final : detail::OpenQuery {
   std::shared_ptr<Connection> conn;  // the session outlives its statements
   detail::Session* s = nullptr;
   std::shared_ptr<detail::CachedTranslation> cached;
@@ -119,6 +137,11 @@ struct Statement::Impl {
   std::shared_ptr<const std::vector<ColumnDesc>> columns;
   bool rowPending = false, onRow = false;
   std::int64_t rows = 0;
+  // A detached query: its rows from the current one on, and the error that ended the reading.
+  bool detached = false;
+  std::vector<std::vector<Value>> rest;
+  size_t restPos = 0;
+  std::exception_ptr restError;
 
   ~Impl();
   bool runsSql() const {
@@ -127,6 +150,9 @@ struct Statement::Impl {
   }
   void describe();
   void recordConstraints();
+  void open() { s->openQueries.push_back(this); }
+  void close();  // the query no longer holds a snapshot; its rows in memory go too
+  void detach() override;
 };
 
 }  // namespace ora

@@ -2,13 +2,71 @@
 // bound values and the description of its columns.
 #include <sqlite3.h>
 
+#include <algorithm>
+
+#include "Database.h"
 #include "Session.h"
 #include "Unicode.h"
 
 namespace ora {
 
+namespace {
+
+Value columnValue(sqlite3_stmt* st, int i) {
+  switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+      return Value::integer(sqlite3_column_int64(st, i));
+    case SQLITE_FLOAT:
+      return Value::real(sqlite3_column_double(st, i));
+    case SQLITE_TEXT: {
+      auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+      return Value::text(std::string(p, static_cast<size_t>(sqlite3_column_bytes(st, i))));
+    }
+    case SQLITE_BLOB: {
+      auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(st, i));
+      return Value::blob(Bytes(p, p + sqlite3_column_bytes(st, i)));
+    }
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
 Statement::Impl::~Impl() {
+  close();
   if (st) s->release(tr->sql, std::move(st));
+}
+
+void Statement::Impl::close() {
+  auto& q = s->openQueries;
+  q.erase(std::remove(q.begin(), q.end(), this), q.end());
+  detached = false;
+  rest.clear();
+  restPos = 0;
+  restError = nullptr;
+}
+
+void Statement::Impl::detach() {
+  if (!st || detached || !(onRow || rowPending)) return;
+  int n = sqlite3_column_count(st.get());
+  auto row = [&] {
+    auto& r = rest.emplace_back();
+    r.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) r.push_back(columnValue(st.get(), i));
+  };
+  row();
+  int rc;
+  while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) row();
+  if (rc != SQLITE_DONE) {
+    try {
+      s->fail(rc, tr.get());
+    } catch (...) {
+      restError = std::current_exception();
+    }
+  }
+  sqlite3_reset(st.get());
+  detached = true;
 }
 
 // The description is built once per cached translation; the column count is checked, so a
@@ -28,12 +86,11 @@ void Statement::Impl::describe() {
       const char* db = sqlite3_column_database_name(st.get(), i);
       const char* table = sqlite3_column_table_name(st.get(), i);
       const char* col = sqlite3_column_origin_name(st.get(), i);
-      d.table = table ? detail::utf8Upper(table) : "";
+      auto [schema, name] = detail::splitStoredName(table ? detail::utf8Upper(table) : "");
+      d.table = std::move(name);
       d.column = col ? detail::utf8Upper(col) : "";
       std::string dbName = db ? db : "";
-      d.schema = dbName == "temp"   ? s->catalog->tempSchemaOf(d.table)
-                 : dbName == "main" ? ""
-                                    : dbName;
+      d.schema = dbName == "temp" ? s->catalog->tempSchemaOf(d.table) : std::move(schema);
     } else if (auto it = tr->hints.find(d.name); it != tr->hints.end()) {
       std::string name = d.name;
       d = it->second;
@@ -97,6 +154,7 @@ void Statement::execute() {
   Impl& m = *impl_;
   detail::Session& s = *m.s;
   m.rowPending = m.onRow = false;
+  m.close();
   m.rows = 0;
   s.pending = nullptr;
   s.lastTranslation = m.tr->sql;
@@ -109,14 +167,17 @@ void Statement::execute() {
       sqlite3_reset(st);
       if (m.tr->kind == K::Ddl && sqlite3_get_autocommit(s.db.get()) == 0) s.exec("COMMIT");
       detail::bindValues(s, st, m.binds, nullptr);
-      int rc = sqlite3_step(st);
+      int rc = m.tr->kind == K::Query ? sqlite3_step(st) : s.stepWrite(st);
       if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         sqlite3_reset(st);
         s.fail(rc, m.tr.get());
       }
       if (m.tr->kind == K::Query) {
         m.rowPending = rc == SQLITE_ROW;
-        if (!m.rowPending) sqlite3_reset(st);
+        if (m.rowPending)
+          m.open();
+        else
+          sqlite3_reset(st);
         return;
       }
       while (rc == SQLITE_ROW) rc = sqlite3_step(st);
@@ -158,15 +219,21 @@ bool Statement::next() {
     return true;
   }
   if (!m.onRow) return false;
+  if (m.detached) {
+    if (++m.restPos < m.rest.size()) return true;
+    m.onRow = false;
+    std::exception_ptr error = m.restError;
+    m.close();
+    if (error) std::rethrow_exception(error);
+    return false;
+  }
   int rc = sqlite3_step(m.st.get());
   if (rc == SQLITE_ROW) return true;
   m.onRow = false;
-  if (rc == SQLITE_DONE) {
-    sqlite3_reset(m.st.get());  // releases the read lock at once
-    return false;
-  }
-  sqlite3_reset(m.st.get());
-  m.s->fail(rc, m.tr.get());
+  m.close();
+  sqlite3_reset(m.st.get());  // ends the read snapshot at once
+  if (rc != SQLITE_DONE) m.s->fail(rc, m.tr.get());
+  return false;
 }
 
 int Statement::columnCount() const {
@@ -182,23 +249,8 @@ Value Statement::value(int i) const {
   const Impl& m = *impl_;
   if (!m.onRow) throw OraError(1002, "fetch out of sequence");
   if (i < 0 || i >= columnCount()) throw OraError(1007, "variable not in select list");
-  sqlite3_stmt* st = m.st.get();
-  switch (sqlite3_column_type(st, i)) {
-    case SQLITE_INTEGER:
-      return Value::integer(sqlite3_column_int64(st, i));
-    case SQLITE_FLOAT:
-      return Value::real(sqlite3_column_double(st, i));
-    case SQLITE_TEXT: {
-      auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-      return Value::text(std::string(p, static_cast<size_t>(sqlite3_column_bytes(st, i))));
-    }
-    case SQLITE_BLOB: {
-      auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(st, i));
-      return Value::blob(Bytes(p, p + sqlite3_column_bytes(st, i)));
-    }
-    default:
-      return {};
-  }
+  if (m.detached) return m.rest[m.restPos][static_cast<size_t>(i)];
+  return columnValue(m.st.get(), i);
 }
 
 std::int64_t Statement::rowsAffected() const {
@@ -207,6 +259,7 @@ std::int64_t Statement::rowsAffected() const {
 
 void Statement::reset() {
   impl_->rowPending = impl_->onRow = false;
+  impl_->close();
   if (impl_->st) sqlite3_reset(impl_->st.get());
 }
 

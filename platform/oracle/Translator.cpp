@@ -38,12 +38,14 @@ constexpr Step kSqlSteps[] = {
     {"concatenation", concatenation},
     {"exact division", exactDivision},
     {"nulls sort high", nullOrdering},
+    {"schema names", schemaNames},
 };
 
 constexpr Step kDdlSteps[] = {
     {"strip comments", stripComments},   {"fold unquoted names", foldNames},
     {"CREATE TABLE", createTable},       {"CREATE INDEX", createIndex},
     {"SYSDATE and USER", pseudoColumns}, {"session tables", sessionTables},
+    {"schema names", schemaNames},
 };
 
 void runChain(StepContext& ctx, const Step* begin, const Step* end, bool keepTrace) {

@@ -37,9 +37,9 @@ int gRows = 100000, gLookups = 10000, gEdits = 1000;
 struct Raw {
   sqlite3* db = nullptr;
   explicit Raw(const std::string& dir) {
-    if (sqlite3_open_v2((dir + "/BENCH.db").c_str(), &db,
+    if (sqlite3_open_v2(ora::Database::file(dir).c_str(), &db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
-      throw std::runtime_error("cannot open the schema file");
+      throw std::runtime_error("cannot open the database file");
   }
   Raw(const Raw&) = delete;
   Raw& operator=(const Raw&) = delete;
@@ -188,7 +188,7 @@ void WalkOurs(benchmark::State* state) {
 }
 
 void WalkRaw(benchmark::State* state, sqlite3* db) {
-  Stmt s(db, "SELECT * FROM T");
+  Stmt s(db, "SELECT * FROM \"BENCH.T\"");
   double sum = 0;
   int rows = 0;
   while (sqlite3_step(s.s) == SQLITE_ROW) {
@@ -219,7 +219,7 @@ void LookupOurs(benchmark::State*) {
 }
 
 void LookupRaw(benchmark::State*, sqlite3* db) {
-  Stmt s(db, "SELECT * FROM T WHERE ID = ?");
+  Stmt s(db, "SELECT * FROM \"BENCH.T\" WHERE ID = ?");
   double sum = 0;
   for (int k = 0; k < gLookups; ++k) {
     sqlite3_bind_double(s.s, 1, KeyOf(k));
@@ -260,7 +260,7 @@ void ApplyOurs(benchmark::State* state) {
 }
 
 void ApplyRaw(benchmark::State* state, sqlite3* db) {
-  Stmt s(db, "UPDATE T SET C1 = ?, C3 = ? WHERE ID = ?");
+  Stmt s(db, "UPDATE \"BENCH.T\" SET C1 = ?, C3 = ? WHERE ID = ?");
   const int round = ++gRound;
   Exec(db, "BEGIN");
   for (int id = 1; id <= gEdits; ++id) {
@@ -268,8 +268,7 @@ void ApplyRaw(benchmark::State* state, sqlite3* db) {
     sqlite3_bind_text(s.s, 1, c1.c_str(), static_cast<int>(c1.size()), SQLITE_TRANSIENT);
     sqlite3_bind_double(s.s, 2, round);
     sqlite3_bind_int(s.s, 3, id);
-    if (sqlite3_step(s.s) != SQLITE_DONE || sqlite3_changes(db) != 1)
-      Fail(state, "update failed");
+    if (sqlite3_step(s.s) != SQLITE_DONE || sqlite3_changes(db) != 1) Fail(state, "update failed");
     sqlite3_reset(s.s);
   }
   Exec(db, "COMMIT");
@@ -370,7 +369,7 @@ int main(int argc, char** argv) {
     // The database is built, and read once, before anything is timed.
     World& w = W();
     {
-      Stmt s(w.raw->db, "SELECT * FROM T");
+      Stmt s(w.raw->db, "SELECT * FROM \"BENCH.T\"");
       double sum = 0;
       while (sqlite3_step(s.s) == SQLITE_ROW) ReadRaw(s.s, sum);
     }

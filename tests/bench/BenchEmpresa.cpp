@@ -172,18 +172,11 @@ std::string RawText(ora::Connection& c) {
   return sql;
 }
 
-// A plain connection with every schema file attached under its schema's name.
+// A plain connection to the database file, which holds every schema.
 void OpenRaw(RawDb& raw, const std::string& dir) {
-  if (sqlite3_open_v2(":memory:", &raw.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-      SQLITE_OK)
+  if (sqlite3_open_v2(ora::Database::file(dir).c_str(), &raw.db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
     throw std::runtime_error("raw open failed");
-  for (const ora::SchemaDef& s : ora::Registry::instance().schemas()) {
-    RawStmt attach(raw.db, "ATTACH ?1 AS \"" + s.name + "\"");
-    const std::string file = dir + "/" + s.name + ".db";
-    sqlite3_bind_text(attach.st, 1, file.c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(attach.st) != SQLITE_DONE)
-      throw std::runtime_error("raw attach of " + s.name + " failed: " + sqlite3_errmsg(raw.db));
-  }
 }
 
 // `perRow`, when given, gets the filled cells of each row.

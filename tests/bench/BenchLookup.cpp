@@ -40,7 +40,7 @@ std::string Listing(int cidade) {
 class RawLookup {
  public:
   explicit RawLookup(const std::string& dir) {
-    if (sqlite3_open_v2((dir + "/VORNA_FIN.db").c_str(), &db_,
+    if (sqlite3_open_v2(ora::Database::file(dir).c_str(), &db_,
                         SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
       throw std::runtime_error("raw open failed");
   }
@@ -49,8 +49,9 @@ class RawLookup {
   ~RawLookup() { sqlite3_close(db_); }
 
   double Time(int cidade, const char* word) {
-    std::string inner = "SELECT c.CEP, c.LOGRADOURO, c.BAIRRO FROM CEP c WHERE c.CODIGO_CIDADE = " +
-                        std::to_string(cidade);
+    std::string inner =
+        "SELECT c.CEP, c.LOGRADOURO, c.BAIRRO FROM \"VORNA_FIN.CEP\" c WHERE c.CODIGO_CIDADE = " +
+        std::to_string(cidade);
     std::string sqls[] = {"SELECT * FROM (" + inner + ")",
                           "SELECT * FROM (" + inner + ") WHERE UPPER(LOGRADOURO) LIKE ?1"};
     auto t0 = Clock::now();

@@ -106,7 +106,7 @@ TEST_F(DatabaseTest, EngineErrorsKeepTheTranslatedStatementWithoutTheValues) {
     FAIL() << "no error";
   } catch (const rtl::EDBEngineError& e) {
     EXPECT_EQ(e.OraCode(), 1);
-    EXPECT_NE(e.Detail().find("INSERT INTO TSTA.ITEM"), std::string::npos) << e.Detail();
+    EXPECT_NE(e.Detail().find("INSERT INTO \"TSTA.ITEM\""), std::string::npos) << e.Detail();
     EXPECT_NE(e.Detail().find("?2"), std::string::npos) << e.Detail();
     EXPECT_EQ(e.Detail().find("Sigiloso7"), std::string::npos) << e.Detail();
     EXPECT_EQ(std::string(e.what()).find("Sigiloso7"), std::string::npos) << e.what();
