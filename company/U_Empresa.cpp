@@ -7,6 +7,7 @@
 #include "U_RotinasGerais.h"
 #include "db/Fields.h"
 #include "vcl/Application.h"
+#include "vcl/Builder.h"
 
 namespace company {
 
@@ -71,35 +72,29 @@ TF_Empresa::TF_Empresa(rtl::TComponent* AOwner) : frame::TF_EntryGrid2(AOwner) {
   SetClientWidth(900);
   SetClientHeight(420);
 
-  Q_Empresa = new bde::TQuery(this);
-  Q_Empresa->SetName("Q_Empresa");
+  Q_Empresa = vcl::Make<bde::TQuery>(this, "Q_Empresa");
   Q_Empresa->SetDatabaseName(frame::kDataBase);
   AddLines(Q_Empresa->SQL(), Q_EmpresaSQL());
   Q_Empresa->SetCachedUpdates(true);
-  Upd_Empresa = new bde::TUpdateSQL(this);
-  Upd_Empresa->SetName("Upd_Empresa");
+  Upd_Empresa = vcl::Make<bde::TUpdateSQL>(this, "Upd_Empresa");
   AddLines(Upd_Empresa->ModifySQL(), Upd_EmpresaModifySQL());
   AddLines(Upd_Empresa->InsertSQL(), Upd_EmpresaInsertSQL());
   AddLines(Upd_Empresa->DeleteSQL(), Upd_EmpresaDeleteSQL());
   Q_Empresa->SetUpdateObject(Upd_Empresa);
-  Q_Empresa->AfterOpen = [this](bde::TDataSet* ds) { Q_EmpresaAfterOpen(ds); };
+  vcl::Bind(Q_Empresa->AfterOpen, this, &TF_Empresa::Q_EmpresaAfterOpen);
 
-  DS_Empresa = new bde::TDataSource(this);
-  DS_Empresa->SetName("DS_Empresa");
+  DS_Empresa = vcl::Make<bde::TDataSource>(this, "DS_Empresa");
   DS_Empresa->SetDataSet(Q_Empresa);
 
-  Q_ValidaConta = new bde::TQuery(this);
-  Q_ValidaConta->SetName("Q_ValidaConta");
+  Q_ValidaConta = vcl::Make<bde::TQuery>(this, "Q_ValidaConta");
   Q_ValidaConta->SetDatabaseName(frame::kDataBase);
   AddLines(Q_ValidaConta->SQL(), Q_ValidaContaSQL());
 
-  DBGrid1 = new vcl::TDBGrid(this);
-  DBGrid1->SetName("DBGrid1");
-  DBGrid1->SetParent(this);
-  DBGrid1->SetAlign(vcl::alClient);
-  DBGrid1->SetDataSource(DS_Empresa);
-  DBGrid1->SetReadOnly(true);
-  DBGrid1->SetPopupMenu(PopupMenu1);
+  DBGrid1 = vcl::Make<vcl::TDBGrid>(this, this, "DBGrid1")
+                .Align(vcl::alClient)
+                .Source(DS_Empresa)
+                .ReadOnly(true)
+                .Popup(PopupMenu1);
   for (const auto& c : kColunas) {
     vcl::TColumn* col = DBGrid1->Columns().Add();
     col->SetFieldName(c.campo);
@@ -107,20 +102,20 @@ TF_Empresa::TF_Empresa(rtl::TComponent* AOwner) : frame::TF_EntryGrid2(AOwner) {
     col->Title().SetAlignment(bde::taCenter);
     if (c.largura) col->SetWidth(c.largura);
   }
-  DBGrid1->OnDblClick = [this](rtl::TObject* s) { DBGrid1DblClick(s); };
+  vcl::Bind(DBGrid1->OnDblClick, this, &TF_Empresa::DBGrid1DblClick);
   DBGrid1->OnTitleClick = &TF_EntryGrid2::OnCliqueTitulo;
 
-  B_Novo->OnClick = [this](rtl::TObject* s) { B_NovoClick(s); };
-  B_Altera->OnClick = [this](rtl::TObject* s) { B_AlteraClick(s); };
-  B_Exclui->OnClick = [this](rtl::TObject* s) { B_ExcluiClick(s); };
-  B_Print->OnClick = [this](rtl::TObject* s) { B_PrintClick(s); };
+  vcl::Bind(B_Novo->OnClick, this, &TF_Empresa::B_NovoClick);
+  vcl::Bind(B_Altera->OnClick, this, &TF_Empresa::B_AlteraClick);
+  vcl::Bind(B_Exclui->OnClick, this, &TF_Empresa::B_ExcluiClick);
+  vcl::Bind(B_Print->OnClick, this, &TF_Empresa::B_PrintClick);
   B_Print->SetEnabled(true);
   N3->SetVisible(false);
   Permisses1->SetVisible(false);
 
-  OnCreate = [this](rtl::TObject* s) { FormCreate(s); };
-  OnShow = [this](rtl::TObject* s) { FormShow(s); };
-  OnDestroy = [this](rtl::TObject* s) { FormDestroy(s); };
+  vcl::Bind(OnCreate, this, &TF_Empresa::FormCreate);
+  vcl::Bind(OnShow, this, &TF_Empresa::FormShow);
+  vcl::Bind(OnDestroy, this, &TF_Empresa::FormDestroy);
 }
 
 TF_Empresa::~TF_Empresa() {

@@ -12,6 +12,7 @@
 #include "db/Query.h"
 #include "lang/siComp.h"
 #include "rtl/SysUtils.h"
+#include "vcl/Builder.h"
 #include "vcl/DBCtrls.h"
 #include "vcl/DBGrids.h"
 #include "vcl/Dialogs.h"
@@ -32,34 +33,31 @@ TF_DetailGrid2::TF_DetailGrid2(rtl::TComponent* AOwner) : vcl::TForm(AOwner) {
   Panel_TopToolBar = strip.Panel_TopToolBar;
   ToolBar1 = strip.ToolBar1;
   B_Novo = CreateToolBarButton(ToolBar1, "B_Novo", "&Novo", "Grava e insere um novo registro",
-                               [this](rtl::TObject* s) { B_NovoClick(s); });
+                               vcl::Handler(this, &TF_DetailGrid2::B_NovoClick));
   B_Grava = CreateToolBarButton(ToolBar1, "B_Grava", "&Grava", "Grava e fecha a tela",
-                                [this](rtl::TObject* s) { B_GravaClick(s); });
+                                vcl::Handler(this, &TF_DetailGrid2::B_GravaClick));
   B_Sair = CreateToolBarButton(ToolBar1, "B_Sair", "&Sair", "Fechar a tela",
-                               [this](rtl::TObject* s) { B_SairClick(s); });
+                               vcl::Handler(this, &TF_DetailGrid2::B_SairClick));
 
-  PopupMenu1 = new vcl::TPopupMenu(this);
-  PopupMenu1->SetName("PopupMenu1");
+  PopupMenu1 = vcl::Make<vcl::TPopupMenu>(this, "PopupMenu1");
   Novo1 = PopupMenu1->AddItem("Novo1", "&Novo", vcl::ShortCut(vcl::VK_INSERT, 0),
-                              [this](rtl::TObject* s) { Novo1Click(s); });
+                              vcl::Handler(this, &TF_DetailGrid2::Novo1Click));
   Grava1 = PopupMenu1->AddItem("Grava1", "&Grava", vcl::ShortCut('S', vcl::ssCtrl),
-                               [this](rtl::TObject* s) { Grava1Click(s); });
+                               vcl::Handler(this, &TF_DetailGrid2::Grava1Click));
   N1 = PopupMenu1->AddItem("N1", "-");
   Sair1 = PopupMenu1->AddItem("Sair1", "&Sair", vcl::ShortCut(vcl::VK_ESCAPE, 0),
-                              [this](rtl::TObject* s) { Sair1Click(s); });
+                              vcl::Handler(this, &TF_DetailGrid2::Sair1Click));
   SetPopupMenu(PopupMenu1);
 
   // For the child lists of subclasses; they bind their own handlers.
-  PopupMenu2 = new vcl::TPopupMenu(this);
-  PopupMenu2->SetName("PopupMenu2");
+  PopupMenu2 = vcl::Make<vcl::TPopupMenu>(this, "PopupMenu2");
   Adiciona1 = PopupMenu2->AddItem("Adiciona1", "&Adiciona", vcl::ShortCut(vcl::VK_INSERT, 0));
   Modifica1 =
       PopupMenu2->AddItem("Modifica1", "&Modifica", vcl::ShortCut(vcl::VK_RETURN, vcl::ssAlt));
   Exclui1 = PopupMenu2->AddItem("Exclui1", "&Exclui", vcl::ShortCut(vcl::VK_DELETE, vcl::ssCtrl));
 
   // The tool-bar buttons, the caption and the messages stay Portuguese in every language.
-  siLang_F_DetailGrid2 = new lang::TsiLang(this);
-  siLang_F_DetailGrid2->SetName("siLang_F_DetailGrid2");
+  siLang_F_DetailGrid2 = vcl::Make<lang::TsiLang>(this, "siLang_F_DetailGrid2");
   siLang_F_DetailGrid2->AddTranslation("Adiciona1", {"&Adiciona", "&Añade", "&Adds"});
   siLang_F_DetailGrid2->AddTranslation("Exclui1", {"&Exclui", "&Borra", "&Delete"});
   siLang_F_DetailGrid2->AddTranslation("Grava1", {"&Grava", "", ""});
@@ -67,11 +65,11 @@ TF_DetailGrid2::TF_DetailGrid2(rtl::TComponent* AOwner) : vcl::TForm(AOwner) {
   siLang_F_DetailGrid2->AddTranslation("Novo1", {"&Novo", "&Nuevo", "&New"});
   siLang_F_DetailGrid2->AddTranslation("Sair1", {"&Sair", "&Salir", "E&xit"});
 
-  OnCreate = [this](rtl::TObject* s) { FormCreate(s); };
-  OnShow = [this](rtl::TObject* s) { FormShow(s); };
-  OnActivate = [this](rtl::TObject* s) { FormActivate(s); };
-  OnClose = [this](rtl::TObject* s, vcl::TCloseAction& a) { FormClose(s, a); };
-  OnKeyPress = [this](rtl::TObject* s, char16_t& k) { FormKeyPress(s, k); };
+  vcl::Bind(OnCreate, this, &TF_DetailGrid2::FormCreate);
+  vcl::Bind(OnShow, this, &TF_DetailGrid2::FormShow);
+  vcl::Bind(OnActivate, this, &TF_DetailGrid2::FormActivate);
+  vcl::Bind(OnClose, this, &TF_DetailGrid2::FormClose);
+  vcl::Bind(OnKeyPress, this, &TF_DetailGrid2::FormKeyPress);
 }
 
 TF_DetailGrid2::~TF_DetailGrid2() {

@@ -10,6 +10,7 @@
 #include "db/UpdateSQL.h"
 #include "rtl/SysUtils.h"
 #include "vcl/Application.h"
+#include "vcl/Builder.h"
 #include "vcl/DBGrids.h"
 
 namespace frame {
@@ -52,57 +53,47 @@ TF_EntryGrid2::TF_EntryGrid2(rtl::TComponent* AOwner) : vcl::TForm(AOwner) {
   Panel_TopToolBar = strip.Panel_TopToolBar;
   ToolBar1 = strip.ToolBar1;
 
-  auto divider = [this](const char* name) {
-    auto* d = new vcl::TToolButton(this);
-    d->SetName(name);
-    d->SetParent(ToolBar1);
-    d->SetStyle(vcl::tbsDivider);
-    return d;
-  };
   // "&Novo" has no handler here: every subclass binds its own.
   B_Novo = CreateToolBarButton(ToolBar1, "B_Novo", "&Novo", "Cria um novo registro", {});
   B_Altera = CreateToolBarButton(ToolBar1, "B_Altera", "&Altera", "Altera o registro corrente",
-                                 [this](rtl::TObject* s) { B_AlteraClick(s); });
+                                 vcl::Handler(this, &TF_EntryGrid2::B_AlteraClick));
   B_Exclui = CreateToolBarButton(ToolBar1, "B_Exclui", "&Exclui", "Exclui o registro corrente",
-                                 [this](rtl::TObject* s) { B_ExcluiClick(s); });
-  ToolButton1 = divider("ToolButton1");
+                                 vcl::Handler(this, &TF_EntryGrid2::B_ExcluiClick));
+  ToolButton1 = CreateToolBarDivider(ToolBar1, "ToolButton1");
   B_Filtro = CreateToolBarButton(ToolBar1, "B_Filtro", "&Filtro", "Filtra os dados",
-                                 [this](rtl::TObject* s) { B_FiltroClick(s); });
+                                 vcl::Handler(this, &TF_EntryGrid2::B_FiltroClick));
   B_Print = CreateToolBarButton(ToolBar1, "B_Print", "&Imprime", "Imprime relatório de conferência",
-                                [this](rtl::TObject* s) { B_PrintClick(s); });
+                                vcl::Handler(this, &TF_EntryGrid2::B_PrintClick));
   B_Print->SetEnabled(false);  // a subclass that prints enables it
-  ToolButton2 = divider("ToolButton2");
+  ToolButton2 = CreateToolBarDivider(ToolBar1, "ToolButton2");
   B_Sair = CreateToolBarButton(ToolBar1, "B_Sair", "&Sair", "Fechar a tela",
-                               [this](rtl::TObject* s) { B_SairClick(s); });
+                               vcl::Handler(this, &TF_EntryGrid2::B_SairClick));
 
-  PopupMenu1 = new vcl::TPopupMenu(this);
-  PopupMenu1->SetName("PopupMenu1");
+  PopupMenu1 = vcl::Make<vcl::TPopupMenu>(this, "PopupMenu1");
   auto item = [this](const char* name, const char* caption, vcl::TShortCut sc,
                      void (TF_EntryGrid2::*handler)(rtl::TObject*)) {
-    rtl::TNotifyEvent onClick;
-    if (handler) onClick = [this, handler](rtl::TObject* s) { (this->*handler)(s); };
-    return PopupMenu1->AddItem(name, caption, sc, std::move(onClick));
+    return PopupMenu1->AddItem(name, caption, sc, vcl::Handler(this, handler));
   };
   Novo1 = item("Novo1", "&Novo", vcl::ShortCut(vcl::VK_INSERT, 0), &TF_EntryGrid2::Novo1Click);
   Altera1 = item("Altera1", "&Altera", vcl::ShortCut(vcl::VK_RETURN, vcl::ssAlt),
                  &TF_EntryGrid2::Altera1Click);
   Exclui1 = item("Exclui1", "&Exclui", vcl::ShortCut(vcl::VK_DELETE, vcl::ssCtrl),
                  &TF_EntryGrid2::Exclui1Click);
-  N1 = item("N1", "-", vcl::scNone, nullptr);
+  N1 = PopupMenu1->AddItem("N1", "-");
   Filtro1 =
       item("Filtro1", "&Filtro", vcl::ShortCut('F', vcl::ssCtrl), &TF_EntryGrid2::Filtro1Click);
   Imprime1 =
       item("Imprime1", "&Imprime", vcl::ShortCut('P', vcl::ssCtrl), &TF_EntryGrid2::Imprime1Click);
-  N2 = item("N2", "-", vcl::scNone, nullptr);
+  N2 = PopupMenu1->AddItem("N2", "-");
   Sair1 = item("Sair1", "&Sair", vcl::ShortCut(vcl::VK_F4, vcl::ssAlt), &TF_EntryGrid2::Sair1Click);
-  N3 = item("N3", "-", vcl::scNone, nullptr);
-  Permisses1 = item("Permisses1", "Permissões", vcl::scNone, nullptr);
+  N3 = PopupMenu1->AddItem("N3", "-");
+  Permisses1 = PopupMenu1->AddItem("Permisses1", "Permissões");
   SetPopupMenu(PopupMenu1);
 
-  OnCreate = [this](rtl::TObject* s) { FormCreate(s); };
-  OnShow = [this](rtl::TObject* s) { FormShow(s); };
-  OnDestroy = [this](rtl::TObject* s) { FormDestroy(s); };
-  OnKeyPress = [this](rtl::TObject* s, char16_t& k) { FormKeyPress(s, k); };
+  vcl::Bind(OnCreate, this, &TF_EntryGrid2::FormCreate);
+  vcl::Bind(OnShow, this, &TF_EntryGrid2::FormShow);
+  vcl::Bind(OnDestroy, this, &TF_EntryGrid2::FormDestroy);
+  vcl::Bind(OnKeyPress, this, &TF_EntryGrid2::FormKeyPress);
 }
 
 TF_EntryGrid2::~TF_EntryGrid2() {

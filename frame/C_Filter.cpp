@@ -2,6 +2,8 @@
 
 #include "C_Form5.h"
 
+#include "vcl/Builder.h"
+
 namespace frame {
 
 TFilter::TFilter(rtl::TComponent* AOwner) : vcl::TForm(AOwner) {
@@ -19,12 +21,11 @@ TFilter::TFilter(rtl::TComponent* AOwner) : vcl::TForm(AOwner) {
   Panel_TopToolBar = strip.Panel_TopToolBar;
   ToolBar1 = strip.ToolBar1;
   ToolBar1->SetShowHint(true);
-  B_OK =
-      CreateToolBarButton(ToolBar1, "B_OK", "&OK", "", [this](rtl::TObject* s) { B_OKClick(s); });
+  B_OK = CreateToolBarButton(ToolBar1, "B_OK", "&OK", "", vcl::Handler(this, &TFilter::B_OKClick));
   B_Cancela = CreateToolBarButton(ToolBar1, "B_Cancela", "&Cancela", "",
-                                  [this](rtl::TObject* s) { B_CancelaClick(s); });
+                                  vcl::Handler(this, &TFilter::B_CancelaClick));
 
-  OnKeyPress = [this](rtl::TObject* s, char16_t& k) { FormKeyPress(s, k); };
+  vcl::Bind(OnKeyPress, this, &TFilter::FormKeyPress);
 }
 
 void TFilter::B_OKClick(rtl::TObject*) {

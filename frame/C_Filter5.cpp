@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "C_Form5.h"
+#include "vcl/Builder.h"
 #include "vcl/DBGrids.h"
 
 namespace frame {
@@ -23,11 +24,11 @@ TFilter5::TFilter5(rtl::TComponent* AOwner) : vcl::TForm(AOwner) {
   ToolBar1 = strip.ToolBar1;
   ToolBar1->SetShowHint(true);
   SpeedButton2 = CreateToolBarButton(ToolBar1, "SpeedButton2", "&OK", "",
-                                     [this](rtl::TObject* s) { SpeedButton2Click(s); });
+                                     vcl::Handler(this, &TFilter5::SpeedButton2Click));
   SpeedButton1 = CreateToolBarButton(ToolBar1, "SpeedButton1", "&Cancela", "",
-                                     [this](rtl::TObject* s) { SpeedButton1Click(s); });
+                                     vcl::Handler(this, &TFilter5::SpeedButton1Click));
 
-  OnKeyPress = [this](rtl::TObject* s, char16_t& k) { FormKeyPress(s, k); };
+  vcl::Bind(OnKeyPress, this, &TFilter5::FormKeyPress);
 }
 
 void TFilter5::SpeedButton2Click(rtl::TObject*) {

@@ -1,6 +1,7 @@
 #include "C_Form5.h"
 
 #include "vcl/Application.h"
+#include "vcl/Builder.h"
 #include "vcl/DBGrids.h"
 
 namespace frame {
@@ -13,19 +14,18 @@ TF_Single_Form5::TF_Single_Form5(rtl::TComponent* AOwner) : TF_Global_Form5(AOwn
   SetKeyPreview(true);
 
   B_Sair = CreateToolBarButton(ToolBar1, "B_Sair", "&Sair", "Fechar a tela",
-                               [this](rtl::TObject* s) { B_SairClick(s); });
+                               vcl::Handler(this, &TF_Single_Form5::B_SairClick));
   B_Sair->SetLayout(vcl::blGlyphTop);
 
-  PopupMenu3 = new vcl::TPopupMenu(this);
-  PopupMenu3->SetName("PopupMenu3");
+  PopupMenu3 = vcl::Make<vcl::TPopupMenu>(this, "PopupMenu3");
   Sair1 = PopupMenu3->AddItem("Sair1", "&Sair", vcl::ShortCut(vcl::VK_ESCAPE, 0),
-                              [this](rtl::TObject* s) { Sair1Click(s); });
+                              vcl::Handler(this, &TF_Single_Form5::Sair1Click));
   SetPopupMenu(PopupMenu3);
 
-  OnCreate = [this](rtl::TObject* s) { FormCreate(s); };
-  OnDestroy = [this](rtl::TObject* s) { FormDestroy(s); };
-  OnKeyPress = [this](rtl::TObject* s, char16_t& k) { FormKeyPress(s, k); };
-  OnShow = [this](rtl::TObject* s) { FormShow(s); };
+  vcl::Bind(OnCreate, this, &TF_Single_Form5::FormCreate);
+  vcl::Bind(OnDestroy, this, &TF_Single_Form5::FormDestroy);
+  vcl::Bind(OnKeyPress, this, &TF_Single_Form5::FormKeyPress);
+  vcl::Bind(OnShow, this, &TF_Single_Form5::FormShow);
 }
 
 TF_Single_Form5::~TF_Single_Form5() {

@@ -25,6 +25,9 @@ vcl::TSpeedButton* CreateToolBarButton(vcl::TToolBar* bar, const std::string& na
                                        const std::string& caption, const std::string& hint,
                                        rtl::TNotifyEvent onClick);
 
+// A divider between groups of tool-bar buttons.
+vcl::TToolButton* CreateToolBarDivider(vcl::TToolBar* bar, const std::string& name);
+
 class TF_Global_Form5 : public vcl::TForm {
   RTL_CLASS(TF_Global_Form5, vcl::TForm)
  public:

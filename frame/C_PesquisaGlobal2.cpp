@@ -4,6 +4,7 @@
 
 #include "C_Global_Form5.h"
 #include "vcl/Application.h"
+#include "vcl/Builder.h"
 
 namespace frame {
 
@@ -78,25 +79,20 @@ std::vector<std::string> NomesDosCampos(const bde::TDataSet& ds) {
 }
 
 vcl::TPanel* CriaPainelPesquisa(vcl::TForm* form, vcl::TPopupMenu* menu) {
-  auto* panel = new vcl::TPanel(form);
-  panel->SetName("Panel1");
-  panel->SetParent(form);
-  panel->SetAlign(vcl::alTop);
-  panel->SetHeight(58);
-  panel->SetBevelOuter(vcl::bvNone);
-  if (menu) panel->SetPopupMenu(menu);
+  auto panel = vcl::Make<vcl::TPanel>(form, form, "Panel1")
+                   .Align(vcl::alTop)
+                   .Height(58)
+                   .Set(&vcl::TPanel::SetBevelOuter, vcl::bvNone);
+  if (menu) panel.Popup(menu);
   return panel;
 }
 
 TOpcoesCaixa CriaOpcoesCaixa(vcl::TForm* form, vcl::TPanel* panel) {
-  auto radio = [&](const char* name, const char* caption, int left) {
-    auto* r = new vcl::TRadioButton(form);
-    r->SetName(name);
-    r->SetParent(panel);
-    r->SetCaption(caption);
-    r->SetBounds(left, 34, 100, 17);
-    r->SetTabStop(true);
-    return r;
+  auto radio = [&](const char* name, const char* caption, int left) -> vcl::TRadioButton* {
+    return vcl::Make<vcl::TRadioButton>(form, panel, name)
+        .Caption(caption)
+        .Bounds(left, 34, 100, 17)
+        .TabStop(true);
   };
   TOpcoesCaixa o{radio("RadioMaiuscula", "&Maiúsculas", 8),
                  radio("RadioMinuscula", "Mi&núsculas", 112),
@@ -106,16 +102,14 @@ TOpcoesCaixa CriaOpcoesCaixa(vcl::TForm* form, vcl::TPanel* panel) {
 }
 
 vcl::TDBGrid* CriaGradePesquisa(vcl::TForm* form, bde::TDataSource* source, vcl::TPopupMenu* menu) {
-  auto* grid = new vcl::TDBGrid(form);
-  grid->SetName("DBGrid1");
-  grid->SetParent(form);
-  grid->SetAlign(vcl::alClient);
-  grid->SetTabStop(true);
-  grid->SetDataSource(source);
-  grid->SetReadOnly(true);
-  grid->SetOptions(vcl::dgTitles | vcl::dgIndicator | vcl::dgColLines | vcl::dgRowLines);
-  grid->SetPopupMenu(menu);
-  return grid;
+  return vcl::Make<vcl::TDBGrid>(form, form, "DBGrid1")
+      .Align(vcl::alClient)
+      .TabStop(true)
+      .Source(source)
+      .ReadOnly(true)
+      .Set(&vcl::TDBGrid::SetOptions,
+           vcl::dgTitles | vcl::dgIndicator | vcl::dgColLines | vcl::dgRowLines)
+      .Popup(menu);
 }
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(rtl::TComponent* AOwner) : vcl::TForm(AOwner) {
@@ -125,86 +119,66 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(rtl::TComponent* AOwner) : vcl::TForm(AOw
   SetClientHeight(440);
   SetPosition(vcl::poScreenCenter);
 
-  Query = new bde::TQuery(this);
-  Query->SetName("Query");
+  Query = vcl::Make<bde::TQuery>(this, "Query");
   Query->SetDatabaseName(kDataBase);
-  DataSource1 = new bde::TDataSource(this);
-  DataSource1->SetName("DataSource1");
+  DataSource1 = vcl::Make<bde::TDataSource>(this, "DataSource1");
   DataSource1->SetDataSet(Query);
 
   const TToolBarStrip strip = CreateToolBarStrip(this);
   Panel_ToolBar = strip.Panel_ToolBar;
   ToolBar1 = strip.ToolBar1;
-  B_OK =
-      CreateToolBarButton(ToolBar1, "B_OK", "&OK", "", [this](rtl::TObject* s) { B_OKClick(s); });
+  B_OK = CreateToolBarButton(ToolBar1, "B_OK", "&OK", "",
+                             vcl::Handler(this, &TF_PesquisaGlobal2::B_OKClick));
   B_Cancela = CreateToolBarButton(ToolBar1, "B_Cancela", "&Cancela", "",
-                                  [this](rtl::TObject* s) { B_CancelaClick(s); });
+                                  vcl::Handler(this, &TF_PesquisaGlobal2::B_CancelaClick));
   B_Tabela = CreateToolBarButton(ToolBar1, "B_Tabela", "&Tabela", "", {});
   B_Tabela->SetVisible(false);
 
-  PopupMenu2 = new vcl::TPopupMenu(this);
-  PopupMenu2->SetName("PopupMenu2");
+  PopupMenu2 = vcl::Make<vcl::TPopupMenu>(this, "PopupMenu2");
   Localizar1 = PopupMenu2->AddItem("Localizar1", "&Localizar", vcl::ShortCut(vcl::VK_RETURN, 0),
-                                   [this](rtl::TObject* s) { Localizar1Click(s); });
+                                   vcl::Handler(this, &TF_PesquisaGlobal2::Localizar1Click));
 
   Panel1 = CriaPainelPesquisa(this, PopupMenu2);
 
-  ComboBox1 = new vcl::TComboBox(this);
-  ComboBox1->SetName("ComboBox1");
-  ComboBox1->SetParent(Panel1);
-  ComboBox1->SetStyle(vcl::csDropDownList);
-  ComboBox1->SetBounds(8, 6, 170, 21);
-  ComboBox1->SetTabStop(true);
-
-  ComboBox2 = new vcl::TComboBox(this);
-  ComboBox2->SetName("ComboBox2");
-  ComboBox2->SetParent(Panel1);
-  ComboBox2->SetStyle(vcl::csDropDownList);
-  ComboBox2->SetParentFont(false);
-  ComboBox2->Font().SetStyle(vcl::fsBold);
-  ComboBox2->SetBounds(184, 6, 110, 21);
-  ComboBox2->SetTabStop(true);
+  ComboBox1 = vcl::Make<vcl::TComboBox>(this, Panel1, "ComboBox1")
+                  .Set(&vcl::TComboBox::SetStyle, vcl::csDropDownList)
+                  .Bounds(8, 6, 170, 21)
+                  .TabStop(true);
+  ComboBox2 = vcl::Make<vcl::TComboBox>(this, Panel1, "ComboBox2")
+                  .Set(&vcl::TComboBox::SetStyle, vcl::csDropDownList)
+                  .FontStyle(vcl::fsBold)
+                  .Bounds(184, 6, 110, 21)
+                  .TabStop(true);
   for (const char* op : kOperadores) ComboBox2->Items().Add(op);
-
-  Word_Search = new vcl::TEdit(this);
-  Word_Search->SetName("Word_Search");
-  Word_Search->SetParent(Panel1);
-  Word_Search->SetBounds(300, 6, 300, 21);
-  Word_Search->SetTabStop(true);
-  Word_Search->OnKeyDown = [this](rtl::TObject* s, vcl::Word& k, vcl::TShiftState sh) {
-    Word_SearchKeyDown(s, k, sh);
-  };
+  Word_Search =
+      vcl::Make<vcl::TEdit>(this, Panel1, "Word_Search").Bounds(300, 6, 300, 21).TabStop(true);
+  vcl::Bind(Word_Search->OnKeyDown, this, &TF_PesquisaGlobal2::Word_SearchKeyDown);
 
   const TOpcoesCaixa caixa = CriaOpcoesCaixa(this, Panel1);
   RadioMaiuscula = caixa.Maiuscula;
   RadioMinuscula = caixa.Minuscula;
   RadioIdentico = caixa.Identico;
 
-  B_Pesquisa = new vcl::TSpeedButton(this);
-  B_Pesquisa->SetName("B_Pesquisa");
-  B_Pesquisa->SetParent(Panel1);
-  B_Pesquisa->SetCaption("&Pesquisar");
-  B_Pesquisa->SetBounds(608, 5, 88, 23);
-  B_Pesquisa->OnClick = [this](rtl::TObject* s) { B_PesquisaClick(s); };
+  B_Pesquisa = vcl::Make<vcl::TSpeedButton>(this, Panel1, "B_Pesquisa")
+                   .Caption("&Pesquisar")
+                   .Bounds(608, 5, 88, 23);
+  vcl::Bind(B_Pesquisa->OnClick, this, &TF_PesquisaGlobal2::B_PesquisaClick);
 
-  PopupMenu1 = new vcl::TPopupMenu(this);
-  PopupMenu1->SetName("PopupMenu1");
+  PopupMenu1 = vcl::Make<vcl::TPopupMenu>(this, "PopupMenu1");
   Pesquisar1 = PopupMenu1->AddItem("Pesquisar1", "&Pesquisar", vcl::ShortCut(vcl::VK_F3, 0),
-                                   [this](rtl::TObject* s) { Pesquisar1Click(s); });
+                                   vcl::Handler(this, &TF_PesquisaGlobal2::Pesquisar1Click));
   OK1 = PopupMenu1->AddItem("OK1", "OK", vcl::ShortCut(vcl::VK_RETURN, 0),
-                            [this](rtl::TObject* s) { OK1Click(s); });
+                            vcl::Handler(this, &TF_PesquisaGlobal2::OK1Click));
   Cancela1 = PopupMenu1->AddItem("Cancela1", "Cancela", vcl::ShortCut(vcl::VK_ESCAPE, 0),
-                                 [this](rtl::TObject* s) { Cancela1Click(s); });
+                                 vcl::Handler(this, &TF_PesquisaGlobal2::Cancela1Click));
   SetPopupMenu(PopupMenu1);
 
   DBGrid1 = CriaGradePesquisa(this, DataSource1, PopupMenu1);
-  DBGrid1->OnDblClick = [this](rtl::TObject* s) { DBGrid1DblClick(s); };
-  DBGrid1->OnKeyDown = [this](rtl::TObject* s, vcl::Word& k, vcl::TShiftState sh) {
-    DBGrid1KeyDown(s, k, sh);
-  };
-  DBGrid1->OnTitleClick = [this](vcl::TColumn* c) { DBGrid1TitleClick(c); };
+  vcl::Bind(DBGrid1->OnDblClick, this, &TF_PesquisaGlobal2::DBGrid1DblClick);
+  vcl::Bind(DBGrid1->OnKeyDown, this, &TF_PesquisaGlobal2::DBGrid1KeyDown);
+  vcl::Bind(DBGrid1->OnTitleClick, this, &TF_PesquisaGlobal2::DBGrid1TitleClick);
 
-  OnShow = [this](rtl::TObject* s) { FormShow(s); };
+  vcl::Bind(OnShow, this, &TF_PesquisaGlobal2::FormShow);
 }
 
 rtl::Variant TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultField, int DefaultField,

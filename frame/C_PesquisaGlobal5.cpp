@@ -4,6 +4,7 @@
 
 #include "C_Global_Form5.h"
 #include "vcl/Application.h"
+#include "vcl/Builder.h"
 
 namespace frame {
 
@@ -26,50 +27,42 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(rtl::TComponent* AOwner) : vcl::TForm(AOw
   SetClientHeight(438);
   SetPosition(vcl::poScreenCenter);
 
-  Query = new bde::TQuery(this);
-  Query->SetName("Query");
+  Query = vcl::Make<bde::TQuery>(this, "Query");
   Query->SetDatabaseName(kDataBase);
-  Query->AfterOpen = [this](bde::TDataSet* ds) { QueryAfterOpen(ds); };
-  DataSource1 = new bde::TDataSource(this);
-  DataSource1->SetName("DataSource1");
+  vcl::Bind(Query->AfterOpen, this, &TF_PesquisaGlobal5::QueryAfterOpen);
+  DataSource1 = vcl::Make<bde::TDataSource>(this, "DataSource1");
   DataSource1->SetDataSet(Query);
 
   const TToolBarStrip strip = CreateToolBarStrip(this);
   Panel_ToolBar = strip.Panel_ToolBar;
   ToolBar1 = strip.ToolBar1;
-  B_OK =
-      CreateToolBarButton(ToolBar1, "B_OK", "&OK", "", [this](rtl::TObject* s) { B_OKClick(s); });
+  B_OK = CreateToolBarButton(ToolBar1, "B_OK", "&OK", "",
+                             vcl::Handler(this, &TF_PesquisaGlobal5::B_OKClick));
   B_Cancela = CreateToolBarButton(ToolBar1, "B_Cancela", "&Cancela", "",
-                                  [this](rtl::TObject* s) { B_CancelaClick(s); });
+                                  vcl::Handler(this, &TF_PesquisaGlobal5::B_CancelaClick));
   B_Localiza = CreateToolBarButton(ToolBar1, "B_Localiza", "&Localizar", "Localiza um registro",
-                                   [this](rtl::TObject* s) { B_LocalizaClick(s); });
+                                   vcl::Handler(this, &TF_PesquisaGlobal5::B_LocalizaClick));
   B_Localiza->SetEnabled(false);
   B_Tabela = CreateToolBarButton(ToolBar1, "B_Tabela", "&Tabela", "", {});
   B_Tabela->SetVisible(false);
 
   Panel1 = CriaPainelPesquisa(this, nullptr);
 
-  PopupMenu2 = new vcl::TPopupMenu(this);
-  PopupMenu2->SetName("PopupMenu2");
+  PopupMenu2 = vcl::Make<vcl::TPopupMenu>(this, "PopupMenu2");
   Localizar2 = PopupMenu2->AddItem("Localizar2", "Localizar", vcl::ShortCut(vcl::VK_RETURN, 0),
-                                   [this](rtl::TObject* s) { Localizar2Click(s); });
+                                   vcl::Handler(this, &TF_PesquisaGlobal5::Localizar2Click));
 
-  Word_Search = new vcl::TEdit(this);
-  Word_Search->SetName("Word_Search");
-  Word_Search->SetParent(Panel1);
-  Word_Search->SetBounds(8, 6, 250, 21);
-  Word_Search->SetTabStop(true);
-  Word_Search->SetPopupMenu(PopupMenu2);
-  Word_Search->OnChange = [this](rtl::TObject* s) { Word_SearchChange(s); };
+  Word_Search = vcl::Make<vcl::TEdit>(this, Panel1, "Word_Search")
+                    .Bounds(8, 6, 250, 21)
+                    .TabStop(true)
+                    .Popup(PopupMenu2);
+  vcl::Bind(Word_Search->OnChange, this, &TF_PesquisaGlobal5::Word_SearchChange);
 
-  auto combo = [this](const char* name, int left, int width) {
-    auto* c = new vcl::TComboBox(this);
-    c->SetName(name);
-    c->SetParent(Panel1);
-    c->SetStyle(vcl::csDropDownList);
-    c->SetBounds(left, 6, width, 21);
-    c->SetTabStop(true);
-    return c;
+  auto combo = [this](const char* name, int left, int width) -> vcl::TComboBox* {
+    return vcl::Make<vcl::TComboBox>(this, Panel1, name)
+        .Set(&vcl::TComboBox::SetStyle, vcl::csDropDownList)
+        .Bounds(left, 6, width, 21)
+        .TabStop(true);
   };
   ComboBox1 = combo("ComboBox1", 264, 160);
   ComboBox2 = combo("ComboBox2", 430, 100);
@@ -80,21 +73,20 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(rtl::TComponent* AOwner) : vcl::TForm(AOw
   RadioMinuscula = caixa.Minuscula;
   RadioIdentico = caixa.Identico;
 
-  PopupMenu1 = new vcl::TPopupMenu(this);
-  PopupMenu1->SetName("PopupMenu1");
+  PopupMenu1 = vcl::Make<vcl::TPopupMenu>(this, "PopupMenu1");
   Localizar1 = PopupMenu1->AddItem("Localizar1", "&Localizar", vcl::ShortCut(vcl::VK_F3, 0),
-                                   [this](rtl::TObject* s) { Localizar1Click(s); });
+                                   vcl::Handler(this, &TF_PesquisaGlobal5::Localizar1Click));
   OK1 = PopupMenu1->AddItem("OK1", "OK", vcl::ShortCut(vcl::VK_RETURN, 0),
-                            [this](rtl::TObject* s) { OK1Click(s); });
+                            vcl::Handler(this, &TF_PesquisaGlobal5::OK1Click));
   Cancela1 = PopupMenu1->AddItem("Cancela1", "Cancela", vcl::ShortCut(vcl::VK_ESCAPE, 0),
-                                 [this](rtl::TObject* s) { Cancela1Click(s); });
+                                 vcl::Handler(this, &TF_PesquisaGlobal5::Cancela1Click));
   SetPopupMenu(PopupMenu1);
 
   DBGrid1 = CriaGradePesquisa(this, DataSource1, PopupMenu1);
-  DBGrid1->OnDblClick = [this](rtl::TObject* s) { DBGrid1DblClick(s); };
-  DBGrid1->OnTitleClick = [this](vcl::TColumn* c) { DBGrid1TitleClick(c); };
+  vcl::Bind(DBGrid1->OnDblClick, this, &TF_PesquisaGlobal5::DBGrid1DblClick);
+  vcl::Bind(DBGrid1->OnTitleClick, this, &TF_PesquisaGlobal5::DBGrid1TitleClick);
 
-  OnShow = [this](rtl::TObject* s) { FormShow(s); };
+  vcl::Bind(OnShow, this, &TF_PesquisaGlobal5::FormShow);
 }
 
 rtl::Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, int DefaultField,

@@ -3,6 +3,8 @@
 #include "U_Library.h"
 #include "U_RotinasGerais.h"
 
+#include "vcl/Builder.h"
+
 namespace frame {
 
 TF_TelaTeste::TF_TelaTeste(rtl::TComponent* AOwner, const std::string& caption)
@@ -11,20 +13,14 @@ TF_TelaTeste::TF_TelaTeste(rtl::TComponent* AOwner, const std::string& caption)
   SetCaption(caption);
   SetClientWidth(360);
   SetClientHeight(90);
-  L_Titulo = new vcl::TLabel(this);
-  L_Titulo->SetName("L_Titulo");
-  L_Titulo->SetParent(this);
-  L_Titulo->SetBounds(12, 12, 330, 20);
-  L_Titulo->SetCaption("Empresa atual");
-  L_Empresa = new vcl::TLabel(this);
-  L_Empresa->SetName("L_Empresa");
-  L_Empresa->SetParent(this);
-  L_Empresa->SetBounds(12, 40, 330, 20);
-  siLang_TelaTeste = new lang::TsiLang(this);
-  siLang_TelaTeste->SetName("siLang_TelaTeste");
+  vcl::BuildControls(*this, {
+                                {L_Titulo, "L_Titulo", "", {12, 12, 330, 20}, "Empresa atual"},
+                                {L_Empresa, "L_Empresa", "", {12, 40, 330, 20}},
+                            });
+  siLang_TelaTeste = vcl::Make<lang::TsiLang>(this, "siLang_TelaTeste");
   siLang_TelaTeste->AddTranslation("L_Titulo",
                                    {"Empresa atual", "Empresa actual", "Current company"});
-  OnCreate = [this](rtl::TObject* s) { FormCreate(s); };
+  vcl::Bind(OnCreate, this, &TF_TelaTeste::FormCreate);
 }
 
 void TF_TelaTeste::FormCreate(rtl::TObject*) {

@@ -9,6 +9,7 @@
 #include "db/Query.h"
 #include "rtl/Settings.h"
 #include "rtl/SysUtils.h"
+#include "vcl/Builder.h"
 
 namespace frame {
 
@@ -70,22 +71,18 @@ void TDataModule_Library::StoredParams(bde::TDatabase& db) {
 
 TDataModule_Library::TDataModule_Library(rtl::TComponent* AOwner) : rtl::TComponent(AOwner) {
   SetName("DataModule_Library");
-  Database1 = new bde::TDatabase(this);
-  Database1->SetName("Database1");
+  Database1 = vcl::Make<bde::TDatabase>(this, "Database1");
   Database1->SetDatabaseName(kDataBase);
   Database1->SetDriverName("ORACLE");
   Database1->SetLoginPrompt(false);
   Database1->SetSessionName("Default");
   StoredParams(*Database1);
-  Database1->AfterConnect = [this](rtl::TObject* s) { Database1AfterConnect(s); };
-  siLangDispatcher_Main = new lang::TsiLangDispatcher(this);
-  siLangDispatcher_Main->SetName("siLangDispatcher_Main");
+  vcl::Bind(Database1->AfterConnect, this, &TDataModule_Library::Database1AfterConnect);
+  siLangDispatcher_Main = vcl::Make<lang::TsiLangDispatcher>(this, "siLangDispatcher_Main");
   siLangDispatcher_Main->SetLangNames({"Portuguese", "Spanish", "English"});
   siLangDispatcher_Main->SetActiveLanguage(1);
-  cxLocalizer = new vcl::TcxLocalizer(this);
-  cxLocalizer->SetName("cxLocalizer");
-  Main_StyleRepository = new vcl::TcxStyleRepository(this);
-  Main_StyleRepository->SetName("Main_StyleRepository");
+  cxLocalizer = vcl::Make<vcl::TcxLocalizer>(this, "cxLocalizer");
+  Main_StyleRepository = vcl::Make<vcl::TcxStyleRepository>(this, "Main_StyleRepository");
   for (int i = 1; i <= 23; ++i) Main_StyleRepository->CreateStyle("cxStyle" + std::to_string(i));
   Main_StyleRepository->AddStyleSheet("Default", "Windows Standard", false);
   Main_StyleRepository->AddStyleSheet("Default2", "Windows Standard", true);

@@ -7,6 +7,7 @@
 #include "db/Fields.h"
 #include "db/Query.h"
 #include "vcl/Application.h"
+#include "vcl/Builder.h"
 #include "vcl/Clipbrd.h"
 
 namespace frame {
@@ -22,41 +23,29 @@ TF_Erro::TF_Erro(rtl::TComponent* AOwner) : vcl::TForm(AOwner) {
   SetClientWidth(420);
   SetClientHeight(200);
 
-  Image1 = new vcl::TImage(this);
-  Image1->SetName("Image1");
-  Image1->SetParent(this);
-  Image1->SetAlign(vcl::alClient);
-  Image2 = new vcl::TImage(this);
-  Image2->SetName("Image2");
-  Image2->SetParent(this);
-  Image2->SetBounds(12, 12, 32, 32);
+  Image1 = vcl::Make<vcl::TImage>(this, this, "Image1").Align(vcl::alClient);
+  Image2 = vcl::Make<vcl::TImage>(this, this, "Image2").Bounds(12, 12, 32, 32);
 
-  PopupMenu1 = new vcl::TPopupMenu(this);
-  PopupMenu1->SetName("PopupMenu1");
+  PopupMenu1 = vcl::Make<vcl::TPopupMenu>(this, "PopupMenu1");
   Copiarinformaestcnicas1 =
       PopupMenu1->AddItem("Copiarinformaestcnicas1", "Copiar informações técnicas", vcl::scNone,
-                          [this](rtl::TObject* s) { Copiarinformaestcnicas1Click(s); });
+                          vcl::Handler(this, &TF_Erro::Copiarinformaestcnicas1Click));
   Fechar1 = PopupMenu1->AddItem("Fechar1", "Fechar", vcl::ShortCut(vcl::VK_RETURN, 0),
-                                [this](rtl::TObject* s) { SpeedButton1Click(s); });
+                                vcl::Handler(this, &TF_Erro::SpeedButton1Click));
 
-  Memo1 = new vcl::TMemo(this);
-  Memo1->SetName("Memo1");
-  Memo1->SetParent(this);
-  Memo1->SetBounds(56, 12, 352, 140);
-  Memo1->SetReadOnly(true);
-  Memo1->SetBorderStyle(vcl::bsNone);
-  Memo1->Font().SetColor(vcl::clNavy);
-  Memo1->SetPopupMenu(PopupMenu1);
-
-  SpeedButton1 = new vcl::TSpeedButton(this);
-  SpeedButton1->SetName("SpeedButton1");
-  SpeedButton1->SetParent(this);
-  SpeedButton1->SetBounds(170, 162, 80, 28);
-  SpeedButton1->SetCaption("&OK");
-  SpeedButton1->SetFlat(true);
-  SpeedButton1->Font().SetStyle(vcl::fsBold);
-  SpeedButton1->Font().SetColor(vcl::clNavy);
-  SpeedButton1->OnClick = [this](rtl::TObject* s) { SpeedButton1Click(s); };
+  Memo1 = vcl::Make<vcl::TMemo>(this, this, "Memo1")
+              .Bounds(56, 12, 352, 140)
+              .ReadOnly(true)
+              .Set(&vcl::TMemo::SetBorderStyle, vcl::bsNone)
+              .FontColor(vcl::clNavy)
+              .Popup(PopupMenu1);
+  SpeedButton1 = vcl::Make<vcl::TSpeedButton>(this, this, "SpeedButton1")
+                     .Bounds(170, 162, 80, 28)
+                     .Caption("&OK")
+                     .Set(&vcl::TSpeedButton::SetFlat, true)
+                     .FontStyle(vcl::fsBold)
+                     .FontColor(vcl::clNavy);
+  vcl::Bind(SpeedButton1->OnClick, this, &TF_Erro::SpeedButton1Click);
   SetActiveControl(Memo1);
 }
 

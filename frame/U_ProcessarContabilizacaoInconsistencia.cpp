@@ -1,6 +1,9 @@
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 
+#include "C_Global_Form5.h"
 #include "U_RotinasGerais.h"
+
+#include "vcl/Builder.h"
 
 namespace frame {
 
@@ -15,31 +18,23 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
   SetClientWidth(760);
   SetClientHeight(420);
 
-  ToolButton1 = new vcl::TToolButton(this);
-  ToolButton1->SetName("ToolButton1");
-  ToolButton1->SetParent(ToolBar1);
-  ToolButton1->SetStyle(vcl::tbsDivider);
-  B_Imprime = CreateToolBarButton(ToolBar1, "B_Imprime", "&Imprime", "Imprimir o relatório",
-                                  [this](rtl::TObject* s) { B_ImprimeClick(s); });
+  ToolButton1 = CreateToolBarDivider(ToolBar1, "ToolButton1");
+  B_Imprime = CreateToolBarButton(
+      ToolBar1, "B_Imprime", "&Imprime", "Imprimir o relatório",
+      vcl::Handler(this, &TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick));
   B_Imprime->SetLayout(vcl::blGlyphTop);
 
-  Q_Inconsistencia = new bde::TQuery(this);
-  Q_Inconsistencia->SetName("Q_Inconsistencia");
+  Q_Inconsistencia = vcl::Make<bde::TQuery>(this, "Q_Inconsistencia");
   Q_Inconsistencia->SetDatabaseName(kDataBase);
   for (const char* linha : {"select i.*,", "       substr(i.descricao_erro, 1, 250) descricao",
                             "  from vorna_fis.inconsistencia_contabilizacao i", "order by i.data,",
                             "         i.especie"})
     Q_Inconsistencia->SQL().Add(linha);
-  DS_Inconsistencia = new bde::TDataSource(this);
-  DS_Inconsistencia->SetName("DS_Inconsistencia");
+  DS_Inconsistencia = vcl::Make<bde::TDataSource>(this, "DS_Inconsistencia");
   DS_Inconsistencia->SetDataSet(Q_Inconsistencia);
 
-  cxGrid1 = new vcl::TcxGrid(this);
-  cxGrid1->SetName("cxGrid1");
-  cxGrid1->SetParent(this);
-  cxGrid1->SetAlign(vcl::alClient);
-  cxGrid1DBTableView1 = new vcl::TcxGridDBTableView(this);
-  cxGrid1DBTableView1->SetName("cxGrid1DBTableView1");
+  cxGrid1 = vcl::Make<vcl::TcxGrid>(this, this, "cxGrid1").Align(vcl::alClient);
+  cxGrid1DBTableView1 = vcl::Make<vcl::TcxGridDBTableView>(this, "cxGrid1DBTableView1");
   cxGrid1DBTableView1->SetDataSource(DS_Inconsistencia);
   cxGrid1DBTableView1->OptionsView.Footer = true;
   const struct {
@@ -57,7 +52,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
   cxGrid1DBTableView1->AddFooterSummary(cxGrid1DBTableView1->Columns(0), vcl::skCount, "Total:,0");
   cxGrid1->AddLevel()->SetGridView(cxGrid1DBTableView1);
 
-  OnCreate = [this](rtl::TObject* s) { FormCreate(s); };
+  vcl::Bind(OnCreate, this, &TF_ProcessarContabilizacaoInconsistencia::FormCreate);
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate(rtl::TObject* Sender) {

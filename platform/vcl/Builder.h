@@ -157,6 +157,21 @@ class Maker {
     }
     return *this;
   }
+  Maker FontStyle(TFontStyles style) const {
+    c_->Font().SetStyle(style);  // the control's own font from now on
+    return *this;
+  }
+  Maker FontColor(TColor color) const {
+    c_->Font().SetColor(color);
+    return *this;
+  }
+  // Any other property through its setter: `.Set(&TPanel::SetBevelOuter, bvNone)`.
+  template <class C, class P, class V>
+  Maker Set(void (C::*setter)(P), V&& value) const {
+    static_assert(std::is_base_of_v<C, T>, "the setter belongs to another class");
+    (c_->*setter)(std::forward<V>(value));
+    return *this;
+  }
   // Anything else, on the control itself.
   template <class F>
   Maker With(F&& setup) const {
@@ -169,13 +184,20 @@ class Maker {
 };
 
 // A control of class T owned by `owner` (a form frees it), named, inside `parent` (none when
-// nullptr).
+// nullptr), with its setters to chain.
 template <class T>
 Maker<T> Make(rtl::TComponent* owner, TWinControl* parent, const std::string& name) {
   auto* c = new T(owner);
   c->SetName(name);
   if (parent) c->SetParent(parent);
   return Maker<T>(c);
+}
+// A component that sits in no control (a menu, a query, a data source), owned by `owner`.
+template <class T>
+T* Make(rtl::TComponent* owner, const std::string& name) {
+  auto* c = new T(owner);
+  c->SetName(name);
+  return c;
 }
 
 // Where a table's control goes: its bounds, or its alignment with the one size that counts
@@ -287,11 +309,21 @@ TControl* ControlKind::BuildRow(const ControlRow& row, TableBuild& table) {
 // A virtual handler is called as the form's own override.
 template <class Form, class Base, class R, class... A>
 void Bind(std::function<R(A...)>& event, Form* form,
-          std::type_identity_t<R> (Base::*handler)(std::type_identity_t<A>...)) {
+          std::type_identity_t<R> (Base::*handler)(std::type_identity_t<A>...));
+
+// A form's handler as an event's value, for an event given when it is made (a menu item's).
+template <class Form, class Base, class R, class... A>
+std::function<R(A...)> Handler(Form* form, R (Base::*handler)(A...)) {
   static_assert(std::is_base_of_v<Base, Form>, "the handler belongs to another form");
-  event = [form, handler](A... args) -> R {
+  return [form, handler](A... args) -> R {
     return (static_cast<Base*>(form)->*handler)(std::forward<A>(args)...);
   };
+}
+
+template <class Form, class Base, class R, class... A>
+void Bind(std::function<R(A...)>& event, Form* form,
+          std::type_identity_t<R> (Base::*handler)(std::type_identity_t<A>...)) {
+  event = Handler(form, handler);
 }
 
 }  // namespace vcl

@@ -131,9 +131,7 @@ TEST_F(EntryGrid2Test, MenuItemsRunTheirButtonsEvenWhenTheButtonIsDisabled) {
 
 TEST_F(EntryGrid2Test, EnterMovesOnFromTheGrid) {
   ShowList();
-  auto* edit = new vcl::TEdit(list);
-  edit->SetName("Edit_Busca");
-  edit->SetParent(list->Panel_ToolBar);
+  auto* edit = Add<vcl::TEdit>(list->Panel_ToolBar, "Edit_Busca");
   script->Focus(list->DBGrid1);
   script->Press(vcl::VK_RETURN);
   EXPECT_EQ(list->ActiveControl(), edit);

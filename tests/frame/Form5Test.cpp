@@ -21,11 +21,9 @@ class TF_Amostra : public TF_Single_Form5 {
     SetCaption("Cadastro de Itens");
     SetClientWidth(520);
     SetClientHeight(300);
-    Panel_Dados = new vcl::TPanel(this);
-    Panel_Dados->SetName("Panel_Dados");
-    Panel_Dados->SetParent(this);
-    Panel_Dados->SetAlign(vcl::alClient);
-    Panel_Dados->SetBevelOuter(vcl::bvNone);
+    Panel_Dados = vcl::Make<vcl::TPanel>(this, this, "Panel_Dados")
+                      .Align(vcl::alClient)
+                      .Set(&vcl::TPanel::SetBevelOuter, vcl::bvNone);
     Edit_Codigo = Field<vcl::TEdit>("Edit_Codigo", "Código", 14, 80);
     Edit_Nome = Field<vcl::TEdit>("Edit_Nome", "Nome", 44, 300);
     Memo_Obs = Field<vcl::TMemo>("Memo_Obs", "Observação", 74, 380);
@@ -33,16 +31,10 @@ class TF_Amostra : public TF_Single_Form5 {
   }
   template <class T>
   T* Field(const char* name, const char* label, int top, int width) {
-    auto* l = new vcl::TLabel(this);
-    l->SetName(std::string("Label_") + name);
-    l->SetParent(Panel_Dados);
-    l->SetCaption(label);
-    l->SetBounds(16, top + 4, 90, 13);
-    auto* c = new T(this);
-    c->SetName(name);
-    c->SetParent(Panel_Dados);
-    c->SetBounds(110, top, width, 21);
-    return c;
+    vcl::Make<vcl::TLabel>(this, Panel_Dados, std::string("Label_") + name)
+        .Caption(label)
+        .Bounds(16, top + 4, 90, 13);
+    return vcl::Make<T>(this, Panel_Dados, name).Bounds(110, top, width, 21);
   }
   vcl::TPanel* Panel_Dados = nullptr;
   vcl::TEdit* Edit_Codigo = nullptr;

@@ -15,9 +15,9 @@
 #include "C_PesquisaGlobal5.h"
 #include "FormFixture.h"
 #include "FormLayout.h"
+#include "TelaTeste.h"
 #include "U_Erro.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
-#include "TelaTeste.h"
 
 namespace frame::test {
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "rtl/SysUtils.h"
+#include "vcl/Builder.h"
 
 namespace frame::test {
 
@@ -10,26 +11,15 @@ TF_ItemDetail::TF_ItemDetail(rtl::TComponent* AOwner, bde::TDataSource* source)
     : TF_DetailGrid2(AOwner) {
   SetName("F_ItemDetail");
   SetCaption("Item");
-  Panel_Dados = new vcl::TPanel(this);
-  Panel_Dados->SetName("Panel_Dados");
-  Panel_Dados->SetParent(this);
-  Panel_Dados->SetAlign(vcl::alClient);
-  auto edit = [&](const char* name, const char* field, int top) {
-    auto* e = new vcl::TDBEdit(this);
-    e->SetName(name);
-    e->SetParent(Panel_Dados);
-    e->SetBounds(110, top, 200, 21);
-    e->SetDataSource(source);
-    e->SetDataField(field);
-    return e;
-  };
-  DBEdit_Nome = edit("DBEdit_Nome", "NOME", 14);
-  DBEdit_Preco = edit("DBEdit_Preco", "PRECO", 44);
-  DBEdit_Nome->OnExit = [this](rtl::TObject* s) { DBEdit_NomeExit(s); };
-  DBGrid_Filhos = new vcl::TDBGrid(this);
-  DBGrid_Filhos->SetName("DBGrid_Filhos");
-  DBGrid_Filhos->SetParent(Panel_Dados);
-  DBGrid_Filhos->SetBounds(110, 80, 300, 100);
+  vcl::BuildControls(
+      *this, source,
+      {
+          {Panel_Dados, "Panel_Dados", "", vcl::Aligned(vcl::alClient)},
+          {DBEdit_Nome, "DBEdit_Nome", "Panel_Dados", {110, 14, 200, 21}, "", "NOME"},
+          {DBEdit_Preco, "DBEdit_Preco", "Panel_Dados", {110, 44, 200, 21}, "", "PRECO"},
+          {DBGrid_Filhos, "DBGrid_Filhos", "Panel_Dados", {110, 80, 300, 100}},
+      });
+  vcl::Bind(DBEdit_Nome->OnExit, this, &TF_ItemDetail::DBEdit_NomeExit);
   DBGrid_Filhos->SetPopupMenu(PopupMenu2);
   OnShow = [this](rtl::TObject* s) {
     FirstTabField = DBEdit_Nome;
@@ -46,13 +36,11 @@ void TF_ItemDetail::DBEdit_NomeExit(rtl::TObject*) {
 TF_ItemList::TF_ItemList(rtl::TComponent* AOwner) : TF_EntryGrid2(AOwner) {
   SetName("F_ItemList");
   SetCaption("Itens");
-  Q_Item = new bde::TQuery(this);
-  Q_Item->SetName("Q_Item");
+  Q_Item = vcl::Make<bde::TQuery>(this, "Q_Item");
   Q_Item->SetDatabaseName("Data_Base");
   Q_Item->SQL().Add("SELECT ID, NOME, PRECO FROM VORNA_FIS.TSTEG_ITEM");
   Q_Item->SetCachedUpdates(true);
-  UpdateSQL_Item = new bde::TUpdateSQL(this);
-  UpdateSQL_Item->SetName("UpdateSQL_Item");
+  UpdateSQL_Item = vcl::Make<bde::TUpdateSQL>(this, "UpdateSQL_Item");
   UpdateSQL_Item->InsertSQL().Add(
       "INSERT INTO VORNA_FIS.TSTEG_ITEM (ID, NOME, PRECO) VALUES (:ID, :NOME, :PRECO)");
   UpdateSQL_Item->ModifySQL().Add(
@@ -60,14 +48,9 @@ TF_ItemList::TF_ItemList(rtl::TComponent* AOwner) : TF_EntryGrid2(AOwner) {
   UpdateSQL_Item->DeleteSQL().Add(
       "DELETE FROM VORNA_FIS.TSTEG_ITEM WHERE ID = :OLD_ID AND NOME = :OLD_NOME");
   Q_Item->SetUpdateObject(UpdateSQL_Item);
-  DS_Item = new bde::TDataSource(this);
-  DS_Item->SetName("DS_Item");
+  DS_Item = vcl::Make<bde::TDataSource>(this, "DS_Item");
   DS_Item->SetDataSet(Q_Item);
-  DBGrid1 = new vcl::TDBGrid(this);
-  DBGrid1->SetName("DBGrid1");
-  DBGrid1->SetParent(this);
-  DBGrid1->SetAlign(vcl::alClient);
-  DBGrid1->SetDataSource(DS_Item);
+  DBGrid1 = vcl::Make<vcl::TDBGrid>(this, this, "DBGrid1").Align(vcl::alClient).Source(DS_Item);
   DBGrid1->OnTitleClick = &TF_EntryGrid2::OnCliqueTitulo;
   // A new row gets the next key, as the list's after-insert handlers do.
   Q_Item->AfterInsert = [](bde::TDataSet* ds) {

@@ -34,18 +34,14 @@ QPixmap Glyph(const QColor& color) {
 
 TSpeedButton* ToolButton(TToolBar* bar, const std::string& name, const std::string& caption,
                          const std::string& hint, const QColor& color) {
-  auto* b = new TSpeedButton(bar->ParentForm());
-  b->SetName(name);
-  b->SetParent(bar);
-  b->SetCaption(caption);
-  b->SetHint(hint);
-  b->SetShowHint(true);
-  b->SetFlat(true);
-  b->SetLayout(blGlyphTop);
-  b->Glyph().Assign(Glyph(color));
-  b->Font().SetStyle(fsBold);
-  b->Font().SetColor(clNavy);
-  return b;
+  return Make<TSpeedButton>(bar->ParentForm(), bar, name)
+      .Caption(caption)
+      .Hint(hint)
+      .Set(&TSpeedButton::SetFlat, true)
+      .Set(&TSpeedButton::SetLayout, blGlyphTop)
+      .With([&](TSpeedButton& b) { b.Glyph().Assign(Glyph(color)); })
+      .FontStyle(fsBold)
+      .FontColor(clNavy);
 }
 
 }  // namespace
