@@ -249,7 +249,8 @@ Connection::Connection(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Connection::~Connection() = default;
 
 std::shared_ptr<Connection> Connection::open(const std::string& dir, const ConnectOptions& opts) {
-  if (!Database::exists(dir)) throw OraError(1034, "ORACLE not available");
+  if (!Database::exists(dir))
+    throw OraError(1034, "ORACLE not available: there is no database in " + dir);
   auto impl = std::make_unique<Impl>();
   detail::Session& s = impl->s;
   s.dir = dir;

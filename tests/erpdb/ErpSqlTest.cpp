@@ -2,7 +2,9 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -136,6 +138,26 @@ TEST_F(ErpSqlTest, AWrongRolePasswordOpensNoSession) {
   EXPECT_EQ(o.exitCode, 2);
   EXPECT_EQ(o.out, "");
   EXPECT_EQ(o.err.find("not-the-role-pw"), std::string::npos) << o.err;
+}
+
+// A folder that lost its database file is refused, naming the file; no new database is made
+// over what is left of the old one.
+TEST_F(ErpSqlTest, AFolderThatLostItsDatabaseFileIsNotCreatedAgain) {
+  ASSERT_EQ(Run({"--db", db_, "-c", "select 1 from dual"}).exitCode, 0);
+  const std::string file = ora::Database::file(db_);
+  std::filesystem::remove(file);
+  auto names = [&] {
+    std::vector<std::string> r;
+    for (const auto& e : std::filesystem::directory_iterator(db_))
+      r.push_back(e.path().filename().string());
+    std::sort(r.begin(), r.end());
+    return r;
+  };
+  const auto before = names();
+  Outcome o = Run({"--db", db_, "-c", "select 1 from dual"});
+  EXPECT_EQ(o.exitCode, 2);
+  EXPECT_NE(o.err.find(file + " is missing"), std::string::npos) << o.err;
+  EXPECT_EQ(names(), before);
 }
 
 }  // namespace

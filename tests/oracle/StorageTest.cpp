@@ -1,0 +1,121 @@
+// How sessions share the database file: a query left open never blocks another session's
+// commit, a transaction across schemas is seen whole or not at all, and Oracle's table names
+// reach the tables of every schema.
+#include <chrono>
+
+#include "OraTestDb.h"
+
+namespace oratest {
+namespace {
+
+using ora::Value;
+
+class StorageTest : public OraTest {
+ protected:
+  std::int64_t count(ora::Connection& c, const std::string& table) {
+    return c.scalar("SELECT COUNT(*) FROM " + table).asInteger();
+  }
+  void addEmployees(int n) {
+    db->startTransaction();
+    for (int i = 1; i <= n; ++i) {
+      const Value v[] = {Value::integer(i), Value::text("E" + std::to_string(i))};
+      db->execute("INSERT INTO T1.EMP (ID, NOME) VALUES (:1, :2)", v);
+    }
+    db->commit();
+  }
+};
+
+// A grid keeps its query stepped part-way; meanwhile other sessions log in and commit at once,
+// and the grid's own session may write too: its query goes on with the rows it started with.
+TEST_F(StorageTest, AQueryLeftOpenBlocksNoCommit) {
+  addEmployees(40);
+  auto grid = connect();
+  auto q = grid->prepare("SELECT ID FROM T1.EMP ORDER BY ID");
+  q->execute();
+  ASSERT_TRUE(q->next());
+  EXPECT_EQ(q->value(0).asInteger(), 1);
+
+  const auto started = std::chrono::steady_clock::now();
+  auto other = connect();
+  other->startTransaction();
+  other->execute("INSERT INTO T1.EMP (ID, NOME) VALUES (100, 'NOVO')");
+  other->execute("INSERT INTO T2.DEPT (ID, NOME) VALUES (1, 'VENDAS')");
+  other->commit();
+  other->execute("UPDATE T1.EMP SET SALARIO = 10 WHERE ID = 2");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+
+  // The grid's session writes after another session's commit, with its query still open.
+  grid->execute("INSERT INTO T1.EMP (ID, NOME) VALUES (101, 'DA GRADE')");
+  grid->startTransaction();
+  grid->execute("INSERT INTO T2.DEPT (ID, NOME) VALUES (2, 'COMPRAS')");
+  grid->commit();
+
+  int rows = 1;
+  while (q->next()) {
+    ++rows;
+    EXPECT_EQ(q->value(0).asInteger(), rows);
+  }
+  EXPECT_EQ(rows, 40) << "the query reads the rows as they were when it started";
+  EXPECT_EQ(count(*db, "T1.EMP"), 42);
+  EXPECT_EQ(count(*db, "T2.DEPT"), 2);
+  EXPECT_EQ(db->scalar("SELECT SALARIO FROM T1.EMP WHERE ID = 2").asReal(), 10);
+}
+
+TEST_F(StorageTest, ATransactionAcrossSchemasIsSeenWholeOrNotAtAll) {
+  auto other = connect();
+  db->startTransaction();
+  db->execute("INSERT INTO T1.EMP (ID, NOME) VALUES (1, 'UM')");
+  db->execute("INSERT INTO T2.DEPT (ID, NOME) VALUES (1, 'VENDAS')");
+  EXPECT_EQ(count(*other, "T1.EMP"), 0);
+  EXPECT_EQ(count(*other, "T2.DEPT"), 0);
+  db->rollback();
+  EXPECT_EQ(count(*other, "T1.EMP") + count(*other, "T2.DEPT"), 0);
+
+  db->startTransaction();
+  db->execute("INSERT INTO T1.EMP (ID, NOME) VALUES (1, 'UM')");
+  db->execute("INSERT INTO T2.DEPT (ID, NOME) VALUES (1, 'VENDAS')");
+  db->commit();
+  EXPECT_EQ(count(*other, "T1.EMP"), 1);
+  EXPECT_EQ(count(*other, "T2.DEPT"), 1);
+}
+
+// Oracle's ways of naming a table and its columns, against the stored names.
+TEST_F(StorageTest, TableNamesReachEverySchema) {
+  db->execute("INSERT INTO T1.EMP (ID, NOME, SALARIO) VALUES (1, 'UM', 5)");
+  db->execute("INSERT INTO T1.ITEM (ID, EMP_ID, DESCRICAO) VALUES (7, 1, 'caneta')");
+  db->execute("INSERT INTO T2.DEPT (ID, NOME) VALUES (1, 'VENDAS')");
+  struct Case {
+    const char* sql;
+    std::int64_t expected;
+  } cases[] = {
+      {"SELECT COUNT(*) FROM DEPT", 1},  // unqualified: the first schema that has it
+      {"SELECT T1.EMP.ID FROM T1.EMP", 1},
+      {"SELECT EMP.SALARIO FROM T1.EMP WHERE EMP.ID = 1", 5},
+      {"SELECT COUNT(*) FROM (SELECT T1.EMP.* FROM T1.EMP)", 1},
+      {"SELECT COUNT(*) FROM (SELECT ID FROM T1.EMP) E, T2.DEPT D WHERE E.ID = D.ID", 1},
+      {"SELECT I.ID FROM T1.ITEM I JOIN T1.EMP ON EMP.ID = I.EMP_ID", 7},
+      {"SELECT ID FROM T1.ITEM WHERE EMP_ID IN (SELECT ID FROM T1.EMP WHERE T1.EMP.SALARIO = 5)",
+       7},
+      {"SELECT COUNT(*) FROM T1.EMP, T2.DEPT WHERE EMP.ID = DEPT.ID", 1},
+      {"SELECT COUNT(*) FROM T1.EMP MINUS SELECT 0 FROM DUAL", 1},
+  };
+  for (const auto& c : cases) {
+    try {
+      EXPECT_EQ(db->scalar(c.sql).asInteger(), c.expected) << c.sql;
+    } catch (const ora::OraError& e) {
+      ADD_FAILURE() << c.sql << " -> " << e.what() << " [" << e.detail() << "]";
+    }
+  }
+  EXPECT_EQ(db->execute("UPDATE T1.EMP SET SALARIO = EMP.SALARIO + 1 WHERE T1.EMP.ID = 1"), 1);
+  EXPECT_EQ(db->execute("DELETE T1.ITEM WHERE ITEM.ID = 7"), 1);
+
+  auto st = db->prepare("SELECT E.NOME, D.NOME FROM T1.EMP E, T2.DEPT D");
+  EXPECT_EQ(st->column(0).schema, "T1");
+  EXPECT_EQ(st->column(0).table, "EMP");
+  EXPECT_EQ(st->column(1).schema, "T2");
+  EXPECT_EQ(st->column(1).table, "DEPT");
+  EXPECT_EQ(st->column(1).column, "NOME");
+}
+
+}  // namespace
+}  // namespace oratest
