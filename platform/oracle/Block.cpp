@@ -39,7 +39,7 @@ void runSql(Session& s, const BlockItem& item, const std::vector<Value>& binds,
   while (rc == SQLITE_ROW) rc = sqlite3_step(st.get());
   if (rc != SQLITE_DONE) {
     sqlite3_reset(st.get());
-    s.fail(rc, &sub);
+    s.fail(rc, &sub, st.get());
   }
 }
 

@@ -108,7 +108,108 @@ void Session::schemaChanged() {
   recent_.clear();
 }
 
-void Session::fail(int rc, const Translation* tr) {
+namespace {
+
+std::string quotedName(const std::string& name) {
+  std::string q = "\"";
+  for (char ch : name) q += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+  return q + "\"";
+}
+
+std::string columnText(sqlite3_stmt* st, int i) {
+  const unsigned char* p = sqlite3_column_text(st, i);
+  return p ? reinterpret_cast<const char*>(p) : "";
+}
+
+}  // namespace
+
+std::string Session::recordedConstraint(const std::string& schema, const std::string& table,
+                                        const std::string& columns) {
+  sqlite3_stmt* raw = nullptr;
+  sqlite3_prepare_v2(db.get(),
+                     "SELECT NAME FROM main.ORA_CONSTRAINTS WHERE SCHEMA_NAME = ?1 AND "
+                     "TABLE_NAME = ?2 AND COLUMNS = ?3",
+                     -1, &raw, nullptr);
+  StmtPtr st(raw);
+  if (!st) return {};
+  sqlite3_bind_text(raw, 1, schema.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(raw, 2, table.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(raw, 3, columns.c_str(), -1, SQLITE_TRANSIENT);
+  return sqlite3_step(raw) == SQLITE_ROW ? columnText(raw, 0) : std::string();
+}
+
+// SQLite says only that some foreign key failed. The DELETE runs again with the checks deferred,
+// inside a savepoint that is then rolled back, so nothing of it stays; the child rows it would
+// leave without a parent name the key. Only a DELETE is run twice: it takes no sequence value.
+std::string Session::blockingForeignKey(sqlite3_stmt* failed, const std::string& schema,
+                                        const std::string& parent) {
+  sqlite3* h = db.get();
+  if (sqlite3_exec(h, "SAVEPOINT ORA_FK_PROBE", nullptr, nullptr, nullptr) != SQLITE_OK) return {};
+  sqlite3_exec(h, "PRAGMA defer_foreign_keys = ON", nullptr, nullptr, nullptr);
+  int rc = sqlite3_step(failed);
+  while (rc == SQLITE_ROW) rc = sqlite3_step(failed);
+  sqlite3_reset(failed);
+  std::string name = rc == SQLITE_DONE ? orphanedKey(schema, parent) : std::string();
+  sqlite3_exec(h, "ROLLBACK TO ORA_FK_PROBE", nullptr, nullptr, nullptr);
+  sqlite3_exec(h, "PRAGMA defer_foreign_keys = OFF", nullptr, nullptr, nullptr);
+  sqlite3_exec(h, "RELEASE ORA_FK_PROBE", nullptr, nullptr, nullptr);
+  pending = nullptr;
+  return name;
+}
+
+// The first foreign key onto schema.parent that has child rows without a parent.
+std::string Session::orphanedKey(const std::string& schema, const std::string& parent) {
+  const bool own = schema.empty() || schema == "MAIN";
+  const std::string stored = own ? parent : storedName(schema, parent);
+  sqlite3_stmt* raw = nullptr;
+  sqlite3_prepare_v2(db.get(),
+                     "SELECT M.NAME, F.ID, F.\"from\" FROM main.sqlite_schema M, "
+                     "pragma_foreign_key_list(M.NAME) F WHERE M.TYPE = 'table' AND F.\"table\" = "
+                     "?1 COLLATE NOCASE ORDER BY M.NAME, F.ID, F.SEQ",
+                     -1, &raw, nullptr);
+  StmtPtr keys(raw);
+  if (!keys) return {};
+  sqlite3_bind_text(raw, 1, stored.c_str(), -1, SQLITE_TRANSIENT);
+  struct Key {
+    std::string child;  // as stored
+    int id;
+    std::string columns;
+  };
+  std::vector<Key> found;
+  while (sqlite3_step(raw) == SQLITE_ROW) {
+    std::string child = columnText(raw, 0);
+    int id = sqlite3_column_int(raw, 1);
+    std::string col = utf8Upper(columnText(raw, 2));
+    if (!found.empty() && found.back().child == child && found.back().id == id)
+      found.back().columns += "," + col;
+    else
+      found.push_back({child, id, col});
+  }
+  std::string checked;
+  for (const Key& k : found) {
+    if (k.child == checked) continue;
+    checked = k.child;
+    sqlite3_stmt* rawCheck = nullptr;
+    std::string check = "PRAGMA main.foreign_key_check(" + quotedName(k.child) + ")";
+    sqlite3_prepare_v2(db.get(), check.c_str(), -1, &rawCheck, nullptr);
+    StmtPtr violations(rawCheck);
+    while (violations && sqlite3_step(rawCheck) == SQLITE_ROW) {
+      if (utf8Upper(columnText(rawCheck, 2)) != utf8Upper(stored)) continue;
+      int fk = sqlite3_column_int(rawCheck, 3);
+      for (const Key& key : found)
+        if (key.child == k.child && key.id == fk) {
+          auto [childSchema, child] = splitStoredName(key.child);
+          child = utf8Upper(child);
+          std::string name = recordedConstraint(childSchema.empty() ? schema : childSchema, child,
+                                                foreignKeyColumns(key.columns));
+          return name.empty() ? child : name;
+        }
+    }
+  }
+  return {};
+}
+
+void Session::fail(int rc, const Translation* tr, sqlite3_stmt* failed) {
   (void)rc;
   if (pending) {
     std::exception_ptr p = std::exchange(pending, nullptr);
@@ -119,6 +220,8 @@ void Session::fail(int rc, const Translation* tr) {
       throw;
     }
   }
+  const int ext = sqlite3_extended_errcode(db.get());
+  const std::string message = sqlite3_errmsg(db.get());
   ErrorContext ctx;
   ctx.file = databaseFile(dir);
   if (tr) {
@@ -127,24 +230,13 @@ void Session::fail(int rc, const Translation* tr) {
     const std::string& o = tr->sql;
     size_t f = o.find_first_not_of(" \t\r\n");
     ctx.deleting = f != std::string::npos && o.compare(f, 6, "DELETE") == 0;
+    if (ext == SQLITE_CONSTRAINT_FOREIGNKEY && ctx.deleting && failed && !ctx.table.empty())
+      ctx.blockingKey = blockingForeignKey(failed, ctx.schema, ctx.table);
   }
   ctx.constraintName = [this, &ctx](const std::string& table, const std::string& cols) {
-    sqlite3_stmt* st = nullptr;
-    std::string name;
-    if (sqlite3_prepare_v2(db.get(),
-                           "SELECT NAME FROM main.ORA_CONSTRAINTS WHERE SCHEMA_NAME = ?1 AND "
-                           "TABLE_NAME = ?2 AND COLUMNS = ?3",
-                           -1, &st, nullptr) == SQLITE_OK) {
-      sqlite3_bind_text(st, 1, ctx.schema.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(st, 2, table.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(st, 3, cols.c_str(), -1, SQLITE_TRANSIENT);
-      if (sqlite3_step(st) == SQLITE_ROW)
-        name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    }
-    sqlite3_finalize(st);
-    return name;
+    return recordedConstraint(ctx.schema, table, cols);
   };
-  OraError e = mapSqliteError(sqlite3_extended_errcode(db.get()), sqlite3_errmsg(db.get()), ctx);
+  OraError e = mapSqliteError(ext, message, ctx);
   if (tr) e.setDetail(tr->sql);
   throw e;
 }

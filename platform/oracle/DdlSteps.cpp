@@ -102,7 +102,14 @@ void createTable(StepContext& c) {
       for (size_t x = 0; x < e.size(); ++x)
         if (e[x].word("REFERENCES")) {
           out = join(e, 0, x);
-          if (!rewriteReferences(e, x, schema, out)) out.clear();
+          if (!rewriteReferences(e, x, schema, out)) {
+            out.clear();
+          } else if (e[body].word("FOREIGN")) {
+            size_t p = body;
+            while (p < e.size() && e[p].type != Tok::LParen) ++p;
+            c.out.constraints.push_back(
+                {schema, table, foreignKeyColumns(columnList(e, p)), name.empty() ? table : name});
+          }
           break;
         }
       if (!out.empty()) outElems.push_back(out);
@@ -167,10 +174,13 @@ void createTable(StepContext& c) {
       }
       if (e[q].word("REFERENCES")) {
         std::string ref;
-        if (rewriteReferences(e, q, schema, ref))
+        if (rewriteReferences(e, q, schema, ref)) {
           rest += ref;
-        else if (!pendingName.empty() && rest.size() >= 11)
+          c.out.constraints.push_back({schema, table, foreignKeyColumns(colName),
+                                       pendingName.empty() ? table : pendingName});
+        } else if (!pendingName.empty() && rest.size() >= 11) {
           rest.erase(rest.rfind("CONSTRAINT"));
+        }
         break;
       }
       rest += e[q].text;

@@ -59,7 +59,8 @@ OraError mapSqliteError(int ext, std::string_view msg, const ErrorContext& ctx) 
         return OraError(1400, "cannot insert NULL into " + quotedColumn(schema, rest));
       case SQLITE_CONSTRAINT_FOREIGNKEY:
         if (ctx.deleting)
-          return OraError(2292, "integrity constraint (" + schema + "." + ctx.table +
+          return OraError(2292, "integrity constraint (" + schema + "." +
+                                    (ctx.blockingKey.empty() ? ctx.table : ctx.blockingKey) +
                                     ") violated - child record found");
         return OraError(2291, "integrity constraint (" + schema + "." + ctx.table +
                                   ") violated - parent key not found");

@@ -14,6 +14,8 @@ struct ErrorContext {
   std::string schema, table;  // the table the statement writes, when it writes one
   bool deleting = false;
   std::string file;  // the database file, named in the texts of damage and I/O errors
+  // The foreign key a DELETE ran into, by name; empty when it could not be told.
+  std::string blockingKey;
   // The constraint name recorded for a table's columns ("A,B"); empty when none was recorded.
   std::function<std::string(const std::string& table, const std::string& columns)> constraintName;
 };

@@ -72,7 +72,9 @@ class Session final : public TranslateEnv {
   void schemaChanged();
 
   // Throws the error of the last failed SQLite call: a pending error of a C++ function first.
-  [[noreturn]] void fail(int rc, const Translation* tr);
+  // `failed` is the statement that failed, reset with its bindings, when it may be run again to
+  // tell which foreign key a DELETE ran into.
+  [[noreturn]] void fail(int rc, const Translation* tr, sqlite3_stmt* failed = nullptr);
   void exec(const char* sql);  // internal statements without parameters
   // Steps a statement that writes; a stale snapshot of open queries is given up and the step
   // run again when the session is in autocommit.
@@ -80,6 +82,9 @@ class Session final : public TranslateEnv {
   void execWrite(const char* sql);  // BEGIN IMMEDIATE and the like, likewise
   void detachQueries();
   Nls nls() const;
+  // The name recorded for a constraint of schema.table on `columns`; empty when none was.
+  std::string recordedConstraint(const std::string& schema, const std::string& table,
+                                 const std::string& columns);
 
   DbPtr db;
   Connection* self = nullptr;
@@ -98,6 +103,10 @@ class Session final : public TranslateEnv {
   std::vector<OpenQuery*> openQueries;
 
  private:
+  std::string blockingForeignKey(sqlite3_stmt* failed, const std::string& schema,
+                                 const std::string& parent);
+  std::string orphanedKey(const std::string& schema, const std::string& parent);
+
   using Recent = std::list<std::pair<std::string, std::shared_ptr<CachedTranslation>>>;
   Recent recent_;                                                        // most recently used first
   std::unordered_map<std::string_view, Recent::iterator> translations_;  // keys point into recent_

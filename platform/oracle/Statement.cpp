@@ -170,7 +170,7 @@ void Statement::execute() {
       int rc = m.tr->kind == K::Query ? sqlite3_step(st) : s.stepWrite(st);
       if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         sqlite3_reset(st);
-        s.fail(rc, m.tr.get());
+        s.fail(rc, m.tr.get(), st);
       }
       if (m.tr->kind == K::Query) {
         m.rowPending = rc == SQLITE_ROW;
@@ -183,7 +183,7 @@ void Statement::execute() {
       while (rc == SQLITE_ROW) rc = sqlite3_step(st);
       if (rc != SQLITE_DONE) {
         sqlite3_reset(st);
-        s.fail(rc, m.tr.get());
+        s.fail(rc, m.tr.get(), st);
       }
       m.rows = sqlite3_changes64(s.db.get());
       sqlite3_reset(st);

@@ -57,6 +57,12 @@ struct ConstraintName {
   std::string schema, table, columns, name;  // columns: "A,B" upper case
 };
 
+// The columns under which a foreign key's name is kept: its child columns as
+// "FOREIGN KEY (A,B)", apart from a unique key on the same columns.
+inline std::string foreignKeyColumns(const std::string& columns) {
+  return "FOREIGN KEY (" + columns + ")";
+}
+
 struct Translation {
   StmtKind kind = StmtKind::Dml;
   std::string oracle;  // the text as given

@@ -440,6 +440,45 @@ TEST_F(CompanyRecordTest, WritesRefusedByTheDatabase) {
   EXPECT_EQ(Text(Stored()[2].at("UF")), "GO");
 }
 
+// A company that child rows still refer to stays; the error names the key of those rows, and the
+// error window's translation keeps that name.
+TEST_F(CompanyRecordTest, ADeleteHeldByChildRowsNamesTheirKey) {
+  struct Case {
+    const char* child;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"INSERT INTO VORNA_FIS.SUBSTITUTO_TRIBUTARIO (ID_SUBSTITUTO_TRIBUTARIO, CODIGO_EMPRESA, UF) "
+       "VALUES (9001, 60, 'SP')",
+       "FK_SUBSTITUTO_TRIB_EMPRESA"},
+      {"INSERT INTO VORNA_FIS.CFOP_ICMSST_SUBSTITUIDO (ID_CFOP_ICMSST_SUBSTITUIDO, CODIGO_EMPRESA, "
+       "CODIGO_NATUREZA_OPERACAO) VALUES (9001, 60, 1.102)",
+       "FK_CFOP_ICMSST_EMPRESA"},
+      {"INSERT INTO VORNA_FIS.FILIAL (CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL) VALUES (60, 61)",
+       "FK_FILIAL_MATRIZ"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.key);
+    c_->startTransaction();
+    Execute(*c_, company::Upd_EmpresaInsertSQL(), NewCompany(60));
+    Execute(*c_, company::Upd_EmpresaInsertSQL(), NewCompany(61));
+    c_->execute(k.child);
+    std::string error = OraErrorOf([&] {
+      Execute(*c_, company::Upd_EmpresaDeleteSQL(), {{"OLD_CODIGO_EMPRESA", Value::integer(60)}});
+    });
+    EXPECT_EQ(error, std::string("ORA-02292: integrity constraint (VORNA_FIS.") + k.key +
+                         ") violated - child record found");
+    EXPECT_EQ(Text(c_->scalar("SELECT vorna.pkg_erro.mensagem_erro(:1) FROM DUAL",
+                              std::vector<Value>{Value::text(error)})),
+              std::string("O registro não pode ser excluído ou alterado: existem registros que "
+                          "dependem dele (VORNA_FIS.") +
+                  k.key + ").");
+    EXPECT_EQ(Text(c_->scalar("SELECT COUNT(*) FROM VORNA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 60")),
+              "1");
+    c_->rollback();
+  }
+}
+
 TEST_F(CompanyRecordTest, ValidaContaFindsTheAccountOfTheCompanyOrItsHeadOffice) {
   struct Case {
     double conta, empresa;

@@ -114,6 +114,51 @@ TEST_F(NamesAndKinds, ErrorTextsNameTheObjectAndNeverTheValues) {
   }
 }
 
+// A delete that child rows block names the foreign key that holds them (the child table for one
+// declared without a name), and leaves the session's work as it was.
+TEST_F(NamesAndKinds, ADeleteBlockedByChildRowsNamesTheirKey) {
+  db->execute(
+      "CREATE TABLE T1.NOTA (ID NUMBER PRIMARY KEY, EMP_ID NUMBER CONSTRAINT FK_NOTA_EMP "
+      "REFERENCES T1.EMP (ID))");
+  db->execute(
+      "CREATE TABLE T1.PAGAMENTO (ID NUMBER PRIMARY KEY, EMP_ID NUMBER, "
+      "CONSTRAINT FK_PAGAMENTO_EMP FOREIGN KEY (EMP_ID) REFERENCES T1.EMP (ID))");
+  for (int id : {1, 2, 3, 4})
+    db->execute("INSERT INTO T1.EMP (ID, NOME) VALUES (" + std::to_string(id) + ", 'E" +
+                std::to_string(id) + "')");
+  db->execute("INSERT INTO T1.ITEM (ID, EMP_ID) VALUES (1, 1)");
+  db->execute("INSERT INTO T1.NOTA (ID, EMP_ID) VALUES (1, 2)");
+  db->execute("INSERT INTO T1.PAGAMENTO (ID, EMP_ID) VALUES (1, 3)");
+  struct Case {
+    const char* sql;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"DELETE FROM T1.EMP WHERE ID = :1", "(T1.ITEM)"},
+      {"DELETE T1.EMP WHERE ID = :1", "(T1.FK_NOTA_EMP)"},
+      {"BEGIN DELETE FROM T1.EMP WHERE ID = :1; END;", "(T1.FK_PAGAMENTO_EMP)"},
+  };
+  db->startTransaction();
+  db->execute("DELETE FROM T1.EMP WHERE ID = 4");
+  for (size_t n = 0; n < std::size(cases); ++n) {
+    SCOPED_TRACE(cases[n].sql);
+    std::vector<Value> id{Value::integer(static_cast<std::int64_t>(n) + 1)};
+    try {
+      db->execute(cases[n].sql, id);
+      FAIL() << "no error";
+    } catch (const ora::OraError& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("ORA-02292: integrity constraint ") +
+                                           cases[n].text + " violated - child record found");
+    }
+  }
+  EXPECT_TRUE(db->inTransaction());
+  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM T1.EMP"), Value::integer(3));
+  // The checks are immediate again: a child without its parent still fails at once.
+  expectOraCode(*db, "INSERT INTO T1.NOTA (ID, EMP_ID) VALUES (2, 4)", 2291);
+  db->rollback();
+  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM T1.EMP"), Value::integer(4));
+}
+
 TEST_F(NamesAndKinds, AnUntranslatableStatementSaysWhatAndRunsNothing) {
   try {
     db->execute("INSERT INTO T1.EMP (ID, NOME) SELECT 1, 'x' FROM DUAL WHERE ROWNUM = 1");
