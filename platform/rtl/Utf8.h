@@ -21,4 +21,8 @@ char32_t ToLower(char32_t c);
 // Three-way comparison of code points after lower-casing: <0, 0, >0.
 int CompareNoCase(std::string_view a, std::string_view b);
 
+// The text in the Windows ANSI code page (1252), as outside libraries take it; a character that
+// page lacks, and a malformed byte, become "?".
+std::string ToCp1252(std::string_view s);
+
 }  // namespace rtl::utf8
