@@ -119,6 +119,26 @@ INSTANTIATE_TEST_SUITE_P(
         CaseRow{"TypedWildcardKeepsItsMeaning", "RadioMaiuscula", "Contendo", "s%o", "79999-001"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A date column searched with a case option matches the text the list shows for it.
+TEST_F(PesquisaGlobal2Test, ACaseOptionSearchesADateColumnAsItsText) {
+  const std::string datas =
+      "SELECT c.CEP \"CEP\", TO_DATE(SUBSTR(c.CEP, 9, 1) || '/08/2024', 'DD/MM/YYYY') \"Data\" "
+      "FROM VORNA_FIN.CEP c WHERE c.CODIGO_CIDADE = 9999001";
+  for (const char* option : {"RadioMaiuscula", "RadioMinuscula"}) {
+    SCOPED_TRACE(option);
+    script->ExpectModal(
+        "F_PesquisaGlobal2",
+        [&](vcl::TForm&) {
+          script->Click(script->Get<vcl::TRadioButton>(std::string("F_PesquisaGlobal2.") + option));
+          Search("02/08/2024");
+          EXPECT_EQ(Shown(), "79999-002");
+        },
+        vcl::mrCancel);
+    form->Open(datas, 1, 2, 1, pgWordSearch);
+  }
+  EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+}
+
 TEST_F(PesquisaGlobal2Test, ListsTheOperatorsAndPreselectsTheDefaults) {
   script->ExpectModal(
       "F_PesquisaGlobal2",
