@@ -117,5 +117,22 @@ TEST_F(StorageTest, TableNamesReachEverySchema) {
   EXPECT_EQ(st->column(1).column, "NOME");
 }
 
+// Definitions reach the stored names too, and a dropped table is gone from every way of naming it.
+TEST_F(StorageTest, DefinitionsNameTheStoredTables) {
+  const char* ddl[] = {
+      "CREATE TABLE T2.RASCUNHO (ID NUMBER PRIMARY KEY, NOME VARCHAR2(10))",
+      "CREATE UNIQUE INDEX T2.UK_RASCUNHO ON T2.RASCUNHO (NOME)",
+      "ALTER TABLE T2.RASCUNHO ADD SIGLA VARCHAR2(2)",
+      "INSERT INTO T2.RASCUNHO (ID, NOME, SIGLA) VALUES (1, 'A', 'SP')",
+  };
+  for (const char* s : ddl) db->execute(s);
+  expectOraCode(*db, "INSERT INTO RASCUNHO (ID, NOME) VALUES (2, 'A')", 1);
+  db->execute("DROP INDEX T2.UK_RASCUNHO");
+  db->execute("INSERT INTO RASCUNHO (ID, NOME) VALUES (2, 'A')");
+  db->execute("DROP TABLE T2.RASCUNHO");
+  expectOraCode(*db, "SELECT * FROM T2.RASCUNHO", 942);
+  expectOraCode(*db, "SELECT * FROM RASCUNHO", 942);
+}
+
 }  // namespace
 }  // namespace oratest
