@@ -201,6 +201,9 @@ class TWinControl : public TControl {
   // The focused control's steps; DoExit also hands a data-aware control's text to its field.
   virtual void DoEnter();
   virtual void DoExit();
+  // Hands what was typed here and not yet handed over (a data-aware control's text, to its
+  // field) while the focus stays; raises, with the text kept, when it is refused.
+  virtual void PostPending() {}
   rtl::TNotifyEvent OnEnter;
   rtl::TNotifyEvent OnExit;
   TKeyEvent OnKeyDown;

@@ -72,9 +72,13 @@ void TDBEdit::Change() {
 }
 
 void TDBEdit::DoExit() {
-  ValidateEdit();  // before the field gets the text, and once
   PostPending();
-  TCustomEdit::DoExit();
+  TCustomEdit::DoExit();  // the mask was checked once, by PostPending
+}
+
+void TDBEdit::PostPending() {
+  ValidateEdit();
+  TDBControl::PostPending();
 }
 
 bool TDBEdit::WantsKey(Word key, TShiftState shift) const {

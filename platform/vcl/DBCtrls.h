@@ -81,6 +81,7 @@ class TDBControl : public detail::DBControlBase<Base>, public TDBFieldBinding {
     link_.SetReadOnly(r);
     Base::SetReadOnly(r);  // the control's own look, where it has one
   }
+
  protected:
   virtual void ShowField() = 0;
   virtual void StoreField() = 0;
@@ -90,7 +91,8 @@ class TDBControl : public detail::DBControlBase<Base>, public TDBFieldBinding {
     ShowField();
   }
   // The pending change reaches the field (before OnExit runs, when the control is left); an
-  // error keeps the focus in the control.
+  // error keeps the focus in the control. Over a windowed control it is the control's own
+  // PostPending, which the form's closing calls too.
   void PostPending() {
     if (link_.IsModified()) link_.UpdateRecord();
   }
@@ -138,6 +140,8 @@ class TDBEdit : public TDBControl<TCustomMaskEdit> {
   void DoExit() override;
   void Change() override;
   bool WantsKey(Word key, TShiftState shift) const override;
+  // The mask is checked before the field gets the text.
+  void PostPending() override;
 
  protected:
   bool QtEvent(QObject* watched, QEvent* e) override;

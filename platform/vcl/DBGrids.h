@@ -159,6 +159,7 @@ class TCustomDBGrid : public TWinControl {
 
   bool WantsKey(Word key, TShiftState shift) const override;
   void DoExit() override;
+  void PostPending() override { CommitEdit(); }
   std::string DisplayText() const override;
 
  protected:

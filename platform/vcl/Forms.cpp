@@ -227,6 +227,7 @@ int TForm::ShowModal() {
 bool TForm::CloseModal() {
   TCloseAction action = caNone;
   const bool ok = Barrier(this, [&] {
+    PostFocusedChange();
     if (CloseQuery()) {
       action = caHide;
       DoClose(action);
@@ -245,6 +246,7 @@ void TForm::Close() {
     modalResult_ = mrCancel;
     return;
   }
+  PostFocusedChange();
   if (!CloseQuery()) return;
   TCloseAction action = caHide;
   DoClose(action);
@@ -261,6 +263,12 @@ void TForm::Close() {
     case caNone:
       break;
   }
+}
+
+void TForm::PostFocusedChange() {
+  // The closing handlers (an unsaved-changes question) see what is typed in the focused control
+  // as if it had been left, while it keeps the focus should the form stay open.
+  if (activeControl_) activeControl_->PostPending();
 }
 
 bool TForm::CloseQuery() {

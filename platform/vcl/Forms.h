@@ -69,7 +69,8 @@ class TForm : public TWinControl {
   bool Modal() const { return modal_; }
   int ModalResult() const { return modalResult_; }
   void SetModalResult(int r) { modalResult_ = r; }
-  // Modal: ends the loop with mrCancel. Modeless: CloseQuery, then OnClose decides.
+  // Modal: ends the loop with mrCancel. Modeless: CloseQuery, then OnClose decides. Either way
+  // the focused control hands its typed text over first.
   void Close();
   // True when OnCloseQuery lets the form close.
   bool CloseQuery();
@@ -126,6 +127,7 @@ class TForm : public TWinControl {
   void PlaceOnScreen();
   void DoShow();
   void DoClose(TCloseAction& action);
+  void PostFocusedChange();
   bool ClickDialogButton(Word key);
   bool DispatchAccelerator(Word key);
   TFormBorderStyle borderStyle_ = bsSizeable;

@@ -3,6 +3,7 @@
 // account check of the before-post rules.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,6 +126,40 @@ TEST_F(EmpresaScreenTest, AlteraWritesExactlyThatRowAndCommits) {
   EXPECT_FALSE(f->Q_Empresa->UpdatesPending());
   EXPECT_FALSE(database_->InTransaction());
   EXPECT_EQ(f->Q_Empresa->FieldByName("RAZAO_SOCIAL")->AsString(), "Campo Verde Agro Ltda");
+}
+
+// A name typed and not yet left reaches its field before the closing question, whichever way
+// the screen closes: the question comes, and Yes saves what was typed.
+TEST_F(EmpresaScreenTest, TypedTextNotYetLeftIsAskedAboutAndSavedOnClosing) {
+  Direitos(0, 0, 0);
+  TF_Empresa* f = Mostra();
+  const struct {
+    const char* way;
+    std::function<void()> close;
+  } ways[] = {
+      {"Esc", [&] { script->Press(vcl::VK_ESCAPE); }},
+      {"&Sair", [&] { script->Click(F_EmpresaDetalhe->B_Sair); }},
+      {"close box", [&] { script->CloseWindow(F_EmpresaDetalhe); }},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    const std::string nome = std::string("Campo Verde ") + w.way;
+    std::vector<std::string> antes = RazoesNoBanco();
+    VaiPara(2);
+    script->ExpectModal("F_EmpresaDetalhe", [&](vcl::TForm&) {
+      script->Type(F_EmpresaDetalhe->DBEdit_RazaoSocial, nome);
+      ASSERT_TRUE(F_EmpresaDetalhe->DBEdit_RazaoSocial->Focused());
+      script->ExpectBox(vcl::mtConfirmation, "Dados alterados. Deseja gravar o registro?",
+                        vcl::mrYes, vcl::mbYesNoCancel);
+      w.close();
+    });
+    f->DBGrid1->DblClick();
+    EXPECT_TRUE(script->AllMet());
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    antes[1] = "2=" + nome;
+    EXPECT_EQ(RazoesNoBanco(), antes);
+    EXPECT_FALSE(f->Q_Empresa->UpdatesPending());
+  }
 }
 
 TEST_F(EmpresaScreenTest, ExcluiAsksAndDeletesOnlyOnYes) {
