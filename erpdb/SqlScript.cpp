@@ -1,5 +1,6 @@
 #include "SqlScript.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace erpdb {
@@ -26,7 +27,7 @@ std::string_view Trimmed(std::string_view s) {
 // Reads one script line by line, tracking literals, comments and block depth across lines.
 class Splitter {
  public:
-  explicit Splitter(std::string_view script) : script_(script) {}
+  Splitter(std::string_view script, SplitAt at) : script_(script), at_(at) {}
 
   std::vector<ScriptStatement> run() {
     std::size_t pos = 0;
@@ -45,10 +46,21 @@ class Splitter {
   }
 
  private:
+  // A line may hold several statements: each part after one that ended is read on its own.
   void takeLine(std::string_view line, int lineNo) {
+    for (std::size_t rest = takePart(line, lineNo); rest != std::string_view::npos;
+         rest = takePart(line, lineNo)) {
+      line.remove_prefix(rest);
+      line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t")));
+    }
+  }
+
+  // Reads a line, or its part up to the ";" that ends a statement within it: returns where the
+  // rest of the line begins then, npos when the whole line was taken.
+  std::size_t takePart(std::string_view line, int lineNo) {
     if (!inComment_ && !inQuote_ && Trimmed(line) == "/") {
       finish();
-      return;
+      return std::string_view::npos;
     }
     if (current_.empty()) startLine_ = lineNo;
     if (!current_.empty()) current_ += '\n';
@@ -94,6 +106,11 @@ class Splitter {
         continue;
       }
       markCode();
+      if (c == ';' && at_ == SplitAt::EverySemicolon && depth_ <= 0 && (!isBlock_ || opened_)) {
+        current_.erase(isBlock_ ? base + i + 1 : base + i);
+        finish();
+        return i + 1;
+      }
       if (c == ';') {
         lastSemicolon = base + i;
         codeAfterSemicolon = false;
@@ -106,10 +123,11 @@ class Splitter {
       // A plain statement loses its ";"; a block keeps the one after its END.
       if (!isBlock_) current_.erase(lastSemicolon);
       finish();
-      return;
+      return std::string_view::npos;
     }
     // Comment lines before a statement are not part of it.
     if (!hasCode_) current_.clear();
+    return std::string_view::npos;
   }
 
   void takeWord(std::string_view word) {
@@ -118,6 +136,7 @@ class Splitter {
     if (first && (SameWord(word, "BEGIN") || SameWord(word, "DECLARE"))) isBlock_ = true;
     if (SameWord(word, "BEGIN") || SameWord(word, "CASE")) {
       if (!(SameWord(word, "CASE") && afterEnd_)) ++depth_;
+      opened_ = opened_ || SameWord(word, "BEGIN");
       afterEnd_ = false;
       return;
     }
@@ -132,10 +151,12 @@ class Splitter {
   void markCode() { hasCode_ = true; }
 
   void finish() {
-    if (hasCode_) out_.push_back({current_, startLine_});
+    bool blank = current_.find_first_not_of(" \t\r\n") == std::string::npos;
+    if (hasCode_ && !blank) out_.push_back({current_, startLine_});
     current_.clear();
     hasCode_ = false;
     isBlock_ = false;
+    opened_ = false;
     depth_ = 0;
     afterEnd_ = false;
     inQuote_ = false;
@@ -143,11 +164,13 @@ class Splitter {
   }
 
   std::string_view script_;
+  SplitAt at_;
   std::vector<ScriptStatement> out_;
   std::string current_;
   int startLine_ = 0;
   bool hasCode_ = false;
   bool isBlock_ = false;
+  bool opened_ = false;  // a block's BEGIN has been read
   int depth_ = 0;
   bool afterEnd_ = false;
   bool inQuote_ = false;
@@ -157,8 +180,8 @@ class Splitter {
 
 }  // namespace
 
-std::vector<ScriptStatement> SplitStatements(std::string_view script) {
-  return Splitter(script).run();
+std::vector<ScriptStatement> SplitStatements(std::string_view script, SplitAt at) {
+  return Splitter(script, at).run();
 }
 
 }  // namespace erpdb

@@ -16,8 +16,14 @@ struct ScriptStatement {
   int line = 0;      // 1-based line where the statement starts, for error reports
 };
 
+enum class SplitAt {
+  LineEnds,        // a ";" ends a statement only at the end of a line, as SQL*Plus reads
+  EverySemicolon,  // any ";" outside a block ends one: several statements on one line
+};
+
 // Comment-only pieces are dropped. Quotes and comments are respected: a ";" inside a literal,
 // a quoted name or a comment ends nothing.
-ERPDB_API std::vector<ScriptStatement> SplitStatements(std::string_view script);
+ERPDB_API std::vector<ScriptStatement> SplitStatements(std::string_view script,
+                                                       SplitAt at = SplitAt::LineEnds);
 
 }  // namespace erpdb

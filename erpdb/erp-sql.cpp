@@ -30,8 +30,9 @@ constexpr const char* kUsage =
     "  --db DIR      the ERP database in DIR (a missing one is created with demo data);\n"
     "                without it the default database\n"
     "  --tsv         rows as tab-separated values with a header line, NULL as empty\n"
-    "  -c STATEMENT  run STATEMENT; without -c, statements are read from standard input,\n"
-    "                each ended by ';' at the end of a line or by a line holding only '/'\n"
+    "  -c STATEMENT  run STATEMENT (several, each ended by ';', run in turn); without -c,\n"
+    "                statements are read from standard input, each ended by ';' or by a\n"
+    "                line holding only '/'\n"
     "Settings: VORNA_DB_USER, VORNA_DB_PASSWORD, VORNA_ROLE_PASSWORD, VORNA_DATABASE_DIR in\n"
     "the environment, else DB_USER, ... in [settings] of vorna.ini beside erp-sql.\n";
 
@@ -224,10 +225,11 @@ int main(int argc, char** argv) {
   std::vector<erpdb::ScriptStatement> statements;
   if (opts->commands.empty()) {
     std::string script{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-    statements = erpdb::SplitStatements(script);
+    statements = erpdb::SplitStatements(script, erpdb::SplitAt::EverySemicolon);
   } else {
     for (const std::string& cmd : opts->commands)
-      for (auto& s : erpdb::SplitStatements(cmd)) statements.push_back(std::move(s));
+      for (auto& s : erpdb::SplitStatements(cmd, erpdb::SplitAt::EverySemicolon))
+        statements.push_back(std::move(s));
   }
 
   ValueFormatter fmt(conn->decimalSeparator());

@@ -1,7 +1,9 @@
 // A session: the SQLite connection with the schemas attached, its caches and its state.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdlib>
 #include <utility>
 
@@ -73,6 +75,20 @@ std::shared_ptr<CachedTranslation> Session::translation(std::string_view sql) {
   return entry;
 }
 
+namespace {
+
+// The last word or sign of a text, to say where it ended too early.
+std::string lastWord(std::string_view sql) {
+  size_t e = sql.find_last_not_of(" \t\r\n");
+  if (e == std::string_view::npos) return "nothing";
+  size_t b = e;
+  auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  while (b > 0 && word(sql[e]) && word(sql[b - 1])) --b;
+  return std::string(sql.substr(b, std::min<size_t>(e - b + 1, 30)));
+}
+
+}  // namespace
+
 StmtPtr Session::acquire(const std::string& sql) {
   if (auto it = idle_.find(sql); it != idle_.end() && !it->second.empty()) {
     StmtPtr st = std::move(it->second.back());
@@ -81,15 +97,25 @@ StmtPtr Session::acquire(const std::string& sql) {
     return st;
   }
   sqlite3_stmt* raw = nullptr;
+  const char* tail = nullptr;
   int rc = sqlite3_prepare_v3(db.get(), sql.c_str(), static_cast<int>(sql.size()),
-                              SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+                              SQLITE_PREPARE_PERSISTENT, &raw, &tail);
   StmtPtr st(raw);
   if (rc != SQLITE_OK) {
     OraError e = mapSqliteError(sqlite3_extended_errcode(db.get()), sqlite3_errmsg(db.get()), {});
+    if (e.code() == 921)
+      e = OraError(921, std::string("unexpected end of SQL command after ") + lastWord(sql));
+    // What SQLite refuses to prepare is a statement it cannot read, never an engine fault.
+    if (e.code() == 600 && (sqlite3_extended_errcode(db.get()) & 0xFF) == SQLITE_ERROR)
+      e = OraError(900, "invalid SQL statement");
     e.setDetail(sql);
     throw e;
   }
   if (!st) throw OraError(900, "invalid SQL statement");
+  // SQLite stops after one statement; whatever it left would silently never run.
+  if (tail && std::string_view(tail, static_cast<size_t>(sql.data() + sql.size() - tail))
+                      .find_first_not_of(" \t\r\n") != std::string_view::npos)
+    throw OraError(911, "invalid character: text after the end of the statement");
   return st;
 }
 

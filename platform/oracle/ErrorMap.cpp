@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+
 #include "Database.h"
 #include "Unicode.h"
 
@@ -27,6 +29,51 @@ std::string inFile(const ErrorContext& ctx, std::string_view msg) {
   if (ctx.file.empty()) return {};
   return " (" + ctx.file + ": " + std::string(msg) + ")";
 }
+
+// SQLite's messages (a part of each) and the Oracle error each one is.
+struct MessageMap {
+  const char* part;
+  int code;
+  const char* text;
+};
+
+constexpr const char* kTooComplex =
+    "invalid SQL statement: too complex (nested too deeply or too many terms)";
+
+const MessageMap kMessages[] = {
+    {"unrecognized token", 911, "invalid character"},
+    {"misuse of aggregate", 934, "group function is not allowed here"},
+    {"aggregate functions are not allowed", 934, "group function is not allowed here"},
+    {"misuse of window function", 30483, "window functions are not allowed here"},
+    {"sub-select returns", 913, "too many values"},
+    {"do not have the same number of result columns", 1789,
+     "query block has incorrect number of result columns"},
+    {"is not a function", 933, "SQL command not properly ended"},
+    {"GROUP BY term", 979, "not a GROUP BY expression"},
+    {"HAVING clause on a non-aggregate query", 979, "not a GROUP BY expression"},
+    {"ORDER BY term", 1785, "ORDER BY item must be the number of a SELECT-list expression"},
+    {"ORDER BY clause should come after", 933, "SQL command not properly ended near ORDER BY"},
+    {"row value misused", 920, "invalid relational operator"},
+    {"Expression tree is too large", 900, kTooComplex},
+    {"parser stack overflow", 900, kTooComplex},
+    {"too many terms in compound SELECT", 900, kTooComplex},
+    {"too many FROM clause terms", 900, kTooComplex},
+    {"tables in a join", 900, kTooComplex},
+    {"too many arguments on function", 939, "too many arguments for function"},
+    {"too many columns", 1792, "too many columns"},
+    {"no tables specified", 923, "FROM keyword not found where expected"},
+    {"duplicate column name", 957, "duplicate column name"},
+    {"no such index", 1418, "specified index does not exist"},
+    {"already another table", 955, "name is already used by an existing object"},
+    {"DISTINCT aggregates must have exactly one argument", 909, "invalid number of arguments"},
+    {"integer overflow", 1426, "numeric overflow"},
+    {"may not be modified", 1031, "insufficient privileges"},
+    {"may not be dropped", 1031, "insufficient privileges"},
+    {"may not be altered", 1031, "insufficient privileges"},
+    {"because it is a view", 1732, "data manipulation operation not legal on this view"},
+    {"unknown database", 942, "table or view does not exist"},
+    {"interrupted", 1013, "user requested cancel of current operation"},
+};
 
 }  // namespace
 
@@ -102,6 +149,8 @@ OraError mapSqliteError(int ext, std::string_view msg, const ErrorContext& ctx) 
   if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
     return OraError(1578, "ORACLE data block corrupted" + inFile(ctx, msg));
   if (primary == SQLITE_RANGE) return OraError(1006, "bind variable does not exist");
+  if (primary == SQLITE_NOMEM) return OraError(4030, "out of process memory");
+  if (primary == SQLITE_MISMATCH) return OraError(932, "inconsistent datatypes");
   if (primary == SQLITE_TOOBIG) return OraError(1489, "result of string concatenation is too long");
   if (startsWith(msg, "no such table: ")) return OraError(942, "table or view does not exist");
   if (startsWith(msg, "no such column: ")) {
@@ -110,6 +159,8 @@ OraError mapSqliteError(int ext, std::string_view msg, const ErrorContext& ctx) 
     for (char c : name) q += c == '.' ? std::string("\".\"") : std::string(1, c);
     return OraError(904, q + "\": invalid identifier");
   }
+  if (size_t at = msg.find(" has no column named "); at != std::string_view::npos)
+    return OraError(904, "\"" + utf8Upper(msg.substr(at + 21)) + "\": invalid identifier");
   if (startsWith(msg, "no such function: "))
     return OraError(904, "\"" + std::string(msg.substr(18)) + "\": invalid identifier");
   if (startsWith(msg, "wrong number of arguments to function "))
@@ -118,15 +169,37 @@ OraError mapSqliteError(int ext, std::string_view msg, const ErrorContext& ctx) 
     return OraError(918, "column ambiguously defined");
   if (msg.find("already exists") != std::string_view::npos)
     return OraError(955, "name is already used by an existing object");
+  if (msg.find("incomplete input") != std::string_view::npos)
+    return OraError(921, "unexpected end of SQL command");
   if (msg.find("syntax error") != std::string_view::npos) {
-    if (msg.find("incomplete input") != std::string_view::npos)
-      return OraError(921, "unexpected end of SQL command");
-    return OraError(933, "SQL command not properly ended");
+    // 'near "X": syntax error': X is a word or a sign of the statement itself.
+    std::string near;
+    if (startsWith(msg, "near \"")) {
+      std::string_view x = msg.substr(6, msg.find("\": syntax error") - 6);
+      near = x.empty() || x.front() == '\'' ? std::string(" near a text literal")
+                                            : " near " + utf8Upper(x.substr(0, 30));
+    }
+    return OraError(933, "SQL command not properly ended" + near);
   }
-  if (msg.find("unknown database") != std::string_view::npos)
-    return OraError(942, "table or view does not exist");
-  if (msg.find("interrupted") != std::string_view::npos)
-    return OraError(1013, "user requested cancel of current operation");
+  if (msg.find("values for") != std::string_view::npos &&
+      msg.find("columns") != std::string_view::npos) {
+    // "N values for M columns", or "table T has M columns but N values were supplied".
+    long values = 0, columns = 0;
+    if (std::sscanf(std::string(msg).c_str(), "%ld values for %ld columns", &values, &columns) != 2)
+      values = columns + 1;
+    return values > columns ? OraError(913, "too many values") : OraError(947, "not enough values");
+  }
+  if (msg.find("columns but") != std::string_view::npos &&
+      msg.find("values were supplied") != std::string_view::npos) {
+    long columns = 0, values = 0;
+    size_t has = msg.find(" has ");
+    if (has != std::string_view::npos)
+      std::sscanf(std::string(msg.substr(has)).c_str(), " has %ld columns but %ld values", &columns,
+                  &values);
+    return values > columns ? OraError(913, "too many values") : OraError(947, "not enough values");
+  }
+  for (const auto& m : kMessages)
+    if (msg.find(m.part) != std::string_view::npos) return OraError(m.code, m.text);
   return OraError(600, "internal error in the database engine (code " + std::to_string(ext) + ")");
 }
 

@@ -139,6 +139,13 @@ double daysFromCivil(int y, int m, int d) {
   return static_cast<double>(daysFromCivilInt(y, m, d) - kEpoch1899);
 }
 
+double checkedDate(double days) {
+  static const double first = daysFromCivil(-4712, 1, 1), end = daysFromCivil(10000, 1, 1);
+  if (!(days >= first && days < end))
+    throw OraError(1841, "(full) year must be between -4713 and +9999, and not be 0");
+  return days;
+}
+
 void civilFromDays(double days, int& y, int& m, int& d, int& hh, int& mi, int& ss) {
   double whole = std::floor(days);
   long long secs = std::llround((days - whole) * 86400.0);

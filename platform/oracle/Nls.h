@@ -34,6 +34,9 @@ double parseDate(std::string_view text, std::string_view fmt);
 std::string formatDate(double days, std::string_view fmt);
 
 double daysFromCivil(int y, int m, int d);
+// A date as days, checked to lie within Oracle's years -4712 to 9999 (ORA-01841 otherwise), so
+// that no calendar arithmetic ever sees a day count it cannot hold.
+double checkedDate(double days);
 void civilFromDays(double days, int& y, int& m, int& d, int& hh, int& mi, int& ss);
 // The local wall clock as days, in whole seconds, plus an offset in seconds.
 double localNow(double offsetSeconds);

@@ -52,16 +52,42 @@ void refuseUnsupported(StepContext& c) {
     if (k.word("ROWNUM")) throw TranslateError("ROWNUM");
 }
 
-// Oracle's MINUS is SQLite's EXCEPT; FOR UPDATE has no meaning under SQLite's file locks.
+// Oracle's MINUS is SQLite's EXCEPT; FOR UPDATE has no meaning under SQLite's file locks, so the
+// clause goes, but only in its own forms: [OF columns] [NOWAIT | WAIT n | SKIP LOCKED].
 void setOperatorsAndLocks(StepContext& c) {
   auto& t = c.t;
   for (auto& k : t)
     if (k.word("MINUS")) k.text = "EXCEPT";
-  for (size_t i = 0; i < t.size(); ++i)
-    if (t[i].word("FOR") && nextSolid(t, i) < t.size() && t[nextSolid(t, i)].word("UPDATE")) {
-      t.erase(t.begin() + static_cast<long>(i), t.end());
-      break;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (!t[i].word("FOR") || !(nextSolid(t, i) < t.size() && t[nextSolid(t, i)].word("UPDATE")))
+      continue;
+    size_t n = nextSolid(t, nextSolid(t, i));
+    if (n < t.size() && t[n].word("OF")) {
+      do {
+        size_t name = nextSolid(t, n);
+        if (name >= t.size() || !isName(t[name]))
+          throw OraError(904, "invalid identifier after FOR UPDATE OF");
+        n = nextSolid(t, chainEnd(t, name) - 1);
+      } while (n < t.size() && t[n].type == Tok::Comma);
     }
+    if (n < t.size() && t[n].word("NOWAIT")) {
+      n = nextSolid(t, n);
+    } else if (n < t.size() && t[n].word("WAIT")) {
+      size_t v = nextSolid(t, n);
+      if (v >= t.size() || t[v].type != Tok::Number)
+        throw OraError(30005, "missing or invalid WAIT interval");
+      n = nextSolid(t, v);
+    } else if (n < t.size() && t[n].word("SKIP")) {
+      n = nextSolid(t, n);
+      if (n >= t.size() || !t[n].word("LOCKED"))
+        throw OraError(933, "SQL command not properly ended");
+      n = nextSolid(t, n);
+    }
+    if (n < t.size() && !onlyEndAfter(t, n - 1))
+      throw OraError(933, "SQL command not properly ended after FOR UPDATE");
+    t.erase(t.begin() + static_cast<long>(i), t.end());
+    break;
+  }
 }
 
 void foldNames(StepContext& c) {
@@ -160,10 +186,13 @@ std::string oracleHeading(const Tokens& t, size_t from, size_t to) {
   return h;
 }
 
+// Every select list's unaliased expressions get their Oracle heading as alias. The headings come
+// from the statement as written (an inner select list's own aliases are no part of an outer
+// heading), and the aliases go in with one pass at the end.
 void nameSelectColumns(StepContext& c) {
   auto& t = c.t;
-  // From the last SELECT to the first, so insertions leave earlier positions valid.
-  for (size_t s = t.size(); s-- > 0;) {
+  std::vector<std::pair<size_t, std::string>> aliases;  // before token index, the quoted alias
+  for (size_t s = 0; s < t.size(); ++s) {
     if (!t[s].word("SELECT")) continue;
     size_t begin = nextSolid(t, s);
     if (begin < t.size() &&
@@ -174,7 +203,12 @@ void nameSelectColumns(StepContext& c) {
     for (; end < t.size(); ++end) {
       if (t[end].type == Tok::LParen) ++depth;
       if (t[end].type == Tok::RParen && --depth < 0) break;
-      if (depth == 0 && (t[end].word("FROM") || t[end].word("INTO"))) break;
+      if (depth == 0 && (t[end].word("FROM") || t[end].word("INTO") || t[end].word("UNION") ||
+                         t[end].word("MINUS") || t[end].word("INTERSECT")))
+        break;
+      // A query in a select list stands in parentheses; without them each SELECT's list would
+      // run over the next one's.
+      if (depth == 0 && t[end].word("SELECT")) throw OraError(936, "missing expression");
     }
     auto items = splitTopLevel(t, begin, end, Tok::Comma);
     for (size_t n = items.size(); n-- > 0;) {
@@ -209,10 +243,7 @@ void nameSelectColumns(StepContext& c) {
           name = oracleHeading(t, a, b);
           std::string q = "\"";
           for (char ch : name) q += ch == '"' ? std::string("\"\"") : std::string(1, ch);
-          t.insert(t.begin() + static_cast<long>(b), {opToken(Tok::Space, " "),
-                                                      wordToken("AS"),
-                                                      opToken(Tok::Space, " "),
-                                                      {Tok::Quoted, q + "\""}});
+          aliases.emplace_back(b, q + "\"");
         }
       }
       // Kept for the column descriptions of expressions and for comparisons against an
@@ -223,6 +254,19 @@ void nameSelectColumns(StepContext& c) {
       }
     }
   }
+  if (aliases.empty()) return;
+  std::stable_sort(aliases.begin(), aliases.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  Tokens out;
+  out.reserve(t.size() + aliases.size() * 4);
+  size_t next = 0;
+  for (size_t i = 0; i <= t.size(); ++i) {
+    for (; next < aliases.size() && aliases[next].first == i; ++next)
+      out.insert(out.end(), {opToken(Tok::Space, " "), wordToken("AS"), opToken(Tok::Space, " "),
+                             Token{Tok::Quoted, std::move(aliases[next].second)}});
+    if (i < t.size()) out.push_back(std::move(t[i]));
+  }
+  t = std::move(out);
 }
 
 void emptyTextToNull(StepContext& c) {
@@ -496,16 +540,34 @@ void concatenation(StepContext& c) {
 
 // Oracle numbers divide exactly; SQLite divides two integers as integers (7/2 gives 3, and
 // SYSDATE - 1/24 would subtract nothing). Multiplying the dividend by 1.0 first keeps the
-// order of evaluation, since * and / bind alike and from the left.
+// order of evaluation, since * and / bind alike and from the left. The divisor goes through
+// ORA_DIVISOR, which refuses zero (SQLite would give NULL). Built in one pass: each divisor's
+// start and end are marked first.
 void exactDivision(StepContext& c) {
   auto& t = c.t;
+  std::vector<unsigned> opens(t.size(), 0), closes(t.size(), 0);
+  size_t divisions = 0;
   for (size_t i = 0; i < t.size(); ++i) {
     if (!(t[i].type == Tok::Op && t[i].text == "/")) continue;
-    Tokens by{opToken(Tok::Op, "*"), Token{Tok::Number, "1.0"}, opToken(Tok::Op, "/")};
-    t.erase(t.begin() + static_cast<long>(i));
-    t.insert(t.begin() + static_cast<long>(i), by.begin(), by.end());
-    i += by.size() - 1;
+    ++divisions;
+    size_t s;
+    size_t e = atomEnd(t, i + 1, &s);
+    if (s < e && e <= t.size()) ++opens[s], ++closes[e - 1];
   }
+  if (divisions == 0) return;
+  Tokens out;
+  out.reserve(t.size() + divisions * 6);
+  for (size_t i = 0; i < t.size(); ++i) {
+    for (unsigned n = 0; n < opens[i]; ++n)
+      out.insert(out.end(), {wordToken("ORA_DIVISOR"), opToken(Tok::LParen, "(")});
+    if (t[i].type == Tok::Op && t[i].text == "/")
+      out.insert(out.end(),
+                 {opToken(Tok::Op, "*"), Token{Tok::Number, "1.0"}, opToken(Tok::Op, "/")});
+    else
+      out.push_back(std::move(t[i]));
+    for (unsigned n = 0; n < closes[i]; ++n) out.push_back(opToken(Tok::RParen, ")"));
+  }
+  t = std::move(out);
 }
 
 // Oracle sorts NULL above every value: last ascending, first descending. SQLite does the

@@ -19,9 +19,14 @@ Sequences::~Sequences() {
 void Sequences::open(const std::string& path) {
   path_ = path;
   openChecked(&db_, path, kSequencesId);
+  // A step past the 64-bit range would turn the value into a rounded real and repeat it: such a
+  // step updates nothing, and next() reports the sequence exhausted.
   const char* sql =
       "UPDATE SEQUENCES SET LAST_VALUE = LAST_VALUE + STARTED * INCREMENT_BY, STARTED = 1 "
-      "WHERE NAME = ?1 RETURNING LAST_VALUE";
+      "WHERE NAME = ?1 AND (STARTED = 0 OR "
+      "(INCREMENT_BY > 0 AND LAST_VALUE <= 9223372036854775807 - INCREMENT_BY) OR "
+      "(INCREMENT_BY < 0 AND LAST_VALUE >= (-9223372036854775807 - 1) - INCREMENT_BY)) "
+      "RETURNING LAST_VALUE";
   if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &next_, nullptr) != SQLITE_OK)
     fail();
 }
@@ -42,8 +47,15 @@ long long Sequences::next(const std::string& name) {
     return v;
   }
   sqlite3_reset(next_);
-  if (rc == SQLITE_DONE) throw OraError(2289, "sequence does not exist");
-  fail();
+  if (rc != SQLITE_DONE) fail();
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db_, "SELECT 1 FROM SEQUENCES WHERE NAME = ?1", -1, &st, nullptr);
+  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
+  sqlite3_bind_text(st, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+  if (st && sqlite3_step(st) == SQLITE_ROW)
+    throw OraError(8004,
+                   "sequence " + name + ".NEXTVAL exceeds MAXVALUE and cannot be instantiated");
+  throw OraError(2289, "sequence does not exist");
 }
 
 void Sequences::create(const std::string& name, long long start, long long increment) {

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -49,7 +50,21 @@ void resultText(sqlite3_context* c, const std::string& s) {
     sqlite3_result_text(c, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
+// The longest text Oracle's SQL functions return (VARCHAR2's limit), for what a function would
+// build out of a small input: a padding to a length.
+constexpr size_t kMaxText = 4000;
+
+[[noreturn]] void tooLong(const char* fn) {
+  throw OraError(1489, std::string("result of string concatenation is too long in ") + fn);
+}
+
+// The longest text SQLite keeps, checked before a function builds a result of that size.
+size_t maxLength(sqlite3_context* c) {
+  return static_cast<size_t>(sqlite3_limit(sqlite3_context_db_handle(c), SQLITE_LIMIT_LENGTH, -1));
+}
+
 void resultNumber(sqlite3_context* c, double v) {
+  if (!std::isfinite(v)) throw OraError(1426, "numeric overflow");
   if (v == std::floor(v) && std::fabs(v) < 9e15)
     sqlite3_result_int64(c, static_cast<sqlite3_int64>(v));
   else
@@ -80,11 +95,21 @@ double toNumber(sqlite3_context* c, sqlite3_value* v) {
   if (isNumeric(v)) return sqlite3_value_double(v);
   auto n = parseNumber(textOf(v), sessionOf(c).nls());
   if (!n) throw OraError(1722, "invalid number");
+  if (!std::isfinite(*n)) throw OraError(1426, "numeric overflow");
   return *n;
 }
 
+// A whole-number argument (a position, a length, a count of digits or months), truncated as
+// Oracle does; a value beyond any text or date saturates, so arithmetic on it cannot overflow.
+long long wholeArg(sqlite3_context* c, sqlite3_value* v) {
+  constexpr double kBig = 9.0e15;
+  double d = toNumber(c, v);
+  if (std::isnan(d)) throw OraError(1428, "argument is out of range");
+  return static_cast<long long>(std::trunc(std::clamp(d, -kBig, kBig)));
+}
+
 double toDate(sqlite3_context* c, sqlite3_value* v, std::string_view fmt = {}) {
-  if (isNumeric(v)) return sqlite3_value_double(v);
+  if (isNumeric(v)) return checkedDate(sqlite3_value_double(v));
   std::string_view t = textOf(v);
   if (!fmt.empty()) return parseDate(t, fmt);
   Nls nls = sessionOf(c).nls();
@@ -161,7 +186,12 @@ ORA_FN(fnToDateConv) {
 }
 ORA_FN(fnConcat) {
   BODY({
+    size_t size = 0;
+    for (int i = 0; i < argc; ++i)
+      size += isNull(a[i]) ? 0 : static_cast<size_t>(sqlite3_value_bytes(a[i]));
+    if (size > maxLength(c)) tooLong("||");
     std::string r;
+    r.reserve(size);
     for (int i = 0; i < argc; ++i)
       if (!isNull(a[i])) r += asText(c, a[i]);
     resultText(c, r);
@@ -195,7 +225,8 @@ bool decodeMatch(sqlite3_context* c, sqlite3_value* x, sqlite3_value* y) {
   return textOf(x) == textOf(y);
 }
 ORA_FN(fnDecode) {
-  if (argc < 3) return sqlite3_result_error(c, "ORA-00938: not enough arguments for function", -1);
+  if (argc < 3)
+    return guarded(c, [] { throw OraError(938, "not enough arguments for function DECODE"); });
   int i = 1;
   for (; i + 1 < argc; i += 2)
     if (decodeMatch(c, a[0], a[i])) return sqlite3_result_value(c, a[i + 1]);
@@ -207,11 +238,11 @@ ORA_FN(fnSubstr) {
   BODY({
     std::string s = asText(c, a[0]);
     long long len = static_cast<long long>(utf8Length(s));
-    long long pos = static_cast<long long>(toNumber(c, a[1]));
+    long long pos = wholeArg(c, a[1]);
     if (pos == 0) pos = 1;
     if (pos < 0) pos = len + pos + 1;
     if (pos < 1 || pos > len) return sqlite3_result_null(c);
-    long long n = argc > 2 ? static_cast<long long>(toNumber(c, a[2])) : len;
+    long long n = argc > 2 ? wholeArg(c, a[2]) : len;
     if (n < 1) return sqlite3_result_null(c);
     size_t from = utf8Offset(s, static_cast<size_t>(pos - 1));
     size_t to = from + utf8Offset(std::string_view(s).substr(from), static_cast<size_t>(n));
@@ -223,8 +254,8 @@ ORA_FN(fnInstr) {
     if (isNull(a[i])) return sqlite3_result_null(c);
   BODY({
     std::string s = asText(c, a[0]), sub = asText(c, a[1]);
-    long long pos = argc > 2 ? static_cast<long long>(toNumber(c, a[2])) : 1;
-    long long occ = argc > 3 ? static_cast<long long>(toNumber(c, a[3])) : 1;
+    long long pos = argc > 2 ? wholeArg(c, a[2]) : 1;
+    long long occ = argc > 3 ? wholeArg(c, a[3]) : 1;
     if (pos == 0 || occ < 1) return sqlite3_result_int64(c, 0);
     // Work in characters: decode the positions of every match once.
     std::vector<long long> hits;
@@ -259,9 +290,15 @@ ORA_FN(fnLower) {
   if (isNull(a[0])) return sqlite3_result_null(c);
   BODY(resultText(c, utf8Lower(asText(c, a[0])));)
 }
-double truncDigits(double v, int n) {
-  double f = std::pow(10.0, n);
-  return std::trunc(v * f) / f;
+// Rounds v at n decimal digits with `op` (trunc or a rounding). Past the digits a double holds
+// the value stays as it is; far left of them it becomes 0.
+template <class Op>
+double atDigits(double v, long long n, Op op) {
+  if (n > 330) return v;
+  if (n < -330) return 0;
+  double f = std::pow(10.0, static_cast<double>(n));
+  if (!std::isfinite(v * f) || f == 0) return v;
+  return op(v * f) / f;
 }
 ORA_FN(fnTrunc) {
   if (isNull(a[0]) || (argc > 1 && isNull(a[1]))) return sqlite3_result_null(c);
@@ -281,19 +318,17 @@ ORA_FN(fnTrunc) {
       return sqlite3_result_double(c, std::floor(d));
     }
     double v = toNumber(c, a[0]);
-    int n = argc > 1 ? static_cast<int>(toNumber(c, a[1])) : 0;
-    resultNumber(c, truncDigits(v, n));
+    long long n = argc > 1 ? wholeArg(c, a[1]) : 0;
+    resultNumber(c, atDigits(v, n, [](double x) { return std::trunc(x); }));
   });
 }
 ORA_FN(fnRound) {
   if (isNull(a[0]) || (argc > 1 && isNull(a[1]))) return sqlite3_result_null(c);
   BODY({
     double v = toNumber(c, a[0]);
-    int n = argc > 1 ? static_cast<int>(toNumber(c, a[1])) : 0;
-    double f = std::pow(10.0, n);
+    long long n = argc > 1 ? wholeArg(c, a[1]) : 0;
     // Half away from zero, with a nudge so 2.675 rounds as written rather than as stored.
-    double r = std::round(v * f * (1 + 1e-15)) / f;
-    resultNumber(c, r);
+    resultNumber(c, atDigits(v, n, [](double x) { return std::round(x * (1 + 1e-15)); }));
   });
 }
 ORA_FN(fnMod) {
@@ -302,7 +337,8 @@ ORA_FN(fnMod) {
   BODY({
     if (sqlite3_value_type(a[0]) == SQLITE_INTEGER && sqlite3_value_type(a[1]) == SQLITE_INTEGER) {
       sqlite3_int64 x = sqlite3_value_int64(a[0]), y = sqlite3_value_int64(a[1]);
-      return sqlite3_result_int64(c, y == 0 ? x : x % y);
+      // y == -1: the remainder is 0, and the smallest x % -1 would trap.
+      return sqlite3_result_int64(c, y == 0 ? x : y == -1 ? 0 : x % y);
     }
     double x = toNumber(c, a[0]), y = toNumber(c, a[1]);
     resultNumber(c, y == 0 ? x : x - y * std::trunc(x / y));
@@ -350,11 +386,12 @@ void pad(sqlite3_context* c, int argc, Args a) {
     if (isNull(a[i])) return sqlite3_result_null(c);
   BODY({
     std::string s = asText(c, a[0]);
-    long long n = static_cast<long long>(toNumber(c, a[1]));
+    long long n = wholeArg(c, a[1]);
     std::string p = argc > 2 ? asText(c, a[2]) : std::string(" ");
     if (n < 1 || p.empty()) return sqlite3_result_null(c);
     size_t len = utf8Length(s), want = static_cast<size_t>(n);
     if (len >= want) return resultText(c, s.substr(0, utf8Offset(s, want)));
+    if (want > kMaxText) tooLong(Left ? "LPAD" : "RPAD");
     std::string fill;
     size_t plen = utf8Length(p), need = want - len;
     while (need >= plen) fill += p, need -= plen;
@@ -368,6 +405,13 @@ ORA_FN(fnReplace) {
     std::string s = asText(c, a[0]);
     if (isNull(a[1])) return resultText(c, s);
     std::string from = asText(c, a[1]), to = argc > 2 && !isNull(a[2]) ? asText(c, a[2]) : "";
+    if (from.empty()) return resultText(c, s);
+    if (to.size() > from.size()) {
+      size_t hits = 0;
+      for (size_t f = s.find(from); f != std::string::npos; f = s.find(from, f + from.size()))
+        ++hits;
+      if (hits && (to.size() - from.size()) > (maxLength(c) - s.size()) / hits) tooLong("REPLACE");
+    }
     std::string r;
     size_t at = 0;
     for (size_t f = s.find(from); f != std::string::npos; f = s.find(from, at)) {
@@ -381,6 +425,7 @@ ORA_FN(fnReplace) {
 }
 template <bool Greatest>
 void extreme(sqlite3_context* c, int argc, Args a) {
+  if (argc < 1) return guarded(c, [] { throw OraError(938, "not enough arguments for function"); });
   int best = 0;
   for (int i = 0; i < argc; ++i) {
     if (isNull(a[i])) return sqlite3_result_null(c);
@@ -402,14 +447,19 @@ ORA_FN(fnAddMonths) {
     int y, m, dd, hh, mi, ss;
     civilFromDays(d, y, m, dd, hh, mi, ss);
     static const int mdays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    auto last = [&](int yy, int mm) {
+    auto last = [&](long long yy, int mm) {
       return mm == 2 && ((yy % 4 == 0 && yy % 100 != 0) || yy % 400 == 0) ? 29 : mdays[mm - 1];
     };
     bool wasLast = dd == last(y, m);
-    int total = y * 12 + (m - 1) + static_cast<int>(toNumber(c, a[1]));
-    int ny = total / 12, nm = total % 12 + 1;
+    long long months = wholeArg(c, a[1]);
+    if (months > 240000 || months < -240000) checkedDate(HUGE_VAL);  // far past year 9999
+    long long total = static_cast<long long>(y) * 12 + (m - 1) + months;
+    long long ny = total >= 0 ? total / 12 : -((-total + 11) / 12);
+    int nm = static_cast<int>(total - ny * 12) + 1;
+    if (ny < -4713 || ny > 9999) checkedDate(HUGE_VAL);
     int nd = wasLast ? last(ny, nm) : std::min(dd, last(ny, nm));
-    sqlite3_result_double(c, daysFromCivil(ny, nm, nd) + (d - std::floor(d)));
+    sqlite3_result_double(
+        c, checkedDate(daysFromCivil(static_cast<int>(ny), nm, nd) + (d - std::floor(d))));
   });
 }
 ORA_FN(fnLastDay) {
@@ -423,11 +473,38 @@ ORA_FN(fnLastDay) {
     sqlite3_result_double(c, next - 1 + (d - std::floor(d)));
   });
 }
+// CHR(n): below 256 the character U+00nn (ASCII, then Latin-1); above, n's bytes as the UTF-8
+// encoding of one character, as in a Unicode database. Anything else is no character.
 ORA_FN(fnChr) {
   (void)argc;
   if (isNull(a[0])) return sqlite3_result_null(c);
-  char ch = static_cast<char>(sqlite3_value_int(a[0]));
-  resultText(c, std::string(1, ch));
+  BODY({
+    long long n = wholeArg(c, a[0]);
+    if (n < 0 || n > 0xFFFFFFFFLL) throw OraError(1428, "argument is out of range in CHR");
+    std::string r;
+    if (n < 0x80) {
+      r = std::string(1, static_cast<char>(n));
+    } else if (n < 0x100) {
+      r = {static_cast<char>(0xC0 | (n >> 6)), static_cast<char>(0x80 | (n & 0x3F))};
+    } else {
+      for (int shift = 24; shift >= 0; shift -= 8)
+        if ((n >> shift) != 0 || !r.empty()) r += static_cast<char>((n >> shift) & 0xFF);
+      if (!utf8Valid(r)) throw OraError(29275, "partial multibyte character in CHR");
+    }
+    sqlite3_result_text(c, r.data(), static_cast<int>(r.size()), SQLITE_TRANSIENT);
+  });
+}
+
+// The divisor of an Oracle division: zero is an error there, where SQLite would give NULL.
+ORA_FN(fnDivisor) {
+  (void)argc;
+  if (isNull(a[0])) return sqlite3_result_null(c);
+  BODY({
+    if (isNumeric(a[0]) ? sqlite3_value_double(a[0]) == 0 : toNumber(c, a[0]) == 0)
+      throw OraError(1476, "divisor is equal to zero");
+    if (isNumeric(a[0])) return sqlite3_result_value(c, a[0]);
+    sqlite3_result_double(c, toNumber(c, a[0]));
+  });
 }
 
 struct Builtin {
@@ -467,6 +544,7 @@ const Builtin kBuiltins[] = {
     {"ADD_MONTHS", 2, 2, fnAddMonths, true},
     {"LAST_DAY", 1, 1, fnLastDay, true},
     {"CHR", 1, 1, fnChr, true},
+    {"ORA_DIVISOR", 1, 1, fnDivisor, true},
 };
 
 struct Registered {

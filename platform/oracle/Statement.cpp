@@ -3,9 +3,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "Database.h"
+#include "Nls.h"
 #include "Session.h"
+#include "StatementGuard.h"
 #include "Unicode.h"
 
 namespace ora {
@@ -138,6 +141,7 @@ int Statement::paramIndex(std::string_view name) const {
 
 void Statement::bind(int i, const Value& v) {
   if (i < 0 || i >= paramCount()) throw OraError(1006, "bind variable does not exist");
+  if (v.type() == Value::Type::Text) detail::checkBoundText(v.asText());
   bool empty = v.type() == Value::Type::Text && v.asText().empty();
   impl_->binds[static_cast<size_t>(i)] = empty ? Value() : v;
 }
@@ -249,8 +253,14 @@ Value Statement::value(int i) const {
   const Impl& m = *impl_;
   if (!m.onRow) throw OraError(1002, "fetch out of sequence");
   if (i < 0 || i >= columnCount()) throw OraError(1007, "variable not in select list");
-  if (m.detached) return m.rest[m.restPos][static_cast<size_t>(i)];
-  return columnValue(m.st.get(), i);
+  Value v = m.detached ? m.rest[m.restPos][static_cast<size_t>(i)] : columnValue(m.st.get(), i);
+  // Arithmetic SQLite left unchecked: a date past year 9999, a number past any range.
+  if (v.type() == Value::Type::Real || v.type() == Value::Type::Integer) {
+    double d = v.asReal();
+    if ((*m.columns)[static_cast<size_t>(i)].kind == Kind::Date) detail::checkedDate(d);
+    if (!std::isfinite(d)) throw OraError(1426, "numeric overflow");
+  }
+  return v;
 }
 
 std::int64_t Statement::rowsAffected() const {

@@ -8,11 +8,17 @@
 
 namespace ora::detail {
 
+const TableInfo* StepContext::table(const std::string& schema, const std::string& name) {
+  auto [it, added] = known.try_emplace(schema + "." + name, nullptr);
+  if (added) it->second = env.table(schema, name);
+  return it->second;
+}
+
 std::optional<ColumnDesc> StepContext::column(const std::string& qualifier,
                                               const std::string& name) {
   auto lookup = [&](const std::string& schema, const std::string& table) -> const ColumnDesc* {
     if (table.empty()) return nullptr;
-    const TableInfo* ti = env.table(schema, table);
+    const TableInfo* ti = this->table(schema, table);
     return ti ? ti->find(name) : nullptr;
   };
   if (!qualifier.empty()) {

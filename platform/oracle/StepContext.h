@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Lexer.h"
@@ -22,6 +23,9 @@ struct StepContext {
   Translation& out;
   TranslateEnv& env;
   std::vector<TableRef> tables;  // every table of the statement, sub-queries included
+  // What the catalog said of each table the statement names, found or not: one look each.
+  std::unordered_map<std::string, const TableInfo*> known;
+  const TableInfo* table(const std::string& schema, const std::string& table);
   // The declared kind of a column reference (qualifier may be empty, or "S.T"); nullopt when
   // it is not a known column or the statement's tables disagree on it.
   std::optional<ColumnDesc> column(const std::string& qualifier, const std::string& name);

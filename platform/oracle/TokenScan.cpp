@@ -149,6 +149,9 @@ size_t atomStart(const Tokens& t, size_t end) {
 size_t atomEnd(const Tokens& t, size_t from, size_t* start) {
   size_t i = from < t.size() && t[from].type != Tok::Space ? from : nextSolid(t, from);
   if (start) *start = i;
+  // Signs before the operand belong to it.
+  while (i < t.size() && t[i].type == Tok::Op && (t[i].text == "-" || t[i].text == "+"))
+    i = nextSolid(t, i);
   if (i >= t.size()) return i;
   if (t[i].type == Tok::LParen) return std::min(matchParen(t, i) + 1, t.size());
   if (t[i].word("CASE")) {
@@ -164,7 +167,6 @@ size_t atomEnd(const Tokens& t, size_t from, size_t* start) {
     if (e < t.size() && t[e].type == Tok::LParen) return std::min(matchParen(t, e) + 1, t.size());
     return e;
   }
-  if (t[i].type == Tok::Op && (t[i].text == "-" || t[i].text == "+")) return atomEnd(t, i + 1);
   return i + 1;
 }
 
@@ -240,6 +242,12 @@ std::vector<std::pair<size_t, size_t>> splitTopLevel(const Tokens& t, size_t fro
   }
   parts.emplace_back(start, to);
   return parts;
+}
+
+bool onlyEndAfter(const Tokens& t, size_t i) {
+  for (size_t n = nextSolid(t, i); n < t.size(); n = nextSolid(t, n))
+    if (t[n].type != Tok::Semicolon && !(t[n].type == Tok::Op && t[n].text == "/")) return false;
+  return true;
 }
 
 size_t trimFront(const Tokens& t, size_t from, size_t to) {

@@ -49,6 +49,8 @@ size_t operandEnd(const Tokens& t, size_t from);
 std::vector<std::pair<size_t, size_t>> splitTopLevel(const Tokens& t, size_t from, size_t to,
                                                      Tok sep);
 size_t trimFront(const Tokens& t, size_t from, size_t to);
+// Whether nothing but the ';' or '/' that ends a statement follows token i.
+bool onlyEndAfter(const Tokens& t, size_t i);
 size_t trimBack(const Tokens& t, size_t from, size_t to);  // one past the last solid token
 bool isReservedWord(const std::string& upper);
 bool isComparison(const Token& k);  // = <> != ^= < > <= >=

@@ -1,8 +1,10 @@
 #include "Translator.h"
 
+#include <charconv>
 #include <cstdlib>
 
 #include "RewriteSteps.h"
+#include "StatementGuard.h"
 #include "TokenScan.h"
 #include "Unicode.h"
 
@@ -74,31 +76,73 @@ std::vector<size_t> solids(const Tokens& t) {
   return r;
 }
 
+// A number operand of CREATE SEQUENCE: [-]digits within the engine's 64-bit range.
+long long sequenceNumber(const Token& sign, const Token& digits, bool& usedSign, const char* what) {
+  usedSign = sign.type == Tok::Op && (sign.text == "-" || sign.text == "+");
+  const Token& d = usedSign ? digits : sign;
+  long long v = 0;
+  auto [p, ec] = std::from_chars(d.text.data(), d.text.data() + d.text.size(), v);
+  if (d.type != Tok::Number || ec == std::errc::invalid_argument ||
+      p != d.text.data() + d.text.size())
+    throw OraError(
+        933, std::string("SQL command not properly ended: ") + what + " needs a whole number");
+  bool negative = usedSign && sign.text == "-";
+  if (ec == std::errc::result_out_of_range)
+    throw negative ? OraError(4006, "START WITH cannot be less than MINVALUE")
+                   : OraError(4008, "START WITH cannot be more than MAXVALUE");
+  return negative ? -v : v;
+}
+
 // SET ROLE, CREATE USER/ROLE, ALTER USER, GRANT, CREATE/DROP SEQUENCE: parsed here, run by the
-// connection. The password stays out of `sql`, the trace and the cache.
+// connection. The password stays out of `sql`, the trace and the cache. Each takes only its own
+// clauses: a name missing or anything left over is refused, never ignored.
 bool parseSpecial(const Tokens& t, Translation& out) {
   auto s = solids(t);
+  while (!s.empty() && (t[s.back()].type == Tok::Semicolon ||
+                        (t[s.back()].type == Tok::Op && t[s.back()].text == "/")))
+    s.pop_back();  // as a script ends a statement
   auto at = [&](size_t n) -> const Token& {
     static const Token none{Tok::Space, ""};
     return n < s.size() ? t[s[n]] : none;
   };
   auto u = [&](size_t n) { return utf8Upper(at(n).text); };
   auto name = [&](size_t n) { return identName(at(n)); };
+  auto isObjectName = [&](size_t n) {
+    return n < s.size() &&
+           (at(n).type == Tok::Quoted || (at(n).type == Tok::Word && !isReservedWord(u(n))));
+  };
+  auto endsAt = [&](size_t n, int code, const char* text) {
+    if (n < s.size()) throw OraError(code, text);
+  };
   if (u(0) == "SET" && u(1) == "ROLE") {
     out.kind = StmtKind::SetRole;
+    if (!isObjectName(2)) throw OraError(1937, "missing or invalid role name");
+    size_t n = 3;
     if (u(2) != "NONE") out.names.push_back(name(2));
-    if (u(3) == "IDENTIFIED" && u(4) == "BY")
+    if (u(3) == "IDENTIFIED" && u(4) == "BY") {
       out.secret = passwordOf(t, s.size() > 5 ? s[5] : t.size(), out);
+      n = 6;
+    }
+    endsAt(n, 933, "SQL command not properly ended");
     out.sql = "SET ROLE " + (out.names.empty() ? std::string("NONE") : out.names[0]);
     return true;
   }
   if ((u(0) == "CREATE" || u(0) == "ALTER") && (u(1) == "USER" || u(1) == "ROLE")) {
     out.kind = u(1) == "USER" ? StmtKind::CreateUser : StmtKind::CreateRole;
+    if (!isObjectName(2))
+      throw out.kind == StmtKind::CreateUser ? OraError(1935, "missing user or role name")
+                                             : OraError(1937, "missing or invalid role name");
     out.names = {name(2), u(0)};
-    if (u(3) == "IDENTIFIED" && u(4) == "BY")
+    size_t n = 3;
+    if (u(3) == "IDENTIFIED" && u(4) == "BY") {
       out.secret = passwordOf(t, s.size() > 5 ? s[5] : t.size(), out);
-    else if (out.kind == StmtKind::CreateUser)
+      n = 6;
+    } else if (out.kind == StmtKind::CreateUser) {
       throw TranslateError("CREATE USER without IDENTIFIED BY");
+    } else if (u(3) == "NOT" && u(4) == "IDENTIFIED") {
+      n = 5;
+    }
+    endsAt(n, 922, "missing or invalid option");
     out.sql = u(0) + " " + u(1) + " " + name(2);
     return true;
   }
@@ -113,28 +157,76 @@ bool parseSpecial(const Tokens& t, Translation& out) {
       }
       if (at(n).type != Tok::Comma) out.names.push_back(name(n));
     }
+    if (out.names.empty()) throw OraError(990, "missing or invalid privilege");
+    if (n == s.size()) throw OraError(905, "missing keyword");
     out.names.push_back("");  // roles, then grantees
+    size_t grantees = out.names.size();
     for (++n; n < s.size() && u(n) != "WITH"; ++n)
       if (at(n).type != Tok::Comma) out.names.push_back(name(n));
+    if (out.names.size() == grantees) throw OraError(987, "missing or invalid username(s)");
     out.sql = "GRANT";
     return true;
   }
   if ((u(0) == "CREATE" || u(0) == "DROP") && u(1) == "SEQUENCE") {
     out.kind = StmtKind::CreateSequence;
+    if (!isObjectName(2)) throw OraError(2277, "invalid sequence name");
     std::string seq = name(2);
     size_t n = 3;
-    if (at(3).type == Tok::Dot) seq += "." + name(4), n = 5;
+    if (at(3).type == Tok::Dot) {
+      if (!isObjectName(4)) throw OraError(2277, "invalid sequence name");
+      seq += "." + name(4), n = 5;
+    }
     out.names = {seq, u(0)};
-    for (; n < s.size(); ++n) {
-      bool neg = at(n + 2).text == "-";
-      long long v = std::atoll(at(neg ? n + 3 : n + 2).text.c_str()) * (neg ? -1 : 1);
-      if (u(n) == "START" && u(n + 1) == "WITH") out.seqStart = v;
-      if (u(n) == "INCREMENT" && u(n + 1) == "BY") out.seqIncrement = v;
+    if (u(0) == "DROP") endsAt(n, 933, "SQL command not properly ended");
+    while (n < s.size()) {
+      bool sign = false;
+      if ((u(n) == "START" && u(n + 1) == "WITH") || (u(n) == "INCREMENT" && u(n + 1) == "BY")) {
+        long long v = sequenceNumber(at(n + 2), at(n + 3), sign,
+                                     u(n) == "START" ? "START WITH" : "INCREMENT BY");
+        if (u(n) == "START") {
+          out.seqStart = v;
+        } else {
+          if (v == 0) throw OraError(4002, "INCREMENT must be a non-zero integer");
+          out.seqIncrement = v;
+        }
+        n += sign ? 4 : 3;
+      } else if (u(n) == "CACHE") {
+        sequenceNumber(at(n + 1), at(n + 2), sign, "CACHE");
+        n += sign ? 3 : 2;
+      } else if (u(n) == "NOCACHE" || u(n) == "NOCYCLE" || u(n) == "ORDER" || u(n) == "NOORDER" ||
+                 u(n) == "NOMAXVALUE" || u(n) == "NOMINVALUE") {
+        ++n;
+      } else if (u(n) == "MAXVALUE" || u(n) == "MINVALUE" || u(n) == "CYCLE") {
+        throw TranslateError("the sequence option " + u(n));
+      } else {
+        throw OraError(933, "SQL command not properly ended at " + u(n));
+      }
     }
     out.sql = u(0) + " SEQUENCE " + seq;
     return true;
   }
   return false;
+}
+
+// TRUNCATE TABLE name [DROP [ALL] | REUSE STORAGE]: the rows go, the table stays.
+Tokens truncateAsDelete(const Tokens& t, size_t second) {
+  if (second >= t.size() || !t[second].word("TABLE"))
+    throw OraError(3290, "invalid truncate command - missing CLUSTER or TABLE keyword");
+  size_t nameAt = nextSolid(t, second);
+  if (nameAt >= t.size() || !isName(t[nameAt])) throw OraError(903, "invalid table name");
+  size_t e = chainEnd(t, nameAt);
+  size_t n = nextSolid(t, e - 1);
+  if (n < t.size() && (t[n].word("DROP") || t[n].word("REUSE"))) {
+    size_t m = nextSolid(t, n);
+    if (t[n].word("DROP") && m < t.size() && t[m].word("ALL")) m = nextSolid(t, m);
+    if (!(m < t.size() && t[m].word("STORAGE")))
+      throw OraError(3291, "invalid truncate option - missing STORAGE keyword");
+    n = nextSolid(t, m);
+  }
+  if (n < t.size() && !onlyEndAfter(t, n - 1))
+    throw OraError(3291, "invalid truncate option - missing STORAGE keyword");
+  return lex("DELETE FROM " +
+             join(Tokens(t.begin() + static_cast<long>(nameAt), t.begin() + static_cast<long>(e))));
 }
 
 void parseBlock(const Tokens& raw, Translation& out, TranslateEnv& env, bool keepTrace) {
@@ -228,6 +320,7 @@ void parseBlock(const Tokens& raw, Translation& out, TranslateEnv& env, bool kee
 
 std::shared_ptr<Translation> translate(std::string_view oracleSql, TranslateEnv& env,
                                        bool keepTrace) {
+  checkStatementText(oracleSql);
   auto out = std::make_shared<Translation>();
   out->oracle = std::string(oracleSql);
   Tokens raw = lex(oracleSql);
@@ -236,12 +329,13 @@ std::shared_ptr<Translation> translate(std::string_view oracleSql, TranslateEnv&
   const std::string head = utf8Upper(raw[f].text);
   size_t second = nextSolid(raw, f);
   const std::string head2 = second < raw.size() ? utf8Upper(raw[second].text) : "";
+  checkTokens(raw, head == "BEGIN" || head == "DECLARE");
   if (head == "BEGIN" || head == "DECLARE") {
     parseBlock(raw, *out, env, keepTrace);
     return out;
   }
   if ((head == "COMMIT" || head == "ROLLBACK") &&
-      (head2.empty() || head2 == "WORK" || head2 == ";")) {
+      (onlyEndAfter(raw, f) || (head2 == "WORK" && onlyEndAfter(raw, second)))) {
     out->kind = head == "COMMIT" ? StmtKind::Commit : StmtKind::Rollback;
     out->sql = head;
     return out;
@@ -256,11 +350,8 @@ std::shared_ptr<Translation> translate(std::string_view oracleSql, TranslateEnv&
   } else if (head == "CREATE" || head == "DROP" || head == "ALTER" || head == "TRUNCATE" ||
              head == "COMMENT") {
     out->kind = StmtKind::Ddl;
-    if (head == "TRUNCATE") {  // TRUNCATE TABLE x: the rows go, the table stays
-      size_t from =
-          second < ctx.t.size() && ctx.t[second].word("TABLE") ? nextSolid(ctx.t, second) : second;
-      ctx.t =
-          lex("DELETE FROM " + join(Tokens(ctx.t.begin() + static_cast<long>(from), ctx.t.end())));
+    if (head == "TRUNCATE") {
+      ctx.t = truncateAsDelete(ctx.t, second);
       out->kind = StmtKind::Dml;
     } else if (head == "COMMENT") {
       out->kind = StmtKind::Nothing;

@@ -20,13 +20,28 @@ locale_t utf8Locale() {
   return l.loc;
 }
 
-// Decodes one code point at s[i]; invalid bytes come through as themselves (Latin-1 like).
+constexpr char32_t kInvalid = 0xFFFFFFFF;
+
+// Decodes one well-formed code point at s[i] and moves past it; kInvalid, with i left where it
+// was, for a byte that does not start one (a stray continuation byte, a truncated or overlong
+// sequence, a surrogate, a code point past U+10FFFF).
 char32_t decode(std::string_view s, size_t& i) {
-  unsigned char c = static_cast<unsigned char>(s[i++]);
-  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-  if (c < 0x80 || extra == 0 || i + extra > s.size()) return c;
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  if (c < 0x80) {
+    ++i;
+    return c;
+  }
+  int extra = c >= 0xF8 ? -1 : c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 ? 1 : -1;
+  if (extra < 0 || i + static_cast<size_t>(extra) >= s.size()) return kInvalid;
   char32_t cp = c & (0x3F >> extra);
-  for (int k = 0; k < extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+  for (int k = 1; k <= extra; ++k) {
+    unsigned char n = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+    if ((n & 0xC0) != 0x80) return kInvalid;
+    cp = (cp << 6) | (n & 0x3F);
+  }
+  static const char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+  if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kInvalid;
+  i += static_cast<size_t>(extra) + 1;
   return cp;
 }
 
@@ -62,6 +77,10 @@ std::string fold(std::string_view s) {
       continue;
     }
     char32_t cp = decode(s, i);
+    if (cp == kInvalid) {  // kept byte for byte: folding never changes what it cannot read
+      out += s[i++];
+      continue;
+    }
     if (loc)
       cp = static_cast<char32_t>(Upper ? towupper_l(static_cast<wint_t>(cp), loc)
                                        : towlower_l(static_cast<wint_t>(cp), loc));
@@ -77,6 +96,17 @@ std::string utf8Upper(std::string_view s) {
 }
 std::string utf8Lower(std::string_view s) {
   return fold<false>(s);
+}
+
+bool utf8Valid(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    if (decode(s, i) == kInvalid) return false;
+  }
+  return true;
 }
 
 size_t utf8Length(std::string_view s) {

@@ -63,6 +63,27 @@ INSTANTIATE_TEST_SUITE_P(
                   {"select 1 from dual", "select 2 from dual"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// As erp-sql reads its input: any ';' outside a block, a literal or a comment ends a statement.
+TEST(SplitStatements, AtEverySemicolonSplitsWithinALine) {
+  struct {
+    const char* script;
+    std::vector<std::string> statements;
+  } cases[] = {
+      {"select 1 from dual; select 2 from dual", {"select 1 from dual", "select 2 from dual"}},
+      {"insert into t values (';');delete t where x = 'a;b' -- c; d\n;",
+       {"insert into t values (';')", "delete t where x = 'a;b' -- c; d\n"}},
+      {"BEGIN VORNA.SET_NLS_PARAMETERS; END; select 1 from dual;",
+       {"BEGIN VORNA.SET_NLS_PARAMETERS; END;", "select 1 from dual"}},
+      {"begin\n  null;\nend;\n/\nselect 2 from dual; ;;",
+       {"begin\n  null;\nend;", "select 2 from dual"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> got;
+    for (const auto& s : SplitStatements(c.script, SplitAt::EverySemicolon)) got.push_back(s.text);
+    EXPECT_EQ(got, c.statements) << c.script;
+  }
+}
+
 TEST(SplitStatements, RemembersWhereEachStatementStarts) {
   auto s = SplitStatements("-- head\n\nselect 1\nfrom dual;\n\nselect 2 from dual;\n");
   ASSERT_EQ(s.size(), 2u);

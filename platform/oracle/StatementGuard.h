@@ -1,0 +1,25 @@
+// What the engine refuses at its door, before anything is translated or run: a text SQLite would
+// read differently from Oracle (a NUL byte ends it early, a second statement after ";" would be
+// dropped, a form of SQLite's own would pass through), text that is not UTF-8, and nesting so
+// deep that walking it would exhaust the stack.
+#pragma once
+
+#include <string_view>
+
+#include "Lexer.h"
+
+namespace ora::detail {
+
+// Oracle's own limit on nested sub-queries and CASE expressions; parentheses count alike.
+constexpr int kMaxNesting = 255;
+
+// The statement text: no NUL byte and well-formed UTF-8 (ORA-00911).
+void checkStatementText(std::string_view sql);
+// A bound text value: well-formed UTF-8 (ORA-29275).
+void checkBoundText(std::string_view value);
+// The tokens of one statement or block: balanced and not too deeply nested (ORA-00907,
+// ORA-00933, ORA-00900), nothing after its end (ORA-00911), Oracle's operators and literals
+// only (ORA-00911, ORA-00936, ORA-01426), none of SQLite's own clauses (ORA-00933, ORA-00925).
+void checkTokens(const Tokens& t, bool block);
+
+}  // namespace ora::detail
