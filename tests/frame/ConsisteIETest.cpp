@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -96,6 +97,21 @@ TEST_F(ConsisteIETest, OnlyTheNamedFolderIsSearched) {
   EXPECT_EQ(Erro("1", "SP"), kNaoCarregada);
   fs::current_path(before);
   EXPECT_EQ(Recorded(), "");
+}
+
+// Without the hook the checker is the one in the folder of the library that carries ConsisteIE.
+TEST_F(ConsisteIETest, ThePluginsOwnFolder) {
+  struct Close {
+    void operator()(void* h) const { dlclose(h); }
+  };
+  std::unique_ptr<void, Close> plugin(dlopen(VORNA_IE_PLUGIN, RTLD_NOW | RTLD_LOCAL));
+  ASSERT_TRUE(plugin) << dlerror();
+  auto call =
+      reinterpret_cast<int (*)(const char*, const char*)>(dlsym(plugin.get(), "PluginConsisteIE"));
+  ASSERT_TRUE(call);
+  EXPECT_EQ(call("28.345.671-0", "MS"), 7);
+  EXPECT_EQ(Recorded(), "28345671-0|MS\n");
+  EXPECT_FALSE(Mapped(VORNA_IE_RECORDER_DIR));
 }
 
 TEST_F(ConsisteIETest, TheRealChecker) {

@@ -36,6 +36,8 @@ const Exemplo kValidos[] = {
     {"AM", "000000019", 8, "computed: sum 2 under 11, 11 - 2 = 9"},
     {"BA", "12345663", 6, "SINTEGRA 123456-63 (modulus 10)"},
     {"BA", "61234557", 7, "SINTEGRA 612345-57 (modulus 11)"},
+    // 8 digits, first digit 8, modulus 10: D2 = 56 -> 10 - 6 = 4; D1 = 72 -> 10 - 2 = 8
+    {"BA", "80000084", 6, "computed"},
     {"BA", "100000306", 7, "SINTEGRA 1000003-06 (9 digits, modulus 10)"},
     // 9 digits, second digit 6, modulus 11: D2 = 50 -> 11 - 6 = 5; D1 = 67 -> remainder 1 -> 0
     {"BA", "160000005", 8, "computed"},
@@ -49,6 +51,7 @@ const Exemplo kValidos[] = {
     {"GO", "101200030", 8, "computed: 34, remainder 1, outside that range: 0"},
     {"MA", "120000385", 8, "SINTEGRA 12000038-5"},
     {"MT", "00130000019", 10, "SINTEGRA 0013000001-9"},
+    {"MT", "12345678900", 10, "computed: 231 with weights 3, 2, 9 to 2, remainder 0: 0"},
     {"MS", "283456710", 8, "computed: 199, remainder 1, 0"},
     {"MS", "501234560", 8, "computed, series 50: 122, remainder 1, 0"},
     {"MG", "0623079040081", 12, "SINTEGRA 062.307.904/0081"},
@@ -57,6 +60,7 @@ const Exemplo kValidos[] = {
     {"PR", "1234567850", 9, "SINTEGRA 123.45678-50"},
     {"PE", "032141840", 8, "SINTEGRA 0321418-40 (eFisco, 9 digits)"},
     {"PE", "18100100000049", 13, "SINTEGRA 18.1.001.0000004-9 (14 digits)"},
+    {"PE", "00000000000141", 13, "computed: 11, remainder 0, 11 becomes 1"},
     {"PI", "012345679", 8, "SINTEGRA 01234567-9"},
     {"RJ", "99999993", 7, "SINTEGRA 99.999.99-3"},
     {"RN", "200400401", 8, "SINTEGRA 20.040.040-1 (9 digits)"},
@@ -64,9 +68,13 @@ const Exemplo kValidos[] = {
     {"RS", "2243658792", 9, "SINTEGRA 224/3658792"},
     {"RO", "101625213", 8, "SINTEGRA 101.62521-3 (9 digits, until 2000)"},
     {"RO", "00000000625213", 13, "SINTEGRA 0000000062521-3 (14 digits)"},
+    {"RO", "00000000000141", 13, "computed: 11, remainder 0, 11 becomes 1"},
+    {"RO", "00000000000060", 13, "computed: 12, remainder 1, 10 becomes 0"},
     {"RR", "240066281", 8, "SINTEGRA 24006628-1"},
     {"SC", "251040852", 8, "SINTEGRA 251.040.852"},
     {"SP", "110042490114", 11, "SINTEGRA 110.042.490.114"},
+    // remainders 10 at both places (164 and 120): the last digit, 0
+    {"SP", "110042490000", 11, "computed"},
     {"SP", "P011004243002", 9, "SINTEGRA P-01100424.3/002 (rural producer)"},
     {"SE", "271234563", 8, "SINTEGRA 27123456-3"},
     {"TO", "290227836", 8, "computed, 9 digits: 170, remainder 5, 11 - 5 = 6"},

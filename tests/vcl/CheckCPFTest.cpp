@@ -62,6 +62,8 @@ TEST(TCheckCGC, NumericAndAlphanumericRules) {
       {"12.ABC.345/01DE-36", false},
       {"12.ABC.345/01DE-3A", false},
       {"12.ABC.345/01DE-A5", false},
+      // lower case: its digits would match with "a" worth 49 (1067 % 11 = 0 -> 0; 930 -> 5)
+      {"12.abc.345/01de-05", false},
       {"12.abc.345/01de-35", false},
       {"12.ABÇ.345/01DE-35", false},
       {"1122233300018", false},
