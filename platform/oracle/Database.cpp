@@ -87,7 +87,7 @@ void openChecked(sqlite3** db, const std::string& path, int applicationId) {
     if (fs::exists(fs::path(path).parent_path() / "ora_system.db", ec))
       throw OraError(1034, "ORACLE not available: " + fs::path(path).parent_path().string() +
                                " holds a database of an older layout (one file per schema); "
-                               "create the database again");
+                               "move the folder away and create the database again");
     throw OraError(1034, "ORACLE not available: the database file " + path + " is missing");
   }
   if (fs::file_size(path, ec) == 0 && !ec)
