@@ -2,10 +2,9 @@
 // and one-line binding of events to a form's handlers.
 //
 //   Panel1 = Make<TPanel>(this, this, "Panel1").Align(alTop).Height(58);
-//   BuildControls(*this, F_Empresa->DS_Empresa, {
-//       {Label_Empresa, "Label_Empresa", "Panel_Cabecalho", {8, 6, 120, 16}, "Empresa"},
-//       {DBEdit_Empresa, "DBEdit_Empresa", "Panel_Cabecalho", {8, 24, 60, 21}, "",
-//       "CODIGO_EMPRESA"},
+//   BuildControls(*this, DS_Empresa, {
+//       {Label_Cidade, "Label_Cidade", "Panel1", {8, 6, 120, 16}, "Cidade"},
+//       {DBEdit_Cidade, "DBEdit_Cidade", "Panel1", {8, 24, 160, 21}, "", "CIDADE"},
 //   });
 //   Bind(B_Novo->OnClick, this, &TF_Empresa::B_NovoClick);
 //
@@ -227,7 +226,8 @@ class ControlKind {
  public:
   // The member's own class; the member gets the control.
   template <class T>
-  ControlKind(T*& member) : build_(&BuildRow<T>), member_(&member) {}  // NOLINT: a table reads so
+  // Implicit, so that a row starts with its member.
+  ControlKind(T*& member) : build_(&BuildRow<T>), member_(&member) {}
   template <class T>
   static ControlKind Of() {
     return ControlKind(&BuildRow<T>);
@@ -296,7 +296,12 @@ TControl* ControlKind::BuildRow(const ControlRow& row, TableBuild& table) {
   if (p.align == alLeft || p.align == alRight) m.Width(p.size);
   if (p.align != alNone) m.Align(p.align);
   if (!row.caption.empty()) m.Caption(std::string(row.caption));
-  if (!row.field.empty()) m.Field(table.Source(), std::string(row.field));
+  if (!row.field.empty()) {
+    if (!table.Source())
+      BuildError(row.name,
+                 "shows \"" + std::string(row.field) + "\" of a table without a data source");
+    m.Field(table.Source(), std::string(row.field));
+  }
   if (!row.items.empty()) m.Items(row.items);
   if (!row.values.empty()) m.Values(row.values);
   if (row.tabOrder >= 0 && !std::is_base_of_v<TWinControl, T>)

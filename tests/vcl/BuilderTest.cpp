@@ -201,6 +201,7 @@ struct Mistake {
   const char* what;
   ControlRow row;
   const char* message;
+  bool withoutSource = false;
 };
 
 TEST_F(BuilderTest, AWrongRowNamesTheControlAndWhatIsWrong) {
@@ -217,6 +218,10 @@ TEST_F(BuilderTest, AWrongRowNamesTheControlAndWhatIsWrong) {
        {edit, "Edit2", "Label_Existente"},
        "\"Edit2\" names \"Label_Existente\""},
       {"field on a label", {label, "Label1", "", {}, "", "NAME"}, "\"Label1\" shows no field"},
+      {"field without a data source",
+       {edit, "Edit5", "", {}, "", "NAME"},
+       "\"Edit5\" shows \"NAME\" of a table without",
+       true},
       {"items on an edit", {edit, "Edit3", "", {}, "", "", "a|b"}, "\"Edit3\" has no items"},
       {"values on an edit",
        {edit, "Edit4", "", {}, "", "", "", "1|0"},
@@ -231,7 +236,7 @@ TEST_F(BuilderTest, AWrongRowNamesTheControlAndWhatIsWrong) {
   for (const Mistake& m : cases) {
     SCOPED_TRACE(m.what);
     try {
-      BuildControls(*f, {m.row});
+      BuildControls(*f, m.withoutSource ? nullptr : source.get(), {m.row});
       ADD_FAILURE() << "built";
     } catch (const rtl::Exception& e) {
       EXPECT_NE(e.Message().find(m.message), std::string::npos) << e.Message();
