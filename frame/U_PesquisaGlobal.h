@@ -1,6 +1,6 @@
 // The four global lookup dialogs that the lifecycle creates at load. The word-search and the
-// multiple-choice ones are still their class with its caption, so the lifecycle and its
-// ownership are in place until their bodies come.
+// multiple-choice ones are their class with its caption and nothing more: the lifecycle creates
+// and frees them, and no screen of these plug-ins opens them.
 #pragma once
 
 #include "C_PesquisaGlobal2.h"

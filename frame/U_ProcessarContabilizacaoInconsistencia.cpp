@@ -65,8 +65,7 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate(rtl::TObject* Sender) 
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(rtl::TObject*) {
-  // Prints the report straight to the printer once the report engine is here; until then the
-  // button is shown and does nothing.
+  // No report is built behind the list: the button is shown and does nothing.
 }
 
 }  // namespace frame

@@ -1,5 +1,5 @@
 // The list of a failed accounting posting's inconsistencies, shown by the error window in
-// place of the error. Its printed report comes with the report layer.
+// place of the error. "&Imprime" prints nothing: no report is built behind it.
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
 -- Core schema VORNA: the session's private rows and the system switches.
--- Statements end with ";" at the end of a line; later issues add their objects here.
+-- Statements end with ";" at the end of a line.
 
 -- One row per connection parameter that the host leaves for a plug-in ("*BDE*" names).
 CREATE GLOBAL TEMPORARY TABLE VORNA.VORNA_SESSION (

@@ -393,8 +393,8 @@ CREATE TABLE VORNA_FIS.BENEFICIO_ICMS_WS (
 );
 
 -- Tables of the financial (VORNA_FIN), management (VORNA_GER) and point-of-sale (VORNA_PDV)
--- modules that the company register reads. They live in this script because the database is
--- created from one script per schema and these schemas have none of their own yet.
+-- modules that the company register reads. They live in this script: the database is created
+-- from one script per schema, and of those schemas the plug-ins read these tables only.
 
 CREATE TABLE VORNA_FIN.BANCO (
   CODIGO_BANCO NUMBER(4) NOT NULL,

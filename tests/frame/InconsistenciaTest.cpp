@@ -68,7 +68,7 @@ TEST_F(InconsistenciaTest, ListShowsTheColumnsTheFooterAndTheFirst250Characters)
     for (int i = 0; i < form.cxGrid1DBTableView1->ColumnCount(); ++i)
       EXPECT_EQ(form.cxGrid1DBTableView1->Columns(i)->HeaderAlignmentHorz(), bde::taCenter);
     EXPECT_EQ(script->Caption("F_ProcessarContabilizacaoInconsistencia.B_Imprime"), "&Imprime");
-    script->Click(form.B_Imprime);  // nothing to print yet, and nothing fails
+    script->Click(form.B_Imprime);  // nothing is printed, and nothing fails
     const std::string hoje = rtl::DateToStr(rtl::Date());
     EXPECT_EQ(form.sPeriodoContabil, hoje + " a " + hoje);
     script->Click(form.B_Sair);

@@ -1,5 +1,5 @@
-// The host script's commands through the script API on forms of the test's own, where no screen
-// of the plug-ins shows them yet (a grid's footer), and what each reports when it does not hold.
+// The host script's commands through the script API on forms of the test's own (a grid's footer
+// among them), and what each reports when it does not hold.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
