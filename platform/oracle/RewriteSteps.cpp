@@ -291,10 +291,19 @@ void nlsConversions(StepContext& c) {
     Kind k = c.exprKind(a, b).kind;
     return k == Kind::Varchar || k == Kind::Char;
   };
+  // Only the list's own items convert: a sub-query's values meet its own columns, not the
+  // operand before IN.
   auto wrapList = [&](size_t open, const char* fn) {
     size_t close = matchParen(t, open);
-    for (size_t j = close; j-- > open + 1;)
-      if (isValueToken(t[j]) && t[prevSolid(t, j)].type != Tok::Word) wrap(t, j, j + 1, fn);
+    size_t first = nextSolid(t, open);
+    if (close >= t.size() || first >= close || t[first].word("SELECT")) return;
+    auto items = splitTopLevel(t, open + 1, close, Tok::Comma);
+    // From the last item back, so the earlier positions stay valid.
+    for (size_t n = items.size(); n-- > 0;) {
+      size_t a = trimFront(t, items[n].first, items[n].second);
+      size_t b = trimBack(t, a, items[n].second);
+      if (b == a + 1 && isValueToken(t[a])) wrap(t, a, b, fn);
+    }
   };
   for (size_t i = 0; i < t.size(); ++i) {
     const Token& k = t[i];

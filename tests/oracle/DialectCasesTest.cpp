@@ -140,6 +140,12 @@ const Case kCases[] = {
     {"text_key_reversed", "SELECT NOME FROM T1.EMP E WHERE :1 = E.ID", {T("2")}, "bruno"},
     {"text_key_not_a_number", "SELECT NOME FROM T1.EMP WHERE ID = :1", {T("abc")}, nullptr, 1722},
     {"text_in_list", "SELECT COUNT(*) FROM T1.EMP WHERE ID IN (:1, :2)", {T("1"), T("3")}, "2"},
+    // The values of a sub-query after IN meet the sub-query's own columns.
+    {"text_in_subquery_after_number",
+     "SELECT COUNT(*) FROM T1.EMP WHERE ID IN (SELECT ID FROM T1.EMP WHERE NOME = 'Ana' OR NOME "
+     "IN ('bruno', :1))",
+     {T("x")},
+     "2"},
     {"text_against_date", "SELECT NOME FROM T1.EMP WHERE ADMISSAO = :1", {T("15/01/2024")}, "Ana"},
     {"text_against_date_invalid",
      "SELECT NOME FROM T1.EMP WHERE ADMISSAO = :1",
