@@ -7,6 +7,7 @@
 #include "Buttons.h"
 #include "ComCtrls.h"
 #include "DBCtrls.h"
+#include "DBGrids.h"
 #include "DbScreenTest.h"
 #include "ExtCtrls.h"
 #include "FormLayout.h"
@@ -195,6 +196,22 @@ TEST_F(BuilderTest, ParentsComeFromTheTableOrTheFormAndTabOrdersApplyAtTheEnd) {
   EXPECT_EQ(order[0], b);
   EXPECT_EQ(order[1], f->FindComponent("Edit_D"));
   EXPECT_EQ(order[2], a);
+}
+
+TEST_F(BuilderTest, AMadeLookupShowsItsListAndAMadeGridItsRows) {
+  auto list = Query("SELECT ID, NAME FROM TSTV.ITEM ORDER BY NAME");
+  auto listSource = Source(list.get());
+  list->Open();
+  TForm* f = NewForm("F_Tela");
+  TDBLookupComboBox* parent = Make<TDBLookupComboBox>(f, f, "LC_Parent")
+                                  .Bounds(8, 8, 120, 21)
+                                  .Field(source.get(), "PARENT")
+                                  .Lookup(listSource.get(), "ID", "NAME");
+  TDBGrid* grid = Make<TDBGrid>(f, f, "DBGrid1").Bounds(8, 40, 280, 120).Source(source.get());
+  items->Open();
+  f->Show();
+  EXPECT_EQ(parent->Text(), "two") << "row 1's parent is 2";
+  EXPECT_EQ(script->GridRows(grid).size(), 3u);
 }
 
 struct Mistake {
