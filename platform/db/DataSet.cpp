@@ -16,7 +16,7 @@ bool IsEditState(TDataSetState s) {
   return s == dsEdit || s == dsInsert;
 }
 
-std::size_t CharCount(const std::string& s) {
+std::size_t CharCount(std::string_view s) {
   return static_cast<std::size_t>(
       std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
@@ -72,8 +72,7 @@ void TDataSet::Close() {
   Fire(AfterClose);
 }
 
-void TDataSet::LoadRows(const std::vector<ora::ColumnDesc>& columns,
-                        std::vector<std::vector<ora::Value>> rows) {
+void TDataSet::LoadRows(const std::vector<ora::ColumnDesc>& columns, std::vector<PackedRow> rows) {
   ++layoutVersion_;
   fields_.clear();
   fieldIndex_.clear();
@@ -85,7 +84,7 @@ void TDataSet::LoadRows(const std::vector<ora::ColumnDesc>& columns,
       // An expression: its values say what it is.
       kind = ora::Kind::Varchar;
       for (const auto& r : rows) {
-        ora::Value::Type t = r[i].type();
+        ora::Value::Type t = r.Cell(static_cast<int>(i)).type;
         if (t == ora::Value::Type::Null) continue;
         if (t == ora::Value::Type::Integer || t == ora::Value::Type::Real) kind = ora::Kind::Number;
         if (t == ora::Value::Type::Blob) kind = ora::Kind::Blob;
@@ -112,8 +111,9 @@ void TDataSet::LoadRows(const std::vector<ora::ColumnDesc>& columns,
         if (size <= 0) {
           std::size_t longest = 1;
           for (const auto& r : rows) {
-            if (r[i].type() == ora::Value::Type::Text)
-              longest = std::max(longest, CharCount(r[i].asText()));
+            const CellView cell = r.Cell(static_cast<int>(i));
+            if (cell.type == ora::Value::Type::Text)
+              longest = std::max(longest, CharCount(cell.bytes));
           }
           size = static_cast<int>(longest);
         }
@@ -263,7 +263,7 @@ bool TDataSet::Locate(std::string_view keyFields, const std::vector<rtl::Variant
   for (int i = 0; i < rows_.Count(); ++i) {
     bool match = true;
     for (std::size_t k = 0; k < keys.size() && match; ++k) {
-      const ora::Value& v = rows_.At(i)->values[static_cast<std::size_t>(keys[k]->Index())];
+      const ora::Value v = rows_.At(i)->values.Value(keys[k]->Index());
       if (keyValues[k].IsNullOrEmpty() || v.isNull()) {
         match = keyValues[k].IsNullOrEmpty() && v.isNull();
       } else if (caseless || partial || keys[k]->DataType() == ftString) {
@@ -303,23 +303,41 @@ TField* TDataSet::FieldByName(std::string_view name) const {
 
 const ora::Value& TDataSet::CurrentValue(int column) const {
   if (IsEditState(state_)) return buffer_[column];
-  Row* r = CurrentRow();
-  return r ? r->values[column] : kNull;
+  const Row* r = CurrentRow();
+  if (!r) return kNull;
+  if (r != shownRow_ || shownVersion_ != rows_.Version()) {
+    shown_.resize(fields_.size());
+    unpacked_.assign(fields_.size(), false);
+    shownRow_ = r;
+    shownVersion_ = rows_.Version();
+  }
+  const auto c = static_cast<std::size_t>(column);
+  if (!unpacked_[c]) {
+    shown_[c] = r->values.Value(column);
+    unpacked_[c] = true;
+  }
+  return shown_[c];
 }
 
-const ora::Value& TDataSet::OldValue(int column) const {
-  if (state_ == dsInsert) return kNull;
-  Row* r = CurrentRow();
-  if (!r || r->status == usInserted) return kNull;
-  return r->readValues()[column];
+CellView TDataSet::CurrentCell(int column) const {
+  if (IsEditState(state_)) return CellView::Of(buffer_[column]);
+  const Row* r = CurrentRow();
+  return r ? r->values.Cell(column) : CellView();
 }
 
-const ora::Value& TDataSet::RowValue(int row, int column) const {
+ora::Value TDataSet::OldValue(int column) const {
+  if (state_ == dsInsert) return {};
+  Row* r = CurrentRow();
+  if (!r || r->status == usInserted) return {};
+  return r->readValues().Value(column);
+}
+
+ora::Value TDataSet::RowValue(int row, int column) const {
   const Row* r = rows_.At(row);
   if (!r) DatabaseError("Row " + std::to_string(row + 1) + " is not in " + DisplayName());
   if (column < 0 || column >= FieldCount())
     DatabaseError("Field index out of range: " + std::to_string(column));
-  return r->values[static_cast<std::size_t>(column)];
+  return r->values.Value(column);
 }
 
 TBookmark TDataSet::RowBookmark(int row) const {
@@ -423,7 +441,7 @@ void TDataSet::Edit() {
   if (rows_.Count() == 0) DatabaseError("Cannot modify an empty dataset");
   if (!CanModify()) DatabaseError("Cannot modify a read-only dataset");
   Fire(BeforeEdit);
-  buffer_ = CurrentRow()->values;
+  buffer_ = CurrentRow()->values.Unpack();
   modified_ = false;
   ClearBlobFlags();
   SetState(dsEdit);
@@ -475,13 +493,14 @@ void TDataSet::Post() {
   }
   if (state_ == dsEdit) {
     Row* r = CurrentRow();
-    if (buffer_ != r->values) {
-      if (!cachedUpdates_) InternalWriteRow(ukModify, buffer_, r->values);
-      rows_.Modify(r, std::move(buffer_), cachedUpdates_);
+    const std::vector<ora::Value> posted = r->values.Unpack();
+    if (buffer_ != posted) {
+      if (!cachedUpdates_) InternalWriteRow(ukModify, buffer_, posted);
+      rows_.Modify(r, buffer_, cachedUpdates_);
     }
   } else {
     if (!cachedUpdates_) InternalWriteRow(ukInsert, buffer_, {});
-    SetCurrent(rows_.Insert(insertAt_, std::move(buffer_), cachedUpdates_));
+    SetCurrent(rows_.Insert(insertAt_, buffer_, cachedUpdates_));
   }
   buffer_.clear();
   modified_ = false;
@@ -514,7 +533,10 @@ void TDataSet::Delete() {
   Fire(BeforeDelete);
   Fire(BeforeScroll);
   Row* r = CurrentRow();
-  if (!cachedUpdates_) InternalWriteRow(ukDelete, r->values, r->values);
+  if (!cachedUpdates_) {
+    const std::vector<ora::Value> posted = r->values.Unpack();
+    InternalWriteRow(ukDelete, posted, posted);
+  }
   rows_.Remove(r, cachedUpdates_);
   buffer_.clear();
   modified_ = false;
@@ -556,14 +578,16 @@ void TDataSet::ApplyUpdates() {
   for (Row* r : rows_.Pending()) {
     switch (r->status) {
       case usModified:
-        InternalWriteRow(ukModify, r->values, r->asRead);
+        InternalWriteRow(ukModify, r->values.Unpack(), r->asRead.Unpack());
         break;
       case usInserted:
-        InternalWriteRow(ukInsert, r->values, {});
+        InternalWriteRow(ukInsert, r->values.Unpack(), {});
         break;
-      case usDeleted:
-        InternalWriteRow(ukDelete, r->readValues(), r->readValues());
+      case usDeleted: {
+        const std::vector<ora::Value> asRead = r->readValues().Unpack();
+        InternalWriteRow(ukDelete, asRead, asRead);
         break;
+      }
       case usUnmodified:
         break;
     }

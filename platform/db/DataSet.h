@@ -94,14 +94,16 @@ class TDataSet : public rtl::TComponent {
   TDataSetNotifyEvent BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
   TDataSetNotifyEvent OnNewRecord;
 
-  // For the field classes.
+  // For the field classes. CurrentValue's reference holds until the cursor moves or a row
+  // changes; CurrentCell reads the same value in place, valid as long.
   const ora::Value& CurrentValue(int column) const;
-  const ora::Value& OldValue(int column) const;
+  CellView CurrentCell(int column) const;
+  ora::Value OldValue(int column) const;
   // Another row's stored value without moving the cursor: `row` is a position among the
   // RecordCount() rows in the order they are shown, `column` a field index. The row being
   // edited answers with its posted values (the edit is in CurrentValue); a row being inserted
   // is not among them. EDatabaseError when either is out of range.
-  const ora::Value& RowValue(int row, int column) const;
+  ora::Value RowValue(int row, int column) const;
   // The stable id of the row at that position (what GotoBookmark takes).
   TBookmark RowBookmark(int row) const;
   void SetCurrentValue(TField& field, ora::Value v);
@@ -120,8 +122,7 @@ class TDataSet : public rtl::TComponent {
                                 const std::vector<ora::Value>& asRead);
 
   // Called by InternalOpen with the columns and every row (values in column order).
-  void LoadRows(const std::vector<ora::ColumnDesc>& columns,
-                std::vector<std::vector<ora::Value>> rows);
+  void LoadRows(const std::vector<ora::ColumnDesc>& columns, std::vector<PackedRow> rows);
   void DataEvent(TDataEvent event, std::intptr_t info = 0);
 
  private:
@@ -147,8 +148,14 @@ class TDataSet : public rtl::TComponent {
   std::vector<TBlobField*> blobFields_;
   RowCache rows_;
   std::vector<ora::Value> buffer_;  // the row being edited or inserted
-  int cur_ = 0;                     // position of the current row
-  int insertAt_ = 0;                // where an inserted row goes
+  // The current row's values unpacked as CurrentValue asks for them, for `shownRow_` as it was
+  // at `shownVersion_` of the rows.
+  mutable std::vector<ora::Value> shown_;
+  mutable std::vector<bool> unpacked_;
+  mutable const Row* shownRow_ = nullptr;
+  mutable std::uint64_t shownVersion_ = 0;
+  int cur_ = 0;       // position of the current row
+  int insertAt_ = 0;  // where an inserted row goes
   std::uint64_t layoutVersion_ = 0;
   bool eof_ = true, bof_ = true, modified_ = false, cachedUpdates_ = false;
   int disableCount_ = 0;

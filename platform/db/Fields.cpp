@@ -13,25 +13,40 @@
 namespace bde {
 namespace {
 
-double NumberOf(const ora::Value& v) {
-  if (v.type() == ora::Value::Type::Text) return rtl::StrToFloat(v.asText());
-  return v.asReal();
+double NumberOf(const CellView& c) {
+  switch (c.type) {
+    case ora::Value::Type::Text:
+      return rtl::StrToFloat(c.bytes);
+    case ora::Value::Type::Integer:
+      return static_cast<double>(c.integer);
+    case ora::Value::Type::Real:
+      return c.real;
+    default:
+      throw ora::OraError(1722, "invalid number");
+  }
 }
 
-std::string PlainText(const ora::Value& v) {
-  switch (v.type()) {
+double NumberOf(const ora::Value& v) {
+  return NumberOf(CellView::Of(v));
+}
+
+std::string PlainText(const CellView& c) {
+  switch (c.type) {
     case ora::Value::Type::Null:
       return {};
     case ora::Value::Type::Integer:
-      return rtl::IntToStr(v.asInteger());
+      return rtl::IntToStr(c.integer);
     case ora::Value::Type::Real:
-      return rtl::FloatToStr(v.asReal());
+      return rtl::FloatToStr(c.real);
     case ora::Value::Type::Text:
-      return v.asText();
     case ora::Value::Type::Blob:
-      return std::string(v.asBlob().begin(), v.asBlob().end());
+      return std::string(c.bytes);
   }
   return {};
+}
+
+std::string PlainText(const ora::Value& v) {
+  return PlainText(CellView::Of(v));
 }
 
 // Delphi's Round: halves to even, which nearbyint does in the default rounding mode.
@@ -53,8 +68,13 @@ void TField::SetData(ora::Value v) {
   DataWritten();
 }
 
+// The readers below take the cell in place: a walk over many rows copies each text once.
+CellView TField::Cell() const {
+  return dataSet_->CurrentCell(index_);
+}
+
 bool TField::IsNull() const {
-  return Data().isNull();
+  return Cell().IsNull();
 }
 
 bool TField::CanModify() const {
@@ -93,26 +113,26 @@ rtl::Variant TField::OldValue() const {
 }
 
 std::string TField::AsString() const {
-  const ora::Value& v = Data();
-  if (dataType_ == ftDateTime && !v.isNull()) return rtl::DateTimeToStr(NumberOf(v));
-  return PlainText(v);
+  const CellView c = Cell();
+  if (dataType_ == ftDateTime && !c.IsNull()) return rtl::DateTimeToStr(NumberOf(c));
+  return PlainText(c);
 }
 
 double TField::AsFloat() const {
-  const ora::Value& v = Data();
-  if (v.isNull()) return 0;
+  const CellView c = Cell();
+  if (c.IsNull()) return 0;
   try {
-    return NumberOf(v);
+    return NumberOf(c);
   } catch (const ora::OraError&) {
     ConvertError("a number");
   }
 }
 
 std::int64_t TField::AsInteger() const {
-  const ora::Value& v = Data();
-  if (v.isNull()) return 0;
-  if (v.type() == ora::Value::Type::Integer) return v.asInteger();
-  if (v.type() == ora::Value::Type::Text) return rtl::StrToInt(v.asText());
+  const CellView c = Cell();
+  if (c.IsNull()) return 0;
+  if (c.type == ora::Value::Type::Integer) return c.integer;
+  if (c.type == ora::Value::Type::Text) return rtl::StrToInt(c.bytes);
   return RoundToInt(AsFloat());
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "db/DB.h"
+#include "db/PackedRow.h"
 #include "oracle/Ora.h"
 #include "rtl/Classes.h"
 #include "rtl/Variant.h"
@@ -99,6 +100,8 @@ class TField : public rtl::TComponent {
   [[noreturn]] void ConvertError(const char* to) const;
 
  private:
+  CellView Cell() const;  // the value of the current row, read in place
+
   friend class TDataSet;
   TDataSet* dataSet_;
   TFieldType dataType_;

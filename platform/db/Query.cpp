@@ -118,18 +118,17 @@ void TQuery::InternalOpen() {
   BindParams();
   TraceStatement(parsedText_);
   std::vector<ora::ColumnDesc> columns;
-  std::vector<std::vector<ora::Value>> rows;
+  std::vector<PackedRow> rows;
   EngineCall([&] {
     if (!s.isQuery()) DatabaseError("The statement returns no rows; run it with ExecSQL");
     s.execute();
     int n = s.columnCount();
     columns.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) columns.push_back(s.column(i));
+    std::vector<ora::Value> r(static_cast<std::size_t>(n));
     while (s.next()) {
-      std::vector<ora::Value> r;
-      r.reserve(static_cast<std::size_t>(n));
-      for (int i = 0; i < n; ++i) r.push_back(s.value(i));
-      rows.push_back(std::move(r));
+      for (int i = 0; i < n; ++i) r[static_cast<std::size_t>(i)] = s.value(i);
+      rows.emplace_back(r);
     }
   });
   LoadRows(columns, std::move(rows));

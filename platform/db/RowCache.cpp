@@ -4,7 +4,7 @@
 
 namespace bde {
 
-void RowCache::Load(std::vector<std::vector<ora::Value>> rows) {
+void RowCache::Load(std::vector<PackedRow> rows) {
   Clear();
   rows_.reserve(rows.size());
   live_.reserve(rows.size());
@@ -18,6 +18,7 @@ void RowCache::Load(std::vector<std::vector<ora::Value>> rows) {
 }
 
 void RowCache::Clear() {
+  ++version_;
   log_.clear();
   live_.clear();
   rows_.clear();
@@ -33,11 +34,12 @@ int RowCache::IndexOf(TBookmark id) const {
   return it == live_.end() ? -1 : static_cast<int>(it - live_.begin());
 }
 
-RowCache::Row* RowCache::Insert(int at, std::vector<ora::Value> values, bool cached) {
+RowCache::Row* RowCache::Insert(int at, const std::vector<ora::Value>& values, bool cached) {
+  ++version_;
   auto row = std::make_unique<Row>();
   row->id = nextId_++;
   row->status = cached ? usInserted : usUnmodified;
-  row->values = std::move(values);
+  row->values = PackedRow(values);
   Row* raw = row.get();
   auto pos = rows_.end();
   if (Row* before = At(at))
@@ -49,16 +51,19 @@ RowCache::Row* RowCache::Insert(int at, std::vector<ora::Value> values, bool cac
   return raw;
 }
 
-void RowCache::Modify(Row* r, std::vector<ora::Value> values, bool cached) {
+void RowCache::Modify(Row* r, const std::vector<ora::Value>& values, bool cached) {
+  ++version_;
+  PackedRow packed(values);
   if (cached && r->status == usUnmodified) {
     r->asRead = std::move(r->values);
     r->status = usModified;
     log_.push_back(r);
   }
-  r->values = std::move(values);
+  r->values = std::move(packed);
 }
 
 void RowCache::Remove(Row* r, bool cached) {
+  ++version_;
   EraseFromLog(r);
   if (!cached || r->status == usInserted) {
     Erase(r);
@@ -71,20 +76,22 @@ void RowCache::Remove(Row* r, bool cached) {
 }
 
 void RowCache::CommitAll() {
+  ++version_;
   for (Row* r : log_) {
     if (r->status == usDeleted) continue;
     r->status = usUnmodified;
-    r->asRead.clear();
+    r->asRead = PackedRow();
   }
   std::erase_if(rows_, [](const auto& r) { return r->status == usDeleted; });
   log_.clear();
 }
 
 void RowCache::CancelAll() {
+  ++version_;
   for (Row* r : log_) {
     if (r->status == usInserted) continue;
-    if (!r->asRead.empty()) r->values = std::move(r->asRead);
-    r->asRead.clear();
+    if (!r->asRead.Empty()) r->values = std::move(r->asRead);
+    r->asRead = PackedRow();
     r->status = usUnmodified;
   }
   std::erase_if(rows_, [](const auto& r) { return r->status == usInserted; });
@@ -94,14 +101,15 @@ void RowCache::CancelAll() {
 
 void RowCache::Revert(Row* r) {
   if (r->status == usUnmodified) return;
+  ++version_;
   EraseFromLog(r);
   if (r->status == usInserted) {
     Erase(r);
     RebuildLive();
     return;
   }
-  if (!r->asRead.empty()) r->values = std::move(r->asRead);
-  r->asRead.clear();
+  if (!r->asRead.Empty()) r->values = std::move(r->asRead);
+  r->asRead = PackedRow();
   if (r->status == usDeleted) {
     r->status = usUnmodified;
     RebuildLive();

@@ -1,12 +1,13 @@
 // The rows of an open dataset, kept in read order with a stable id each, and the cached
 // updates: per row its operation, current values and values as read, and the order in which
-// the rows were changed. Nothing here touches the database.
+// the rows were changed. Values are kept packed (PackedRow). Nothing here touches the database.
 #pragma once
 
 #include <memory>
 #include <vector>
 
 #include "db/DB.h"
+#include "db/PackedRow.h"
 #include "oracle/Ora.h"
 
 namespace bde {
@@ -16,13 +17,16 @@ class RowCache {
   struct Row {
     TBookmark id = 0;
     TUpdateStatus status = usUnmodified;
-    std::vector<ora::Value> values;
-    std::vector<ora::Value> asRead;  // filled while the row is modified or deleted
-    const std::vector<ora::Value>& readValues() const { return asRead.empty() ? values : asRead; }
+    PackedRow values;
+    PackedRow asRead;  // kept while the row is modified or deleted
+    const PackedRow& readValues() const { return asRead.Empty() ? values : asRead; }
   };
 
-  void Load(std::vector<std::vector<ora::Value>> rows);
+  void Load(std::vector<PackedRow> rows);
   void Clear();
+  // Changes with every change of any row (and at Load and Clear): what was read from a row
+  // under an older version may be stale.
+  std::uint64_t Version() const { return version_; }
 
   // The rows the user sees (deleted ones left out), by position.
   int Count() const { return static_cast<int>(live_.size()); }
@@ -36,8 +40,9 @@ class RowCache {
   const std::vector<Row*>& Pending() const { return log_; }
 
   // With `cached` the change is marked and kept for the apply; without, it is final.
-  Row* Insert(int at, std::vector<ora::Value> values, bool cached);  // at == Count(): the end
-  void Modify(Row* r, std::vector<ora::Value> values, bool cached);
+  Row* Insert(int at, const std::vector<ora::Value>& values,
+              bool cached);  // at == Count(): the end
+  void Modify(Row* r, const std::vector<ora::Value>& values, bool cached);
   void Remove(Row* r, bool cached);
 
   void CommitAll();     // every pending change becomes final
@@ -53,6 +58,7 @@ class RowCache {
   std::vector<Row*> live_;
   std::vector<Row*> log_;
   TBookmark nextId_ = 1;
+  std::uint64_t version_ = 0;
 };
 
 }  // namespace bde

@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <malloc.h>
 #include <unistd.h>
 #include <cstdio>
 #include <cstring>
@@ -338,6 +339,20 @@ class MedianReporter : public benchmark::ConsoleReporter {
   bool failed = false;
 };
 
+// The heap an open query keeps for its rows, per cell (read with glibc's allocator figures).
+double BytesPerCell() {
+  auto inUse = [] {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd);
+  };
+  const double before = inUse();
+  bde::TQuery q(nullptr);
+  q.SetDatabaseName("Data_Base");
+  q.SQL().Add("SELECT * FROM BENCH.T");
+  q.Open();
+  return (inUse() - before) / (static_cast<double>(q.RecordCount()) * q.FieldCount());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -391,6 +406,7 @@ int main(int argc, char** argv) {
                      wk.goal});
   }
   bench::Report(table, smoke);
+  std::printf("an open query keeps %.1f bytes a cell\n", BytesPerCell());
   benchmark::Shutdown();
   return reporter.failed ? 1 : 0;
 }

@@ -285,4 +285,67 @@ TEST_F(CachedUpdates, PendingChangeOfTheCurrentRow) {
   EXPECT_FALSE(changed(*blob));
 }
 
+// The rows are kept packed: what a row held as read (a text far longer than a page, a blob with
+// zero bytes, an integer beyond a double's 2^53, a date with its time, NULLs) comes back
+// unchanged to the fields, to the OLD_ parameters of the apply and after a cancel.
+TEST_F(CachedUpdates, EveryKindOfValueComesBackExactlyAsRead) {
+  host->execute(
+      "CREATE TABLE TSTB.KINDS (ID NUMBER(5) PRIMARY KEY, BIG NUMBER(19), NOTES CLOB, PIC BLOB, "
+      "MADE DATE)");
+  const std::int64_t big = (std::int64_t{1} << 53) + 1;
+  const std::string notes = std::string(100000, 'n') + " ação";
+  ora::Bytes pic;
+  for (int i = 0; i < 70000; ++i) pic.push_back(static_cast<unsigned char>(i % 256));
+  host->execute("INSERT INTO TSTB.KINDS VALUES (:1, :2, :3, :4, :5)",
+                std::vector<ora::Value>{ora::Value::integer(1), ora::Value::integer(big),
+                                        ora::Value::text(notes), ora::Value::blob(pic),
+                                        ora::Value::real(45000.75)});
+  host->execute("INSERT INTO TSTB.KINDS (ID, BIG) VALUES (2, -1)");
+
+  bde::TUpdateSQL kinds(nullptr);
+  // Every value as read must match, or the statement touches no row and the apply fails.
+  kinds.ModifySQL().SetText(
+      "UPDATE TSTB.KINDS SET NOTES = :NOTES WHERE ID = :OLD_ID AND BIG = :OLD_BIG AND "
+      "NOTES = :OLD_NOTES AND PIC = :OLD_PIC AND MADE = :OLD_MADE");
+  auto k = Query("SELECT ID, BIG, NOTES, PIC, MADE FROM TSTB.KINDS ORDER BY ID");
+  k->SetCachedUpdates(true);
+  k->SetUpdateObject(&kinds);
+  k->Open();
+  auto* picField = static_cast<bde::TBlobField*>(k->FieldByName("PIC"));
+  auto expectAsRead = [&] {
+    ASSERT_TRUE(k->Locate("ID", {rtl::Variant(1.0)}));
+    EXPECT_EQ(k->FieldByName("BIG")->AsInteger(), big);
+    EXPECT_EQ(k->FieldByName("NOTES")->AsString(), notes);
+    EXPECT_EQ(picField->AsBytes(), pic);
+    EXPECT_EQ(k->FieldByName("MADE")->AsDateTime(), 45000.75);
+    ASSERT_TRUE(k->Locate("ID", {rtl::Variant(2.0)}));
+    EXPECT_EQ(k->FieldByName("BIG")->AsInteger(), -1);
+    for (const char* name : {"NOTES", "PIC", "MADE"}) EXPECT_TRUE(k->FieldByName(name)->IsNull());
+    EXPECT_EQ(k->FieldByName("MADE")->Text(), "");
+  };
+  expectAsRead();
+
+  const std::string edited = notes + " editado";
+  auto edit = [&] {
+    ASSERT_TRUE(k->Locate("ID", {rtl::Variant(1.0)}));
+    k->Edit();
+    k->FieldByName("NOTES")->SetAsString(edited);
+    k->Post();
+    EXPECT_EQ(k->FieldByName("NOTES")->AsString(), edited);
+    EXPECT_EQ(k->FieldByName("NOTES")->OldValue(), rtl::Variant(notes));
+  };
+  edit();
+  k->CancelUpdates();
+  expectAsRead();
+
+  edit();
+  db->StartTransaction();
+  k->ApplyUpdates();
+  db->Commit();
+  k->CommitUpdates();
+  EXPECT_EQ(Scalar("SELECT NOTES FROM TSTB.KINDS WHERE ID = 1"), ora::Value::text(edited));
+  EXPECT_EQ(Scalar("SELECT BIG FROM TSTB.KINDS WHERE ID = 1"), ora::Value::integer(big));
+  EXPECT_EQ(k->FieldByName("NOTES")->OldValue(), rtl::Variant(edited));
+}
+
 }  // namespace
