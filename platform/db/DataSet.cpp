@@ -111,7 +111,7 @@ void TDataSet::LoadRows(const std::vector<ora::ColumnDesc>& columns, std::vector
         if (size <= 0) {
           std::size_t longest = 1;
           for (const auto& r : rows) {
-            const CellView cell = r.Cell(static_cast<int>(i));
+            const ora::ValueView cell = r.Cell(static_cast<int>(i));
             if (cell.type == ora::Value::Type::Text)
               longest = std::max(longest, CharCount(cell.bytes));
           }
@@ -319,10 +319,10 @@ const ora::Value& TDataSet::CurrentValue(int column) const {
   return shown_[c];
 }
 
-CellView TDataSet::CurrentCell(int column) const {
-  if (IsEditState(state_)) return CellView::Of(buffer_[column]);
+ora::ValueView TDataSet::CurrentCell(int column) const {
+  if (IsEditState(state_)) return ora::ValueView::of(buffer_[column]);
   const Row* r = CurrentRow();
-  return r ? r->values.Cell(column) : CellView();
+  return r ? r->values.Cell(column) : ora::ValueView();
 }
 
 ora::Value TDataSet::OldValue(int column) const {

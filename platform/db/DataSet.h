@@ -97,7 +97,7 @@ class TDataSet : public rtl::TComponent {
   // For the field classes. CurrentValue's reference holds until the cursor moves or a row
   // changes; CurrentCell reads the same value in place, valid as long.
   const ora::Value& CurrentValue(int column) const;
-  CellView CurrentCell(int column) const;
+  ora::ValueView CurrentCell(int column) const;
   ora::Value OldValue(int column) const;
   // Another row's stored value without moving the cursor: `row` is a position among the
   // RecordCount() rows in the order they are shown, `column` a field index. The row being

@@ -13,7 +13,7 @@
 namespace bde {
 namespace {
 
-double NumberOf(const CellView& c) {
+double NumberOf(const ora::ValueView& c) {
   switch (c.type) {
     case ora::Value::Type::Text:
       return rtl::StrToFloat(c.bytes);
@@ -27,10 +27,10 @@ double NumberOf(const CellView& c) {
 }
 
 double NumberOf(const ora::Value& v) {
-  return NumberOf(CellView::Of(v));
+  return NumberOf(ora::ValueView::of(v));
 }
 
-std::string PlainText(const CellView& c) {
+std::string PlainText(const ora::ValueView& c) {
   switch (c.type) {
     case ora::Value::Type::Null:
       return {};
@@ -46,7 +46,7 @@ std::string PlainText(const CellView& c) {
 }
 
 std::string PlainText(const ora::Value& v) {
-  return PlainText(CellView::Of(v));
+  return PlainText(ora::ValueView::of(v));
 }
 
 // Delphi's Round: halves to even, which nearbyint does in the default rounding mode.
@@ -69,12 +69,12 @@ void TField::SetData(ora::Value v) {
 }
 
 // The readers below take the cell in place: a walk over many rows copies each text once.
-CellView TField::Cell() const {
+ora::ValueView TField::Cell() const {
   return dataSet_->CurrentCell(index_);
 }
 
 bool TField::IsNull() const {
-  return Cell().IsNull();
+  return Cell().isNull();
 }
 
 bool TField::CanModify() const {
@@ -113,14 +113,14 @@ rtl::Variant TField::OldValue() const {
 }
 
 std::string TField::AsString() const {
-  const CellView c = Cell();
-  if (dataType_ == ftDateTime && !c.IsNull()) return rtl::DateTimeToStr(NumberOf(c));
+  const ora::ValueView c = Cell();
+  if (dataType_ == ftDateTime && !c.isNull()) return rtl::DateTimeToStr(NumberOf(c));
   return PlainText(c);
 }
 
 double TField::AsFloat() const {
-  const CellView c = Cell();
-  if (c.IsNull()) return 0;
+  const ora::ValueView c = Cell();
+  if (c.isNull()) return 0;
   try {
     return NumberOf(c);
   } catch (const ora::OraError&) {
@@ -129,8 +129,8 @@ double TField::AsFloat() const {
 }
 
 std::int64_t TField::AsInteger() const {
-  const CellView c = Cell();
-  if (c.IsNull()) return 0;
+  const ora::ValueView c = Cell();
+  if (c.isNull()) return 0;
   if (c.type == ora::Value::Type::Integer) return c.integer;
   if (c.type == ora::Value::Type::Text) return rtl::StrToInt(c.bytes);
   return RoundToInt(AsFloat());

@@ -100,7 +100,7 @@ class TField : public rtl::TComponent {
   [[noreturn]] void ConvertError(const char* to) const;
 
  private:
-  CellView Cell() const;  // the value of the current row, read in place
+  ora::ValueView Cell() const;  // the value of the current row, read in place
 
   friend class TDataSet;
   TDataSet* dataSet_;

@@ -1,5 +1,6 @@
 #include "db/PackedRow.h"
 
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -10,39 +11,25 @@ using Type = ora::Value::Type;
 
 constexpr std::size_t kHeader = 3;  // offset width, column count
 
-// An integer takes the fewest little-endian bytes that give it back by sign extension.
+// An integer takes the fewest little-endian bytes that give it back by sign extension; zero
+// takes none.
 std::size_t IntegerBytes(std::int64_t v) {
-  std::size_t n = 0;
-  while (n < 8) {
-    const int shift = static_cast<int>(8 * n) - 1;
-    const std::int64_t lo = shift < 0 ? 0 : -(std::int64_t{1} << shift);
-    const std::int64_t hi = shift < 0 ? 0 : (std::int64_t{1} << shift) - 1;
-    if (v >= lo && v <= hi) break;
-    ++n;
-  }
-  return n;
-}
-
-std::size_t PayloadBytes(const ora::Value& v) {
-  switch (v.type()) {
-    case Type::Null:
-      return 0;
-    case Type::Integer:
-      return IntegerBytes(v.asInteger());
-    case Type::Real:
-      return sizeof(double);
-    case Type::Text:
-      return v.asText().size();
-    case Type::Blob:
-      return v.asBlob().size();
-  }
-  return 0;
+  if (v == 0) return 0;
+  const auto magnitude = static_cast<std::uint64_t>(v ^ (v >> 63));
+  const auto bits = static_cast<std::size_t>(64 - std::countl_zero(magnitude)) + 1;  // and a sign
+  return (bits + 7) / 8;
 }
 
 std::size_t ReadOffset(const unsigned char* p, int width) {
-  std::size_t v = 0;
-  for (int i = 0; i < width; ++i) v |= static_cast<std::size_t>(p[i]) << (8 * i);
-  return v;
+  switch (width) {
+    case 1:
+      return p[0];
+    case 2:
+      return p[0] | static_cast<std::size_t>(p[1]) << 8;
+    default:
+      return p[0] | static_cast<std::size_t>(p[1]) << 8 | static_cast<std::size_t>(p[2]) << 16 |
+             static_cast<std::size_t>(p[3]) << 24;
+  }
 }
 
 void WriteOffset(unsigned char* p, int width, std::size_t v) {
@@ -51,105 +38,73 @@ void WriteOffset(unsigned char* p, int width, std::size_t v) {
 
 }  // namespace
 
-CellView CellView::Of(const ora::Value& v) {
-  CellView c;
-  c.type = v.type();
+void RowPacker::Add(const ora::ValueView& c) {
+  cells_.push_back(static_cast<unsigned char>(c.type));
   switch (c.type) {
     case Type::Null:
       break;
-    case Type::Integer:
-      c.integer = v.asInteger();
-      break;
-    case Type::Real:
-      c.real = v.asReal();
-      break;
-    case Type::Text:
-      c.bytes = v.asText();
-      break;
-    case Type::Blob: {
-      const ora::Bytes& b = v.asBlob();
-      c.bytes = std::string_view(reinterpret_cast<const char*>(b.data()), b.size());
+    case Type::Integer: {
+      const auto u = static_cast<std::uint64_t>(c.integer);
+      for (std::size_t b = 0, n = IntegerBytes(c.integer); b < n; ++b)
+        cells_.push_back(static_cast<unsigned char>(u >> (8 * b)));
       break;
     }
+    case Type::Real: {
+      unsigned char bytes[sizeof(double)];
+      std::memcpy(bytes, &c.real, sizeof bytes);
+      cells_.insert(cells_.end(), bytes, bytes + sizeof bytes);
+      break;
+    }
+    case Type::Text:
+    case Type::Blob:
+      cells_.insert(cells_.end(), c.bytes.begin(), c.bytes.end());
+      break;
   }
-  return c;
+  ends_.push_back(cells_.size());
 }
 
-ora::Value CellView::ToValue() const {
-  switch (type) {
-    case Type::Null:
-      return {};
-    case Type::Integer:
-      return ora::Value::integer(integer);
-    case Type::Real:
-      return ora::Value::real(real);
-    case Type::Text:
-      return ora::Value::text(std::string(bytes));
-    case Type::Blob:
-      return ora::Value::blob(ora::Bytes(bytes.begin(), bytes.end()));
-  }
-  return {};
+PackedRow RowPacker::Finish() {
+  const std::size_t columns = ends_.size(), size = cells_.size();
+  if (columns > 0xFFFF) throw std::length_error("a row of more than 65535 columns");
+  if (size > 0xFFFFFFFFu) throw std::length_error("a row of more than 4 GB");
+  const int width = size <= 0xFF ? 1 : size <= 0xFFFF ? 2 : 4;
+  const std::size_t table = kHeader + columns * static_cast<std::size_t>(width);
+  PackedRow row;
+  row.data_ = std::make_unique_for_overwrite<unsigned char[]>(table + size);
+  unsigned char* p = row.data_.get();
+  p[0] = static_cast<unsigned char>(width);
+  p[1] = static_cast<unsigned char>(columns);
+  p[2] = static_cast<unsigned char>(columns >> 8);
+  for (std::size_t i = 0; i < columns; ++i)
+    WriteOffset(p + kHeader + i * static_cast<std::size_t>(width), width, ends_[i]);
+  if (size) std::memcpy(p + table, cells_.data(), size);
+  cells_.clear();
+  ends_.clear();
+  return row;
 }
 
 PackedRow::PackedRow(const std::vector<ora::Value>& values) {
-  if (values.size() > 0xFFFF) throw std::length_error("a row of more than 65535 columns");
-  std::size_t cells = 0;
-  for (const ora::Value& v : values) cells += 1 + PayloadBytes(v);
-  const int width = cells <= 0xFF ? 1 : cells <= 0xFFFF ? 2 : 4;
-  if (cells > 0xFFFFFFFFu) throw std::length_error("a row of more than 4 GB");
-  const std::size_t table = kHeader + values.size() * static_cast<std::size_t>(width);
-  data_ = std::make_unique_for_overwrite<unsigned char[]>(table + cells);
-  unsigned char* p = data_.get();
-  p[0] = static_cast<unsigned char>(width);
-  p[1] = static_cast<unsigned char>(values.size());
-  p[2] = static_cast<unsigned char>(values.size() >> 8);
-  unsigned char* cell = p + table;
-  std::size_t end = 0;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    const ora::Value& v = values[i];
-    const std::size_t n = PayloadBytes(v);
-    *cell++ = static_cast<unsigned char>(v.type());
-    switch (v.type()) {
-      case Type::Null:
-        break;
-      case Type::Integer: {
-        const auto u = static_cast<std::uint64_t>(v.asInteger());
-        for (std::size_t b = 0; b < n; ++b) cell[b] = static_cast<unsigned char>(u >> (8 * b));
-        break;
-      }
-      case Type::Real: {
-        const double d = v.asReal();
-        std::memcpy(cell, &d, sizeof d);
-        break;
-      }
-      case Type::Text:
-        if (n) std::memcpy(cell, v.asText().data(), n);
-        break;
-      case Type::Blob:
-        if (n) std::memcpy(cell, v.asBlob().data(), n);
-        break;
-    }
-    cell += n;
-    end += 1 + n;
-    WriteOffset(p + kHeader + i * static_cast<std::size_t>(width), width, end);
-  }
+  RowPacker packer;
+  for (const ora::Value& v : values) packer.Add(ora::ValueView::of(v));
+  *this = packer.Finish();
 }
 
 int PackedRow::Count() const {
   return data_ ? data_[1] | (data_[2] << 8) : 0;
 }
 
-CellView PackedRow::Cell(int column) const {
+ora::ValueView PackedRow::Cell(int column) const {
   const unsigned char* p = data_.get();
   const int width = p[0];
   const auto col = static_cast<std::size_t>(column);
   const unsigned char* table = p + kHeader;
   const std::size_t start = col == 0 ? 0 : ReadOffset(table + (col - 1) * width, width);
   const std::size_t end = ReadOffset(table + col * width, width);
-  const unsigned char* cell = table + static_cast<std::size_t>(Count()) * width + start;
+  const std::size_t columns = p[1] | static_cast<std::size_t>(p[2]) << 8;
+  const unsigned char* cell = table + columns * width + start;
   const std::size_t n = end - start - 1;
   const unsigned char* payload = cell + 1;
-  CellView c;
+  ora::ValueView c;
   c.type = static_cast<Type>(*cell);
   switch (c.type) {
     case Type::Null:

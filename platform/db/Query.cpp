@@ -125,10 +125,10 @@ void TQuery::InternalOpen() {
     int n = s.columnCount();
     columns.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) columns.push_back(s.column(i));
-    std::vector<ora::Value> r(static_cast<std::size_t>(n));
+    RowPacker packer;
     while (s.next()) {
-      for (int i = 0; i < n; ++i) r[static_cast<std::size_t>(i)] = s.value(i);
-      rows.emplace_back(r);
+      for (int i = 0; i < n; ++i) packer.Add(s.view(i));
+      rows.push_back(packer.Finish());
     }
   });
   LoadRows(columns, std::move(rows));

@@ -49,6 +49,19 @@ class ORA_API Value {
   std::variant<std::monostate, std::int64_t, double, std::string, Bytes> v_;
 };
 
+// A value read in place, without a copy of its text or bytes: valid while what it was read from
+// (a statement's current row, a Value) stays as it is.
+struct ORA_API ValueView {
+  Value::Type type = Value::Type::Null;
+  std::int64_t integer = 0;
+  double real = 0;
+  std::string_view bytes;  // Text and Blob
+
+  static ValueView of(const Value& v);
+  bool isNull() const { return type == Value::Type::Null; }
+  Value toValue() const;
+};
+
 // ---------------------------------------------------------------------------------------------
 // Errors
 
@@ -117,6 +130,7 @@ class ORA_API Statement {
   int columnCount() const;
   const ColumnDesc& column(int i) const;
   Value value(int i) const;           // of the current row
+  ValueView view(int i) const;        // the same in place, valid until next() or reset()
   std::int64_t rowsAffected() const;  // DML: rows the last execute touched
   void reset();                       // ends a running query (releases its read lock)
 

@@ -55,6 +55,45 @@ const Bytes& Value::asBlob() const {
   throw OraError(932, "inconsistent datatypes: expected BLOB");
 }
 
+ValueView ValueView::of(const Value& v) {
+  ValueView c;
+  c.type = v.type();
+  switch (c.type) {
+    case Value::Type::Null:
+      break;
+    case Value::Type::Integer:
+      c.integer = v.asInteger();
+      break;
+    case Value::Type::Real:
+      c.real = v.asReal();
+      break;
+    case Value::Type::Text:
+      c.bytes = v.asText();
+      break;
+    case Value::Type::Blob:
+      c.bytes =
+          std::string_view(reinterpret_cast<const char*>(v.asBlob().data()), v.asBlob().size());
+      break;
+  }
+  return c;
+}
+
+Value ValueView::toValue() const {
+  switch (type) {
+    case Value::Type::Null:
+      return {};
+    case Value::Type::Integer:
+      return Value::integer(integer);
+    case Value::Type::Real:
+      return Value::real(real);
+    case Value::Type::Text:
+      return Value::text(std::string(bytes));
+    case Value::Type::Blob:
+      return Value::blob(Bytes(bytes.begin(), bytes.end()));
+  }
+  return {};
+}
+
 static std::string oraPrefix(int code) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "ORA-%05d: ", code);

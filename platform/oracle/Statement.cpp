@@ -15,23 +15,39 @@ namespace ora {
 
 namespace {
 
-Value columnValue(sqlite3_stmt* st, int i) {
+// The column of the statement's current row in place, valid until its next step.
+ValueView columnView(sqlite3_stmt* st, int i) {
+  ValueView v;
   switch (sqlite3_column_type(st, i)) {
     case SQLITE_INTEGER:
-      return Value::integer(sqlite3_column_int64(st, i));
+      v.type = Value::Type::Integer;
+      v.integer = sqlite3_column_int64(st, i);
+      break;
     case SQLITE_FLOAT:
-      return Value::real(sqlite3_column_double(st, i));
+      v.type = Value::Type::Real;
+      v.real = sqlite3_column_double(st, i);
+      break;
     case SQLITE_TEXT: {
+      v.type = Value::Type::Text;
       auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-      return Value::text(std::string(p, static_cast<size_t>(sqlite3_column_bytes(st, i))));
+      v.bytes = std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(st, i)));
+      break;
     }
     case SQLITE_BLOB: {
-      auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(st, i));
-      return Value::blob(Bytes(p, p + sqlite3_column_bytes(st, i)));
+      v.type = Value::Type::Blob;
+      auto* p = static_cast<const char*>(sqlite3_column_blob(st, i));
+      const auto n = static_cast<size_t>(sqlite3_column_bytes(st, i));
+      v.bytes = n ? std::string_view(p, n) : std::string_view();
+      break;
     }
     default:
-      return {};
+      break;
   }
+  return v;
+}
+
+Value columnValue(sqlite3_stmt* st, int i) {
+  return columnView(st, i).toValue();
 }
 
 }  // namespace
@@ -250,13 +266,18 @@ const ColumnDesc& Statement::column(int i) const {
 }
 
 Value Statement::value(int i) const {
+  return view(i).toValue();
+}
+
+ValueView Statement::view(int i) const {
   const Impl& m = *impl_;
   if (!m.onRow) throw OraError(1002, "fetch out of sequence");
   if (i < 0 || i >= columnCount()) throw OraError(1007, "variable not in select list");
-  Value v = m.detached ? m.rest[m.restPos][static_cast<size_t>(i)] : columnValue(m.st.get(), i);
+  ValueView v = m.detached ? ValueView::of(m.rest[m.restPos][static_cast<size_t>(i)])
+                           : columnView(m.st.get(), i);
   // Arithmetic SQLite left unchecked: a date past year 9999, a number past any range.
-  if (v.type() == Value::Type::Real || v.type() == Value::Type::Integer) {
-    double d = v.asReal();
+  if (v.type == Value::Type::Real || v.type == Value::Type::Integer) {
+    double d = v.type == Value::Type::Real ? v.real : static_cast<double>(v.integer);
     if ((*m.columns)[static_cast<size_t>(i)].kind == Kind::Date) detail::checkedDate(d);
     if (!std::isfinite(d)) throw OraError(1426, "numeric overflow");
   }

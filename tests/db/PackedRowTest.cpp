@@ -59,13 +59,13 @@ TEST(PackedRow, EveryValueComesBackExactly) {
   for (std::size_t i = 0; i < all.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_TRUE(Same(back[i], all[i]));
-    EXPECT_TRUE(Same(row.Cell(static_cast<int>(i)).ToValue(), all[i]));
-    EXPECT_TRUE(Same(bde::CellView::Of(all[i]).ToValue(), all[i]));
+    EXPECT_TRUE(Same(row.Cell(static_cast<int>(i)).toValue(), all[i]));
+    EXPECT_TRUE(Same(ora::ValueView::of(all[i]).toValue(), all[i]));
     // Alone in a row as well, where the offsets take one byte.
     EXPECT_TRUE(Same(bde::PackedRow({all[i]}).Value(0), all[i]));
   }
-  EXPECT_TRUE(row.Cell(0).IsNull());
-  EXPECT_FALSE(row.Cell(1).IsNull());
+  EXPECT_TRUE(row.Cell(0).isNull());
+  EXPECT_FALSE(row.Cell(1).isNull());
   EXPECT_EQ(row.Cell(1).type, Value::Type::Text);
 }
 
