@@ -1,5 +1,6 @@
 #include "db/PackedRow.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <stdexcept>
@@ -38,33 +39,51 @@ void WriteOffset(unsigned char* p, int width, std::size_t v) {
 
 }  // namespace
 
+unsigned char* RowPacker::Room(std::size_t n) {
+  if (size_ + n > capacity_) {
+    const std::size_t grown = std::max(2 * capacity_, size_ + n + 256);
+    auto bigger = std::make_unique_for_overwrite<unsigned char[]>(grown);
+    if (size_) std::memcpy(bigger.get(), cells_.get(), size_);
+    cells_ = std::move(bigger);
+    capacity_ = grown;
+  }
+  unsigned char* at = cells_.get() + size_;
+  size_ += n;
+  return at;
+}
+
 void RowPacker::Add(const ora::ValueView& c) {
-  cells_.push_back(static_cast<unsigned char>(c.type));
   switch (c.type) {
     case Type::Null:
+      *Room(1) = static_cast<unsigned char>(c.type);
       break;
     case Type::Integer: {
+      const std::size_t n = IntegerBytes(c.integer);
+      unsigned char* p = Room(1 + n);
+      *p++ = static_cast<unsigned char>(c.type);
       const auto u = static_cast<std::uint64_t>(c.integer);
-      for (std::size_t b = 0, n = IntegerBytes(c.integer); b < n; ++b)
-        cells_.push_back(static_cast<unsigned char>(u >> (8 * b)));
+      for (std::size_t b = 0; b < n; ++b) p[b] = static_cast<unsigned char>(u >> (8 * b));
       break;
     }
     case Type::Real: {
-      unsigned char bytes[sizeof(double)];
-      std::memcpy(bytes, &c.real, sizeof bytes);
-      cells_.insert(cells_.end(), bytes, bytes + sizeof bytes);
+      unsigned char* p = Room(1 + sizeof(double));
+      *p = static_cast<unsigned char>(c.type);
+      std::memcpy(p + 1, &c.real, sizeof(double));
       break;
     }
     case Type::Text:
-    case Type::Blob:
-      cells_.insert(cells_.end(), c.bytes.begin(), c.bytes.end());
+    case Type::Blob: {
+      unsigned char* p = Room(1 + c.bytes.size());
+      *p = static_cast<unsigned char>(c.type);
+      if (!c.bytes.empty()) std::memcpy(p + 1, c.bytes.data(), c.bytes.size());
       break;
+    }
   }
-  ends_.push_back(cells_.size());
+  ends_.push_back(size_);
 }
 
 PackedRow RowPacker::Finish() {
-  const std::size_t columns = ends_.size(), size = cells_.size();
+  const std::size_t columns = ends_.size(), size = size_;
   if (columns > 0xFFFF) throw std::length_error("a row of more than 65535 columns");
   if (size > 0xFFFFFFFFu) throw std::length_error("a row of more than 4 GB");
   const int width = size <= 0xFF ? 1 : size <= 0xFFFF ? 2 : 4;
@@ -77,8 +96,8 @@ PackedRow RowPacker::Finish() {
   p[2] = static_cast<unsigned char>(columns >> 8);
   for (std::size_t i = 0; i < columns; ++i)
     WriteOffset(p + kHeader + i * static_cast<std::size_t>(width), width, ends_[i]);
-  if (size) std::memcpy(p + table, cells_.data(), size);
-  cells_.clear();
+  if (size) std::memcpy(p + table, cells_.get(), size);
+  size_ = 0;
   ends_.clear();
   return row;
 }

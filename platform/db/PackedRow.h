@@ -36,7 +36,10 @@ class RowPacker {
   PackedRow Finish();  // the cells added since the last Finish, as one row
 
  private:
-  std::vector<unsigned char> cells_;
+  unsigned char* Room(std::size_t n);  // n more bytes at the end of the cells
+
+  std::unique_ptr<unsigned char[]> cells_;
+  std::size_t size_ = 0, capacity_ = 0;
   std::vector<std::size_t> ends_;
 };
 

@@ -272,7 +272,8 @@ Value Statement::value(int i) const {
 ValueView Statement::view(int i) const {
   const Impl& m = *impl_;
   if (!m.onRow) throw OraError(1002, "fetch out of sequence");
-  if (i < 0 || i >= columnCount()) throw OraError(1007, "variable not in select list");
+  if (i < 0 || static_cast<size_t>(i) >= m.columns->size())
+    throw OraError(1007, "variable not in select list");
   ValueView v = m.detached ? ValueView::of(m.rest[m.restPos][static_cast<size_t>(i)])
                            : columnView(m.st.get(), i);
   // Arithmetic SQLite left unchecked: a date past year 9999, a number past any range.

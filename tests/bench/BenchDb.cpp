@@ -5,10 +5,10 @@
 //   apply   edit rows in a cached query and apply them in one transaction, against raw
 //           UPDATEs in one transaction.
 // Each is timed cold (on a connection opened just before, for both sides) and warm (on a
-// connection that ran it already), five times each; the last lines give the medians and the
-// ratios (ours / raw). Raw text is copied into std::string, as a caller keeping the value would,
-// and the raw connection is opened without a mutex, as the engine opens its own. "--smoke" runs
-// everything on tiny sizes and judges nothing.
+// connection that ran it already), five times each; the last lines give the medians of the CPU
+// time and the ratios (ours / raw). Raw text is copied into std::string, as a caller keeping the
+// value would, and the raw connection is opened without a mutex, as the engine opens its own.
+// "--smoke" runs everything on tiny sizes and judges nothing.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -320,7 +320,6 @@ void Register(const char* label) {
         ->Iterations(1)
         ->Repetitions(bench::kRuns)
         ->ReportAggregatesOnly(true)
-        ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
 }
 
@@ -331,7 +330,7 @@ class MedianReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
       if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        medians[r.run_name.function_name] = r.GetAdjustedRealTime();
+        medians[r.run_name.function_name] = r.GetAdjustedCPUTime();
       if (r.error_occurred) failed = true;
     }
   }

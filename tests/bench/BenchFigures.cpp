@@ -1,9 +1,17 @@
 #include "BenchFigures.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
 
 namespace bench {
+
+ThreadCpuClock::time_point ThreadCpuClock::now() noexcept {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return time_point(duration(static_cast<rep>(ts.tv_sec) * 1000000000 + ts.tv_nsec));
+}
 
 double Ms(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
@@ -24,7 +32,7 @@ double MedianOf(const std::function<double()>& run) {
 
 bool Report(const std::vector<Comparison>& comparisons, bool smoke) {
   bool met = true;
-  std::printf("median of %d runs each; ratio = ours / raw SQLite\n", kRuns);
+  std::printf("median of %d runs each, CPU time; ratio = ours / raw SQLite\n", kRuns);
   for (const Comparison& c : comparisons) {
     const struct {
       const char* name;

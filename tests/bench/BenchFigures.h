@@ -1,7 +1,7 @@
 // What every benchmark reports: for each piece of work, a cold and a warm figure of our layers
-// and of raw SQLite, each the median of five runs in the same process, and their ratios
-// against the goal. Cold is the first open on a fresh connection (nothing translated, prepared
-// or cached yet); warm is a repeated open on a connection that has run it before.
+// and of raw SQLite, each the median of five runs in the same process (CPU time), and their
+// ratios against the goal. Cold is the first open on a fresh connection (nothing translated,
+// prepared or cached yet); warm is a repeated open on a connection that has run it before.
 #pragma once
 
 #include <chrono>
@@ -11,7 +11,19 @@
 
 namespace bench {
 
-using Clock = std::chrono::steady_clock;
+// The measuring thread's own CPU time: the machines these run on are shared, and wall time
+// would count the time other programs had the core. The work measured is single-threaded and
+// reads files the system has cached, so on an idle machine both are the same.
+struct ThreadCpuClock {
+  using duration = std::chrono::nanoseconds;
+  using rep = duration::rep;
+  using period = duration::period;
+  using time_point = std::chrono::time_point<ThreadCpuClock>;
+  static constexpr bool is_steady = true;
+  static time_point now() noexcept;
+};
+
+using Clock = ThreadCpuClock;
 
 inline constexpr int kRuns = 5;
 
