@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 
 #include "Catalog.h"
 #include "TokenScan.h"
@@ -97,15 +98,23 @@ void foldNames(StepContext& c) {
 
 void numberParams(StepContext& c) {
   auto& params = c.out.params;
+  // A quoted name is the parameter of that very text, an unquoted one of that name in upper
+  // case: looked up by both, the first parameter of each kept.
+  std::unordered_map<std::string, size_t> asWritten, folded;
   for (auto& k : c.t) {
     if (k.type != Tok::Param) continue;
     std::string name = k.text.substr(1);
     bool quoted = !name.empty() && name.front() == '"';
     if (quoted) name = name.substr(1, name.size() - 2);
     std::string up = utf8Upper(name);
-    size_t i = 0;
-    while (i < params.size() && (quoted ? params[i] != name : utf8Upper(params[i]) != up)) ++i;
-    if (i == params.size()) params.push_back(name);
+    auto& index = quoted ? asWritten : folded;
+    auto it = index.find(quoted ? name : up);
+    size_t i = it != index.end() ? it->second : params.size();
+    if (i == params.size()) {
+      params.push_back(name);
+      asWritten.try_emplace(name, i);
+      folded.try_emplace(up, i);
+    }
     k.text = "?" + std::to_string(i + 1);
   }
 }
@@ -274,6 +283,8 @@ void emptyTextToNull(StepContext& c) {
     if (k.type == Tok::String && k.text == "''") k = wordToken("NULL");
 }
 
+static void insertValueConversions(StepContext& c, TokenEdits& edits);
+
 // Text meeting a number or a date converts by the session's NLS, as Oracle does: where a
 // comparison (=, <>, <, IN, BETWEEN, an UPDATE's SET) or an INSERT's VALUES puts a bound value, a
 // text literal or a text expression against an operand whose kind is known to be a number or a
@@ -284,6 +295,7 @@ void emptyTextToNull(StepContext& c) {
 // rows compare as SQLite's column affinity has them.
 void nlsConversions(StepContext& c) {
   auto& t = c.t;
+  TokenEdits edits;  // made at the end, in one pass
   // The side of a comparison that converts, when it is text: its converter wraps [a, b).
   auto textSide = [&](size_t a, size_t b) {
     if (b == a + 1 && isValueToken(t[a])) return true;
@@ -298,11 +310,10 @@ void nlsConversions(StepContext& c) {
     size_t first = nextSolid(t, open);
     if (close >= t.size() || first >= close || t[first].word("SELECT")) return;
     auto items = splitTopLevel(t, open + 1, close, Tok::Comma);
-    // From the last item back, so the earlier positions stay valid.
     for (size_t n = items.size(); n-- > 0;) {
       size_t a = trimFront(t, items[n].first, items[n].second);
       size_t b = trimBack(t, a, items[n].second);
-      if (b == a + 1 && isValueToken(t[a])) wrap(t, a, b, fn);
+      if (b == a + 1 && isValueToken(t[a])) edits.wrap(a, b, fn);
     }
   };
   for (size_t i = 0; i < t.size(); ++i) {
@@ -312,10 +323,9 @@ void nlsConversions(StepContext& c) {
       size_t ra = nextSolid(t, i), rb = trimBack(t, ra, operandEnd(t, i + 1));
       if (la >= lb || ra >= rb || rb > t.size()) continue;
       if (const char* fn = converterFor(c.exprKind(la, lb).kind); fn && textSide(ra, rb)) {
-        wrap(t, ra, rb, fn);
+        edits.wrap(ra, rb, fn);
       } else if (const char* fn2 = converterFor(c.exprKind(ra, rb).kind); fn2 && textSide(la, lb)) {
-        wrap(t, la, lb, fn2);
-        i += 3;
+        edits.wrap(la, lb, fn2);
       }
     } else if (k.word("IN") || k.word("BETWEEN")) {
       size_t end = i, p = prevSolid(t, i);
@@ -329,12 +339,18 @@ void nlsConversions(StepContext& c) {
         wrapList(r, fn);
       } else if (k.word("BETWEEN") && r < t.size() && isValueToken(t[r])) {
         size_t andAt = nextSolid(t, r), hi = nextSolid(t, andAt);
-        if (hi < t.size() && isValueToken(t[hi])) wrap(t, hi, hi + 1, fn);
-        wrap(t, r, r + 1, fn);
+        if (hi < t.size() && isValueToken(t[hi])) edits.wrap(hi, hi + 1, fn);
+        edits.wrap(r, r + 1, fn);
       }
     }
   }
-  // INSERT INTO t [(cols)] VALUES (...): text into NUMBER and DATE columns converts alike.
+  insertValueConversions(c, edits);
+  edits.apply(t);
+}
+
+// INSERT INTO t [(cols)] VALUES (...): text into NUMBER and DATE columns converts alike.
+static void insertValueConversions(StepContext& c, TokenEdits& edits) {
+  const Tokens& t = c.t;
   size_t first = trimFront(t, 0, t.size());
   if (first >= t.size() || !t[first].word("INSERT") || c.out.targetTable.empty()) return;
   const TableInfo* ti = c.env.table(c.out.targetSchema, c.out.targetTable);
@@ -361,7 +377,7 @@ void nlsConversions(StepContext& c) {
     size_t a = trimFront(t, vals[n].first, vals[n].second);
     size_t b = trimBack(t, a, vals[n].second);
     if (b == a + 1 && isValueToken(t[a]) && cols[n])
-      if (const char* fn = converterFor(cols[n]->kind)) wrap(t, a, b, fn);
+      if (const char* fn = converterFor(cols[n]->kind)) edits.wrap(a, b, fn);
   }
 }
 
@@ -382,6 +398,7 @@ void typedFunctions(StepContext& c) {
 // decimal separator. || does the same in its own step.
 void valuesAsText(StepContext& c) {
   auto& t = c.t;
+  TokenEdits edits;  // made at the end, in one pass
   // The arguments of each text function that are taken as text (-1: all of them).
   struct TextFunction {
     const char* name;
@@ -401,7 +418,7 @@ void valuesAsText(StepContext& c) {
     if (a >= b) return 0;
     Kind k = c.exprKind(a, b).kind;
     if (k != Kind::Date && k != Kind::Number) return 0;
-    wrap(t, a, b, k == Kind::Date ? "ORA_DATE_TO_CHAR" : "TO_CHAR");
+    edits.wrap(a, b, k == Kind::Date ? "ORA_DATE_TO_CHAR" : "TO_CHAR");
     return 3;
   };
   for (size_t i = 0; i < t.size(); ++i) {
@@ -410,8 +427,7 @@ void valuesAsText(StepContext& c) {
       if (p != size_t(-1) && t[p].word("NOT")) end = p;
       size_t r = nextSolid(t, i);
       if (r < t.size()) asText(r, operandEnd(t, r));
-      size_t added = asText(operandStart(t, end), end);
-      i += added;
+      asText(operandStart(t, end), end);
       continue;
     }
     if (t[i].type != Tok::Word || (i > 0 && t[i - 1].type == Tok::Dot)) continue;
@@ -429,17 +445,18 @@ void valuesAsText(StepContext& c) {
           t[k].word("FROM") || t[k].word("LEADING") || t[k].word("TRAILING") || t[k].word("BOTH");
     if (keywords) continue;
     auto args = splitTopLevel(t, open + 1, close, Tok::Comma);
-    // From the last argument back, so the earlier positions stay valid.
     for (size_t n = args.size(); n-- > 0;) {
       bool text = false;
       for (int a : f->args) text |= a == -1 || a == static_cast<int>(n);
       if (text) asText(args[n].first, args[n].second);
     }
   }
+  edits.apply(t);
 }
 
 void sequences(StepContext& c) {
   auto& t = c.t;
+  TokenEdits edits;
   for (size_t i = 0; i < t.size(); ++i) {
     if (!startsChain(t, i)) continue;
     std::vector<std::string> parts;
@@ -448,31 +465,36 @@ void sequences(StepContext& c) {
     const std::string& last = parts.back();
     if (last != "NEXTVAL" && last != "CURRVAL") continue;
     std::string seq = joinParts(parts, parts.size() - 1);
-    replaceTokens(t, i, e,
+    edits.replace(i, e,
                   {wordToken(last == "NEXTVAL" ? "ORA_NEXTVAL" : "ORA_CURRVAL"),
                    opToken(Tok::LParen, "("),
                    {Tok::String, quoteString(seq)},
                    opToken(Tok::RParen, ")")});
+    i = e - 1;
   }
+  edits.apply(t);
 }
 
 void pseudoColumns(StepContext& c) {
   auto& t = c.t;
+  TokenEdits edits;
   for (size_t i = 0; i < t.size(); ++i) {
     if (t[i].type != Tok::Word || (i > 0 && t[i - 1].type == Tok::Dot)) continue;
     if (i + 1 < t.size() && (t[i + 1].type == Tok::Dot || t[i + 1].type == Tok::LParen)) continue;
     if (t[i].text == "SYSDATE" || t[i].text == "CURRENT_DATE" || t[i].text == "SYSTIMESTAMP")
-      replaceTokens(
-          t, i, i + 1,
+      edits.replace(
+          i, i + 1,
           {wordToken("ORA_SYSDATE"), opToken(Tok::LParen, "("), opToken(Tok::RParen, ")")});
     else if (t[i].text == "USER" && c.out.kind != StmtKind::Ddl)
-      replaceTokens(t, i, i + 1,
+      edits.replace(i, i + 1,
                     {wordToken("ORA_USER"), opToken(Tok::LParen, "("), opToken(Tok::RParen, ")")});
   }
+  edits.apply(t);
 }
 
 void packageCalls(StepContext& c) {
   auto& t = c.t;
+  TokenEdits edits;
   for (size_t i = 0; i < t.size(); ++i) {
     if (!startsChain(t, i)) continue;
     std::vector<std::string> parts;
@@ -493,8 +515,10 @@ void packageCalls(StepContext& c) {
     }
     Tokens with{wordToken(c.env.functionName(*f))};
     if (!call) with.insert(with.end(), {opToken(Tok::LParen, "("), opToken(Tok::RParen, ")")});
-    replaceTokens(t, i, e, std::move(with));
+    edits.replace(i, e, std::move(with));
+    i = e - 1;
   }
+  edits.apply(t);
 }
 
 void sessionTables(StepContext& c) {
@@ -583,6 +607,7 @@ void exactDivision(StepContext& c) {
 // opposite, so each ORDER BY item without its own NULLS FIRST/LAST gets Oracle's.
 void nullOrdering(StepContext& c) {
   auto& t = c.t;
+  TokenEdits edits;
   for (size_t i = 0; i < t.size(); ++i) {
     if (!t[i].word("ORDER")) continue;
     size_t by = nextSolid(t, i);
@@ -599,19 +624,19 @@ void nullOrdering(StepContext& c) {
         break;
     }
     auto items = splitTopLevel(t, by + 1, end, Tok::Comma);
-    // From the last item back, so the earlier positions stay valid.
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
       size_t last = trimBack(t, it->first, it->second);
       if (last == it->first) continue;
       const Token& k = t[last - 1];
       if (k.word("FIRST") || k.word("LAST")) continue;
       bool desc = k.word("DESC");
-      Tokens add{Token{Tok::Space, " "}, wordToken("NULLS"), Token{Tok::Space, " "},
-                 wordToken(desc ? "FIRST" : "LAST")};
-      t.insert(t.begin() + static_cast<long>(last), add.begin(), add.end());
+      edits.replace(last - 1, last,
+                    {k, Token{Tok::Space, " "}, wordToken("NULLS"), Token{Tok::Space, " "},
+                     wordToken(desc ? "FIRST" : "LAST")});
     }
     i = by;
   }
+  edits.apply(t);
 }
 
 }  // namespace ora::detail

@@ -102,6 +102,41 @@ void replaceTokens(Tokens& t, size_t from, size_t to, Tokens with) {
            std::make_move_iterator(with.end()));
 }
 
+void TokenEdits::apply(Tokens& t) {
+  if (empty()) return;
+  // Outer wrappings open first and close last.
+  std::stable_sort(wraps_.begin(), wraps_.end(), [](const Wrap& a, const Wrap& b) {
+    return a.from != b.from ? a.from < b.from : a.to > b.to;
+  });
+  std::stable_sort(replaced_.begin(), replaced_.end(),
+                   [](const Replace& a, const Replace& b) { return a.from < b.from; });
+  std::vector<unsigned> closes(t.size() + 1, 0);
+  for (const Wrap& w : wraps_) ++closes[std::min(w.to, t.size()) - 1];
+  Tokens out;
+  out.reserve(t.size() + 3 * wraps_.size() + 4 * replaced_.size());
+  size_t w = 0, r = 0;
+  for (size_t i = 0; i < t.size();) {
+    for (; w < wraps_.size() && wraps_[w].from <= i; ++w)
+      out.insert(out.end(), {wordToken(wraps_[w].fn), opToken(Tok::LParen, "(")});
+    size_t next = i + 1;
+    while (r < replaced_.size() && replaced_[r].from < i) ++r;  // overlapping: not made
+    if (r < replaced_.size() && replaced_[r].from == i) {
+      next = std::max(replaced_[r].to, i + 1);
+      out.insert(out.end(), std::make_move_iterator(replaced_[r].with.begin()),
+                 std::make_move_iterator(replaced_[r].with.end()));
+      ++r;
+    } else {
+      out.push_back(std::move(t[i]));
+    }
+    for (size_t k = i; k < next && k < t.size(); ++k)
+      for (unsigned n = 0; n < closes[k]; ++n) out.push_back(opToken(Tok::RParen, ")"));
+    i = next;
+  }
+  t = std::move(out);
+  wraps_.clear();
+  replaced_.clear();
+}
+
 Token wordToken(std::string s) {
   return {Tok::Word, std::move(s)};
 }

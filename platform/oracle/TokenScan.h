@@ -32,6 +32,34 @@ std::string joinParts(const std::vector<std::string>& parts, size_t n);
 // [schema.]name at i: fills the parts; returns one past it.
 size_t qualifiedName(const Tokens& t, size_t i, std::string& schema, std::string& name);
 void replaceTokens(Tokens& t, size_t from, size_t to, Tokens with);
+
+// Edits of one token list collected over a pass and made in one go at its end, so a step that
+// edits many places costs one copy of the list, never one per place. Positions are those of the
+// list as it was: wrappings fn( ... ) may nest; replaced ranges do not overlap each other, and a
+// wrapping starts and ends outside any replaced range or around it whole.
+class TokenEdits {
+ public:
+  void wrap(size_t from, size_t to, const char* fn) {
+    if (from < to) wraps_.push_back({from, to, fn});
+  }
+  void replace(size_t from, size_t to, Tokens with) {
+    replaced_.push_back({from, to, std::move(with)});
+  }
+  bool empty() const { return wraps_.empty() && replaced_.empty(); }
+  void apply(Tokens& t);
+
+ private:
+  struct Wrap {
+    size_t from, to;
+    const char* fn;
+  };
+  struct Replace {
+    size_t from, to;
+    Tokens with;
+  };
+  std::vector<Wrap> wraps_;
+  std::vector<Replace> replaced_;
+};
 // Puts fn( ... ) around the tokens [from, to).
 void wrap(Tokens& t, size_t from, size_t to, const char* fn);
 Token wordToken(std::string s);

@@ -98,6 +98,17 @@ const std::vector<Case>& Cases() {
       {"shift_operator", "SELECT 1 << 2 FROM DUAL", 936, nullptr},
       {"blob_literal", "SELECT x'41' FROM DUAL", 911, nullptr},
       {"hexadecimal_number", "DELETE FROM VORNA.SONDA WHERE ID = 0x2", 911, nullptr},
+      // Bounded work: rewriting is linear in the parameters, conversions and calls.
+      {"many_parameters_and_conversions",
+       "SELECT COUNT(*) FROM VORNA.SONDA WHERE ID IN ('1'" +
+           [] {
+             std::string r;
+             for (int i = 0; i < 5000; ++i)
+               r += ", '" + std::to_string(i % 3 + 1) + "', :p" + std::to_string(i);
+             return r;
+           }() +
+           ") AND NOME <> TO_CHAR(SYSDATE) ORDER BY 1",
+       0, "3"},
       // Nothing kills the process.
       {"mod_of_smallest_by_minus_one", "SELECT MOD(-9223372036854775808, -1) FROM DUAL", 0, "0"},
       {"parentheses_too_deep",
