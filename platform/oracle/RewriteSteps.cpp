@@ -353,7 +353,7 @@ static void insertValueConversions(StepContext& c, TokenEdits& edits) {
   const Tokens& t = c.t;
   size_t first = trimFront(t, 0, t.size());
   if (first >= t.size() || !t[first].word("INSERT") || c.out.targetTable.empty()) return;
-  const TableInfo* ti = c.env.table(c.out.targetSchema, c.out.targetTable);
+  const TableInfo* ti = c.table(c.out.targetSchema, c.out.targetTable);
   if (!ti) return;
   size_t into = nextSolid(t, first);
   size_t nameAt = nextSolid(t, into);

@@ -59,7 +59,7 @@ class Mapper {
     if (parts.size() == 2 && c_.env.isSchema(parts[0])) {
       schema = parts[0];
     } else if (parts.size() == 1 && parts[0].find('.') == std::string::npos) {
-      const TableInfo* ti = c_.env.table("", parts[0]);
+      const TableInfo* ti = c_.table("", parts[0]);
       if (ti && !ti->schema.empty() && !c_.env.isTempTable(ti->schema, parts[0]))
         schema = ti->schema;
     }
