@@ -30,6 +30,8 @@ function(vorna_test name)
     set(test_main test_qt_main)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock ${test_main})
+  # Hundreds of tests create databases: their password hashes take the minimum work.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+                       PROPERTIES ENVIRONMENT
+                                  "QT_QPA_PLATFORM=offscreen;VORNA_PASSWORD_HASH_LIMITS=min")
 endfunction()

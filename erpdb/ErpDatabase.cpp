@@ -23,6 +23,8 @@ namespace {
 // (lower case) when it has objects.
 constexpr const char* kSchemas[] = {"VORNA",     "VORNA_FIS", "VORNA_FIN", "VORNA_MAT",
                                     "VORNA_GER", "VORNA_PDV", "VORNA_PEC"};
+// A session reaches the schemas only while it has this role enabled.
+constexpr const char* kRole = "VORNA_USER";
 
 std::string Lower(std::string_view s) {
   std::string r(s);
@@ -112,10 +114,11 @@ void CheckName(const std::string& name, const char* what) {
                                 "at most 30 characters.");
 }
 
-// Passwords are bound, never written into a statement, so any text will do but an empty one.
-// The message never shows it.
+// The message never shows the password.
 void CheckPassword(const std::string& password, const char* what) {
-  if (password.empty()) throw std::invalid_argument(std::string(what) + " must not be empty.");
+  if (!IsAcceptablePassword(password))
+    throw std::invalid_argument(std::string(what) +
+                                " must not be empty nor hold control characters.");
 }
 
 // Runs a statement whose one parameter is a password.
@@ -157,7 +160,7 @@ void RegisterObjects() {
   static std::once_flag once;
   std::call_once(once, [] {
     ora::Registry& r = ora::Registry::instance();
-    for (const char* schema : kSchemas) r.addSchema({schema});
+    for (const char* schema : kSchemas) r.addSchema({schema, kRole});
     RegisterTempTables(r);
     RegisterPkgVorna(r);
     RegisterPkgErro(r);
@@ -176,16 +179,17 @@ void Create(const std::string& dir, const CreateOptions& options) {
 
   CreationGuard guard(dir);
   fs::create_directories(dir);
-  ora::Database::create(dir);
-  ora::Database::createUser(dir, cr.user, cr.password);
-  auto c = ora::Connection::open(dir, {cr.user, cr.password});
-  c->startTransaction();
-  ExecuteWithPassword(*c, "CREATE ROLE VORNA_USER IDENTIFIED BY :password", cr.rolePassword);
-  c->execute("GRANT VORNA_USER TO " + cr.user);
-  RunScripts(*c, "schema");
-  if (options.demoData) RunScripts(*c, "demo");
-  c->commit();
-  c.reset();
+  // The administrative session: the only one that makes the login, the role and the schemas.
+  auto admin = ora::Database::create(dir);
+  admin->startTransaction();
+  ExecuteWithPassword(*admin, "CREATE USER " + cr.user + " IDENTIFIED BY :password", cr.password);
+  ExecuteWithPassword(*admin, std::string("CREATE ROLE ") + kRole + " IDENTIFIED BY :password",
+                      cr.rolePassword);
+  admin->execute(std::string("GRANT ") + kRole + " TO " + cr.user);
+  RunScripts(*admin, "schema");
+  if (options.demoData) RunScripts(*admin, "demo");
+  admin->commit();
+  admin.reset();
   guard.done();
 }
 
@@ -197,8 +201,17 @@ std::shared_ptr<ora::Connection> Connect(const std::string& dir, const std::stri
   return ora::Connection::open(dir, {user, password});
 }
 
+bool IsAcceptablePassword(std::string_view password) {
+  if (password.empty()) return false;
+  for (unsigned char c : password)
+    if (c < 0x20 || c == 0x7F) return false;
+  return true;
+}
+
 void StartSession(ora::Connection& c, const std::string& rolePassword) {
-  ExecuteWithPassword(c, "SET ROLE VORNA_USER IDENTIFIED BY :password", rolePassword);
+  CheckPassword(rolePassword, "The password of the role VORNA_USER");
+  ExecuteWithPassword(c, std::string("SET ROLE ") + kRole + " IDENTIFIED BY :password",
+                      rolePassword);
   c.execute("BEGIN VORNA.SET_NLS_PARAMETERS; END;");
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "ErpApi.h"
 #include "Ora.h"
@@ -35,6 +36,11 @@ ERPDB_API void Create(const std::string& dir, const CreateOptions& options);
 // Opens a session on the ERP database in `dir` with that login.
 ERPDB_API std::shared_ptr<ora::Connection> Connect(const std::string& dir, const std::string& user,
                                                    const std::string& password);
+
+// The one rule for the login's and the role's passwords, wherever they are set or used: not
+// empty, no control characters. They are always bound, never written into a statement, so any
+// printable text is safe.
+ERPDB_API bool IsAcceptablePassword(std::string_view password);
 
 // What a connection of the plug-ins' own runs first: enables VORNA_USER with its password, then
 // "BEGIN VORNA.SET_NLS_PARAMETERS; END;".

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "ErpDatabase.h"
 #include "U_RotinasGerais.h"
 #include "db/DBError.h"
 #include "db/Query.h"
@@ -12,20 +13,6 @@
 #include "vcl/Builder.h"
 
 namespace frame {
-
-namespace {
-
-// The password is bound, and also held to what a role password may hold, so a mistyped setting
-// is named as such rather than as a failed login.
-bool SafeRolePassword(const std::string& p) {
-  if (p.empty()) return false;
-  for (char c : p)
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
-      return false;
-  return true;
-}
-
-}  // namespace
 
 std::optional<std::string> Setting(std::string_view name) {
   const rtl::TSettings settings(TDataModule_Library::HostDirectory() + "/vorna.ini");
@@ -111,10 +98,11 @@ void TDataModule_Library::DataModuleCreate(rtl::TObject*) {
 void TDataModule_Library::Database1AfterConnect(rtl::TObject* Sender) {
   auto* db = dynamic_cast<bde::TDatabase*>(Sender);
   const std::string role = Setting("ROLE_PASSWORD").value_or("");
-  if (!SafeRolePassword(role))
+  // The database's own rule, so a mistyped setting is named as such rather than as a failed
+  // login.
+  if (!erpdb::IsAcceptablePassword(role))
     bde::DatabaseError(
-        "The role password setting (ROLE_PASSWORD) is missing or holds characters other than "
-        "letters, digits and underscore");
+        "The role password setting (ROLE_PASSWORD) is missing or holds control characters");
   auto setRole = NovaQuery({"SET ROLE VORNA_USER IDENTIFIED BY :password"});
   setRole->ParamByName("password")->SetAsString(role);
   setRole->ExecSQL();

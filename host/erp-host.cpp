@@ -3,6 +3,8 @@
 // --script the plug-in runs the script's lines (docs/erp-host-script.md) and the host runs the
 // part after "at unload" in its own session.
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <cerrno>
@@ -216,6 +218,17 @@ int RunHostPart(const std::string& path, const std::vector<hostscript::TLine>& l
   return 0;
 }
 
+// A new file in the temporary folder under a name nobody can foresee, made exclusively and
+// readable by its owner only, so no other user can plant or read it.
+fs::path PrivateTempFile(const std::string& suffix) {
+  std::string name = (fs::temp_directory_path() / ("erp-host-XXXXXX" + suffix)).string();
+  const int fd = mkstemps(name.data(), static_cast<int>(suffix.size()));
+  if (fd < 0) throw std::runtime_error("a temporary file cannot be created in " + name);
+  fchmod(fd, S_IRUSR | S_IWUSR);
+  close(fd);
+  return name;
+}
+
 struct Library {
   void* handle = nullptr;
   ~Library() {
@@ -260,12 +273,8 @@ int Run(const Options& o) {
   fs::path own;
   if (script.empty() && std::getenv("QT_QPA_PLATFORM") &&
       std::string(std::getenv("QT_QPA_PLATFORM")) == "offscreen") {
-    own = fs::temp_directory_path() / ("erp-host-" + std::to_string(getpid()) + ".script");
-    const std::string png =
-        o.screenshot.empty()
-            ? (fs::temp_directory_path() / ("erp-host-" + std::to_string(getpid()) + ".png"))
-                  .string()
-            : o.screenshot;
+    own = PrivateTempFile(".script");
+    const std::string png = o.screenshot.empty() ? PrivateTempFile(".png").string() : o.screenshot;
     std::ofstream(own) << "wait-form *\nscreenshot " << png << "\necho screen: " << png
                        << "\noutline *\nclose *\n";
     script = own.string();

@@ -75,6 +75,8 @@ void runBlock(Session& s, const Translation& tr, const std::vector<Value>& binds
           runSql(s, item, binds, nullptr);
           break;
         case BlockItem::Type::Call: {
+          if (!s.mayReachObject(item.proc->name))
+            throw OraError(6550, "identifier '" + item.proc->name + "' must be declared");
           std::vector<Value> args;
           if (item.sub) runSql(s, item, binds, &args);
           item.proc->fn(*s.self, args);
@@ -140,10 +142,16 @@ std::string passwordOf(const Translation& tr, const std::vector<Value>& binds) {
 }  // namespace
 
 void runAdministrative(Session& s, const Translation& tr, const std::vector<Value>& binds) {
+  Session::Internal own(s);  // the statements below are the engine's, on its catalogue
+  bool accounts = tr.kind == StmtKind::CreateUser || tr.kind == StmtKind::CreateRole ||
+                  tr.kind == StmtKind::Grant;
+  if (accounts && !s.admin) throw OraError(1031, "insufficient privileges");
   switch (tr.kind) {
     case StmtKind::SetRole: {
       if (tr.names.empty()) {
         s.enabledRoles.clear();
+        s.state.erase("SESSION_ROLES");
+        armAuthorizer(s);
         break;
       }
       const std::string& role = tr.names[0];
@@ -153,10 +161,16 @@ void runAdministrative(Session& s, const Translation& tr, const std::vector<Valu
                          .row();
       if (!q.row() || !granted)
         throw OraError(1924, "role '" + role + "' not granted or does not exist");
-      if (!q.isNull(0) && !checkPassword(passwordOf(tr, binds), q.text(0)))
-        throw OraError(1979, "missing or invalid password for role '" + role + "'");
+      if (!q.isNull(0)) {
+        const std::string stored = q.text(0), password = passwordOf(tr, binds);
+        q.st.reset();
+        if (!checkPassword(password, stored))
+          throw OraError(1979, "missing or invalid password for role '" + role + "'");
+        upgradeHash(s.db.get(), CatalogTable::Roles, role, stored, password);
+      }
       s.enabledRoles = {role};
       s.state.set("SESSION_ROLES", Value::text(role));
+      armAuthorizer(s);
       break;
     }
     case StmtKind::CreateUser:
@@ -199,6 +213,7 @@ void runAdministrative(Session& s, const Translation& tr, const std::vector<Valu
       break;
     }
     case StmtKind::CreateSequence:
+      if (!s.mayReachObject(tr.names[0])) throw OraError(1031, "insufficient privileges");
       if (tr.names[1] == "DROP")
         s.sequences.drop(tr.names[0]);
       else

@@ -69,6 +69,20 @@ std::string Catalog::tempSchemaOf(std::string_view table) const {
   return {};
 }
 
+std::string Catalog::schemaOf(std::string_view sqliteDb, std::string_view table) const {
+  auto [schema, name] = splitStoredName(table);
+  if (!schema.empty()) return utf8Upper(schema);
+  // Without a database the name is as the statement wrote it: a session table comes first.
+  if (sqliteDb.empty() || utf8Upper(sqliteDb) == "TEMP") return tempSchemaOf(utf8Upper(table));
+  return {};
+}
+
+bool Catalog::isEngineTable(std::string_view sqliteDb, std::string_view table) {
+  if (table.find('.') != std::string_view::npos) return false;
+  return (sqliteDb.empty() || utf8Upper(sqliteDb) == "MAIN") &&
+         utf8Upper(table.substr(0, 4)) == "ORA_";
+}
+
 const TableInfo* Catalog::table(std::string_view schemaIn, std::string_view tableIn) {
   std::string schema = utf8Upper(schemaIn), table = utf8Upper(tableIn);
   if (schema == "TEMP") schema = tempSchemaOf(table);

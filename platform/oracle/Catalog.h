@@ -35,6 +35,11 @@ class Catalog {
   bool isTempTable(std::string_view schema, std::string_view table) const;
   // The Oracle schema of a session table, when `table` is one.
   std::string tempSchemaOf(std::string_view table) const;
+  // The Oracle schema that owns the table `table` (as SQLite stores it) of the SQLite database
+  // `sqliteDb` ("main", "temp"; empty when not known); empty for the engine's own tables.
+  std::string schemaOf(std::string_view sqliteDb, std::string_view table) const;
+  // The engine's catalogue (users, roles, grants, constraint names), which no statement names.
+  static bool isEngineTable(std::string_view sqliteDb, std::string_view table);
   void clear() { tables_.clear(); }
 
  private:

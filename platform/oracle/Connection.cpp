@@ -32,7 +32,22 @@ Session::~Session() {
 }
 
 const TableInfo* Session::table(std::string_view schema, std::string_view table) {
+  Internal own(*this);
   return catalog->table(schema, table);
+}
+
+bool Session::mayReach(std::string_view schema) const {
+  if (admin || schema.empty()) return true;
+  auto it = schemaRoles.find(std::string(schema));
+  if (it == schemaRoles.end() || it->second.empty()) return true;
+  for (const auto& r : enabledRoles)
+    if (r == it->second) return true;
+  return false;
+}
+
+bool Session::mayReachObject(std::string_view qualifiedName) const {
+  size_t dot = qualifiedName.find('.');
+  return dot == std::string_view::npos || mayReach(qualifiedName.substr(0, dot));
 }
 
 bool Session::isSchema(std::string_view name) const {
@@ -98,10 +113,12 @@ StmtPtr Session::acquire(const std::string& sql) {
   }
   sqlite3_stmt* raw = nullptr;
   const char* tail = nullptr;
+  pending = nullptr;
   int rc = sqlite3_prepare_v3(db.get(), sql.c_str(), static_cast<int>(sql.size()),
                               SQLITE_PREPARE_PERSISTENT, &raw, &tail);
   StmtPtr st(raw);
   if (rc != SQLITE_OK) {
+    if (pending) fail(rc, nullptr);  // refused by the authorizer: its own error
     OraError e = mapSqliteError(sqlite3_extended_errcode(db.get()), sqlite3_errmsg(db.get()), {});
     if (e.code() == 921)
       e = OraError(921, std::string("unexpected end of SQL command after ") + lastWord(sql));
@@ -151,6 +168,7 @@ std::string columnText(sqlite3_stmt* st, int i) {
 
 std::string Session::recordedConstraint(const std::string& schema, const std::string& table,
                                         const std::string& columns) {
+  Internal own(*this);
   sqlite3_stmt* raw = nullptr;
   sqlite3_prepare_v2(db.get(),
                      "SELECT NAME FROM main.ORA_CONSTRAINTS WHERE SCHEMA_NAME = ?1 AND "
@@ -169,6 +187,7 @@ std::string Session::recordedConstraint(const std::string& schema, const std::st
 // leave without a parent name the key. Only a DELETE is run twice: it takes no sequence value.
 std::string Session::blockingForeignKey(sqlite3_stmt* failed, const std::string& schema,
                                         const std::string& parent) {
+  Internal own(*this);  // the engine's probe: a savepoint, a pragma, the keys of the schema
   sqlite3* h = db.get();
   if (sqlite3_exec(h, "SAVEPOINT ORA_FK_PROBE", nullptr, nullptr, nullptr) != SQLITE_OK) return {};
   sqlite3_exec(h, "PRAGMA defer_foreign_keys = ON", nullptr, nullptr, nullptr);
@@ -367,6 +386,11 @@ Connection::Connection(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Connection::~Connection() = default;
 
 std::shared_ptr<Connection> Connection::open(const std::string& dir, const ConnectOptions& opts) {
+  return openSession(dir, opts, false);
+}
+
+std::shared_ptr<Connection> Connection::openSession(const std::string& dir,
+                                                    const ConnectOptions& opts, bool admin) {
   if (!Database::exists(dir))
     throw OraError(1034, "ORACLE not available: there is no database in " + dir);
   auto impl = std::make_unique<Impl>();
@@ -389,23 +413,14 @@ std::shared_ptr<Connection> Connection::open(const std::string& dir, const Conne
   s.exec("PRAGMA foreign_keys = ON; PRAGMA case_sensitive_like = ON; PRAGMA temp_store = MEMORY");
   for (const auto& schema : Registry::instance().schemas()) s.schemas.push_back(schema.name);
   s.catalog->setSchemas(s.schemas);
-  // The login.
-  {
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(raw, "SELECT PASSWORD_HASH FROM main.ORA_USERS WHERE NAME = ?1", -1,
-                                &st, nullptr);
-    detail::StmtPtr guard(st);
-    if (rc != SQLITE_OK) s.fail(rc, nullptr);
-    std::string user = detail::utf8Upper(opts.user);
-    sqlite3_bind_text(st, 1, user.c_str(), -1, SQLITE_TRANSIENT);
-    rc = sqlite3_step(st);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) s.fail(rc, nullptr);
-    bool ok = rc == SQLITE_ROW &&
-              detail::checkPassword(opts.password,
-                                    reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    if (!ok) throw OraError(1017, "invalid username/password; logon denied");
-    s.user = user;
+  if (admin) {
+    s.user = "SYS";
+    s.admin = true;
+  } else {
+    s.user = detail::logIn(s, opts.user, opts.password);
   }
+  for (const auto& schema : Registry::instance().schemas())
+    s.schemaRoles[schema.name] = schema.role;
   s.bdeSession = opts.bdeSession;
   s.id = nextId++;
   std::vector<std::pair<std::string, std::string>> temps;
@@ -420,6 +435,7 @@ std::shared_ptr<Connection> Connection::open(const std::string& dir, const Conne
     conn->impl_->s.exec(tr->sql.c_str());
   }
   conn->impl_->s.schemaChanged();
+  detail::armAuthorizer(conn->impl_->s);
   return conn;
 }
 

@@ -157,15 +157,33 @@ void createFile(const std::string& path, int applicationId, const std::string& s
           std::to_string(detail::kLayoutVersion) + ";" + schema + "; COMMIT");
 }
 
+// The folder and its files hold the password hashes and the company data: for their owner only,
+// whatever the umask. SQLite gives a journal or log file the mode of its database file.
+void makePrivate(const std::string& dir) {
+  std::error_code ec;
+  fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
+  if (ec) throw OraError(1115, "the database directory cannot be made private: " + dir);
+  for (const auto& f : fs::directory_iterator(dir, ec)) {
+    if (!f.is_regular_file(ec)) continue;
+    fs::permissions(f.path(), fs::perms::owner_read | fs::perms::owner_write,
+                    fs::perm_options::replace, ec);
+    if (ec) throw OraError(1115, "the database file cannot be made private: " + f.path().string());
+  }
+  if (ec) throw OraError(1115, "the database directory cannot be read: " + dir);
+}
+
 }  // namespace
 
-void Database::create(const std::string& dir) {
+std::shared_ptr<Connection> Database::create(const std::string& dir) {
   if (exists(dir)) throw OraError(1100, "database mounted: " + dir + " already holds a database");
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec) throw OraError(1115, "the database directory cannot be created: " + dir);
+  makePrivate(dir);  // before the first file is made
   createFile(detail::databaseFile(dir), detail::kDatabaseId, kMainSchema);
   createFile(detail::sequenceFile(dir), detail::kSequencesId, detail::Sequences::kSchema);
+  makePrivate(dir);
+  return Connection::openSession(dir, {}, true);
 }
 
 bool Database::exists(const std::string& dir) {

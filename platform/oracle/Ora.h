@@ -199,8 +199,11 @@ class ORA_API Connection : public std::enable_shared_from_this<Connection> {
 
  private:
   friend class Statement;
+  friend class Database;
   struct Impl;
   explicit Connection(std::unique_ptr<Impl> impl);
+  static std::shared_ptr<Connection> openSession(const std::string& dir, const ConnectOptions& opts,
+                                                 bool admin);
   std::unique_ptr<Impl> impl_;
 };
 
@@ -244,6 +247,8 @@ struct ProcedureDef {
 // The schemas of the database, in the order an unqualified table name is looked for in them.
 struct SchemaDef {
   std::string name;  // "VORNA", "VORNA_FIS", ...
+  // The role a session must have enabled to reach the schema's objects; empty: any session.
+  std::string role;
 };
 
 // A global temporary table: rows are private to the session (created empty in each session from
@@ -284,8 +289,11 @@ class ORA_API Registry {
 // (DUAL, users and roles), and one for the sequences (see Database.cpp for the layout).
 class ORA_API Database {
  public:
-  // Refuses (ORA-01100) a directory that already holds a database file of any kind.
-  static void create(const std::string& dir);
+  // Refuses (ORA-01100) a directory that already holds a database file of any kind. Returns
+  // the administrative session: the only one that creates, alters and grants users and roles,
+  // and that reaches every schema without a role. No login opens another; it ends with the
+  // object. The folder and its files are made readable by their owner alone, whatever the umask.
+  static std::shared_ptr<Connection> create(const std::string& dir);
   // Whether `dir` holds any database file, whole or not: nothing may be created over it.
   static bool exists(const std::string& dir);
   // The file that holds the schemas.

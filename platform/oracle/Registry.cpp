@@ -27,6 +27,7 @@ Registry& Registry::instance() {
 
 void Registry::addSchema(SchemaDef s) {
   s.name = detail::utf8Upper(s.name);
+  s.role = detail::utf8Upper(s.role);
   for (const auto& x : impl_->schemas)
     if (x.name == s.name) return;
   impl_->schemas.push_back(std::move(s));

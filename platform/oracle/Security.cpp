@@ -1,10 +1,13 @@
 #include "Security.h"
 
 #include <sodium.h>
+#include <sqlite3.h>
 
-#include <stdexcept>
+#include <cstdlib>
+#include <cstring>
 
-#include "Ora.h"
+#include "Session.h"
+#include "Unicode.h"
 
 namespace ora::detail {
 
@@ -15,6 +18,20 @@ void ensureSodium() {
   if (ok < 0) throw OraError(28000, "the password library cannot start");
 }
 
+bool minimalLimits() {
+  const char* v = std::getenv("VORNA_PASSWORD_HASH_LIMITS");
+  return v && std::strcmp(v, "min") == 0;
+}
+unsigned long long opsLimit() {
+  return minimalLimits() ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
+}
+size_t memLimit() {
+  return minimalLimits() ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
+}
+
+constexpr const char kArgon2id[] = "$argon2id$";
+constexpr const char kLegacy[] = "gh1$";
+
 std::string hex(const unsigned char* p, size_t n) {
   std::string out(n * 2 + 1, '\0');
   sodium_bin2hex(out.data(), out.size(), p, n);
@@ -22,33 +39,162 @@ std::string hex(const unsigned char* p, size_t n) {
   return out;
 }
 
-// "gh1$<salt>$<hash>": BLAKE2b keyed with a random salt.
-std::string hashWithSalt(const std::string& pw, const unsigned char* salt) {
+// The older kind: "gh1$<salt>$<hash>", BLAKE2b keyed with a random salt. Only checked, so that
+// such a login still opens once and is upgraded.
+bool checkLegacy(const std::string& pw, const std::string& stored) {
+  if (stored.size() != 4 + 32 + 1 + 64) return false;
+  unsigned char salt[16];
+  size_t len = 0;
+  if (sodium_hex2bin(salt, sizeof salt, stored.data() + 4, 32, nullptr, &len, nullptr) != 0 ||
+      len != 16)
+    return false;
   unsigned char h[32];
   crypto_generichash(h, sizeof h, reinterpret_cast<const unsigned char*>(pw.data()), pw.size(),
-                     salt, 16);
-  return "gh1$" + hex(salt, 16) + "$" + hex(h, sizeof h);
+                     salt, sizeof salt);
+  std::string again = "gh1$" + hex(salt, sizeof salt) + "$" + hex(h, sizeof h);
+  return sodium_memcmp(again.data(), stored.data(), stored.size()) == 0;
+}
+
+int deny(Session& s, int code, const char* text) {
+  if (!s.pending) s.pending = std::make_exception_ptr(OraError(code, text));
+  return SQLITE_DENY;
+}
+
+// SQLite asks before it compiles each access. Statements of the engine's own pass; a session's
+// statement never reaches the catalogue, nor a schema whose role it has not enabled. A refusal
+// says what Oracle says: the object does not exist for this session, or it may not change the
+// schema.
+int authorize(void* user, int action, const char* a1, const char* a2, const char* db,
+              const char* /*trigger or view*/) {
+  Session& s = *static_cast<Session*>(user);
+  if (s.internal > 0) return SQLITE_OK;
+  const char* table = nullptr;
+  bool changesSchema = false;
+  switch (action) {
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+    case SQLITE_PRAGMA:
+    case SQLITE_CREATE_VTABLE:
+    case SQLITE_DROP_VTABLE:
+      return deny(s, 1031, "insufficient privileges");
+    case SQLITE_READ:
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+      table = a1;
+      // SQLite writes its own schema table when a statement creates or drops an object.
+      changesSchema = action != SQLITE_READ && sqlite3_strnicmp(a1 ? a1 : "", "sqlite_", 7) == 0;
+      break;
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_DROP_TEMP_VIEW:
+    case SQLITE_ANALYZE:
+      table = a1;
+      break;
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_CREATE_TEMP_VIEW:
+      table = a1;
+      changesSchema = true;
+      break;
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+      table = a2;
+      changesSchema = true;
+      break;
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TEMP_INDEX:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_TEMP_TRIGGER:
+      table = a2;
+      break;
+    case SQLITE_ALTER_TABLE:
+      db = a1;
+      table = a2;
+      changesSchema = true;
+      break;
+    default:
+      return SQLITE_OK;
+  }
+  if (!table) return SQLITE_OK;
+  // The database is the one SQLite resolved, or for a read without columns (COUNT(*)) as the
+  // statement wrote it, possibly not at all.
+  const std::string_view where = db ? db : "";
+  if (Catalog::isEngineTable(where, table)) return deny(s, 942, "table or view does not exist");
+  if (s.mayReach(s.catalog->schemaOf(where, table))) return SQLITE_OK;
+  return changesSchema ? deny(s, 1031, "insufficient privileges")
+                       : deny(s, 942, "table or view does not exist");
 }
 
 }  // namespace
 
 std::string hashPassword(const std::string& password) {
   ensureSodium();
-  unsigned char salt[16];
-  randombytes_buf(salt, sizeof salt);
-  return hashWithSalt(password, salt);
+  char out[crypto_pwhash_STRBYTES];
+  if (crypto_pwhash_str(out, password.data(), password.size(), opsLimit(), memLimit()) != 0)
+    throw OraError(4030, "out of process memory when hashing a password");
+  return out;
 }
 
 bool checkPassword(const std::string& password, const std::string& stored) {
   ensureSodium();
-  if (stored.size() != 4 + 32 + 1 + 64 || stored.rfind("gh1$", 0) != 0) return false;
-  unsigned char salt[16];
-  size_t len = 0;
-  if (sodium_hex2bin(salt, sizeof salt, stored.data() + 4, 32, nullptr, &len, nullptr) != 0 ||
-      len != 16)
-    return false;
-  std::string again = hashWithSalt(password, salt);
-  return sodium_memcmp(again.data(), stored.data(), stored.size()) == 0;
+  if (stored.rfind(kArgon2id, 0) == 0)
+    return crypto_pwhash_str_verify(stored.c_str(), password.data(), password.size()) == 0;
+  if (stored.rfind(kLegacy, 0) == 0) return checkLegacy(password, stored);
+  return false;
+}
+
+bool needsRehash(const std::string& stored) {
+  ensureSodium();
+  if (stored.rfind(kArgon2id, 0) != 0) return true;
+  return crypto_pwhash_str_needs_rehash(stored.c_str(), opsLimit(), memLimit()) != 0;
+}
+
+void upgradeHash(sqlite3* db, CatalogTable table, const std::string& name,
+                 const std::string& stored, const std::string& password) {
+  if (!needsRehash(stored)) return;
+  const char* sql = table == CatalogTable::Users
+                        ? "UPDATE main.ORA_USERS SET PASSWORD_HASH = ?1 WHERE NAME = ?2 AND "
+                          "PASSWORD_HASH = ?3"
+                        : "UPDATE main.ORA_ROLES SET PASSWORD_HASH = ?1 WHERE NAME = ?2 AND "
+                          "PASSWORD_HASH = ?3";
+  std::string fresh = hashPassword(password);
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) return;
+  StmtPtr st(raw);
+  const std::string* v[] = {&fresh, &name, &stored};
+  for (int i = 0; i < 3; ++i) sqlite3_bind_text(raw, i + 1, v[i]->c_str(), -1, SQLITE_TRANSIENT);
+  // A database that cannot be written now keeps the old hash, which still opens.
+  sqlite3_step(raw);
+}
+
+std::string logIn(Session& s, const std::string& user, const std::string& password) {
+  sqlite3* db = s.db.get();
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT PASSWORD_HASH FROM main.ORA_USERS WHERE NAME = ?1", -1,
+                              &raw, nullptr);
+  StmtPtr st(raw);
+  if (rc != SQLITE_OK) s.fail(rc, nullptr);  // a damaged file is named
+  std::string name = utf8Upper(user), stored;
+  sqlite3_bind_text(raw, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+  rc = sqlite3_step(raw);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) s.fail(rc, nullptr);
+  if (rc == SQLITE_ROW)
+    if (const unsigned char* h = sqlite3_column_text(raw, 0))
+      stored = reinterpret_cast<const char*>(h);
+  st.reset();
+  if (stored.empty() || !checkPassword(password, stored))
+    throw OraError(1017, "invalid username/password; logon denied");
+  upgradeHash(db, CatalogTable::Users, name, stored, password);
+  return name;
+}
+
+void armAuthorizer(Session& s) {
+  sqlite3_set_authorizer(s.db.get(), authorize, &s);
 }
 
 }  // namespace ora::detail

@@ -86,6 +86,23 @@ class Session final : public TranslateEnv {
   std::string recordedConstraint(const std::string& schema, const std::string& table,
                                  const std::string& columns);
 
+  // A role's schemas are reached only while the role is enabled, or from the administrative
+  // session (the one that created the database), which also alone changes accounts and roles.
+  bool mayReach(std::string_view schema) const;
+  // The schema of a qualified object name ("VORNA.PKG_VORNA.SET_EMPRESA").
+  bool mayReachObject(std::string_view qualifiedName) const;
+  // While one lives, statements are the engine's own (its catalogue, PRAGMA table_info): the
+  // authorizer lets them through.
+  struct Internal {
+    explicit Internal(Session& s) : s_(s) { ++s_.internal; }
+    ~Internal() { --s_.internal; }
+    Internal(const Internal&) = delete;
+    Internal& operator=(const Internal&) = delete;
+
+   private:
+    Session& s_;
+  };
+
   DbPtr db;
   Connection* self = nullptr;
   std::string dir, user, bdeSession;
@@ -99,6 +116,9 @@ class Session final : public TranslateEnv {
   std::string lastTranslation;
   std::vector<std::string> schemas;
   std::vector<std::string> enabledRoles;
+  std::unordered_map<std::string, std::string> schemaRoles;  // schema -> the role that opens it
+  bool admin = false;
+  int internal = 0;
   int blockDepth = 0;
   std::vector<OpenQuery*> openQueries;
 

@@ -158,6 +158,7 @@ ORA_FN(fnNextval) {
   (void)argc;
   BODY({
     std::string name(textOf(a[0]));
+    if (!sessionOf(c).mayReachObject(name)) throw OraError(2289, "sequence does not exist");
     long long v = sessionOf(c).sequences.next(name);
     sessionOf(c).currval[name] = v;
     sqlite3_result_int64(c, v);
@@ -555,6 +556,8 @@ struct Registered {
 void callRegistered(sqlite3_context* c, int argc, Args a) {
   auto* r = static_cast<Registered*>(sqlite3_user_data(c));
   try {
+    if (!r->session->mayReachObject(r->def->name))
+      throw OraError(904, "\"" + r->def->name + "\": invalid identifier");
     if (argc < r->def->minArgs || argc > r->def->maxArgs)
       throw OraError(6553, "wrong number or types of arguments in call to '" + r->def->name + "'");
     std::vector<Value> args;

@@ -123,6 +123,7 @@ void Statement::Impl::describe() {
 }
 
 void Statement::Impl::recordConstraints() {
+  detail::Session::Internal own(*s);
   for (const auto& c : tr->constraints) {
     sqlite3_stmt* raw = nullptr;
     sqlite3_prepare_v2(s->db.get(),

@@ -111,10 +111,11 @@ TEST(ErpDatabaseCreate, BadCredentialsCreateNothing) {
   TempDir tmp;
   std::string dir = tmp.path() + "/db";
   const Credentials cases[] = {
-      {"VORNA APP", "a", "b"},  // a blank in the login
-      {"1VORNA", "a", "b"},
-      {"VORNA_APP", "", "b"},  // no login password
-      {"VORNA_APP", "a", ""},  // no role password
+      {"VORNA APP", "a", "b"},                             // a blank in the login
+      {"1VORNA", "a", "b"},       {"VORNA_APP", "", "b"},  // no login password
+      {"VORNA_APP", "a", ""},                              // no role password
+      {"VORNA_APP", "a\nb", "c"},                          // control characters
+      {"VORNA_APP", "a", "c\td"},
   };
   for (const Credentials& cr : cases) {
     EXPECT_THROW(Create(dir, {cr, false}), std::invalid_argument) << cr.user;
@@ -139,6 +140,7 @@ TEST(ErpDatabaseCreate, DatabaseWithoutDemoDataHasTheConfigurationOnly) {
   std::string dir = tmp.path() + "/db";
   Create(dir, {TestCredentials(), false});
   auto c = Connect(dir, TestCredentials().user, TestCredentials().password);
+  StartSession(*c, TestCredentials().rolePassword);
   EXPECT_EQ(c->scalar("SELECT COUNT(*) FROM VORNA_FIS.EMPRESA").asInteger(), 0);
   EXPECT_EQ(c->scalar("SELECT COUNT(*) FROM VORNA.CONFIG_VORNA").asInteger(), 1);
 }

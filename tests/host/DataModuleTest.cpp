@@ -75,9 +75,25 @@ TEST_F(DataModuleTest, StoredParametersTakeTheLoginFromTheSettings) {
             (std::vector<std::string>{"Portuguese", "Spanish", "English"}));
 }
 
-// A role password the statement could not carry safely is refused, and never shown.
-TEST_F(DataModuleTest, RolePasswordOutsideLettersDigitsUnderscoreIsRefusedUnshown) {
-  for (const char* bad : {"role' OR 'x", "role-secret", "r\xc3\xb4le"}) {
+// The rule of erp-sql and erp-host: any printable password works, as it is bound; an empty one
+// or one with control characters is refused as a setting, and never shown.
+TEST_F(DataModuleTest, RolePasswordOfAnyPrintableCharactersOpensOthersAreRefusedUnshown) {
+  const std::string printable = "r\xc3\xb4le' OR 'x\" -- $1 ;";
+  {
+    TempDir other;
+    erpdb::Create(other.path(), {{kLogin.user, kLogin.password, printable}, false});
+    setenv("VORNA_DATABASE_DIR", other.path().c_str(), 1);
+    setenv("VORNA_ROLE_PASSWORD", printable.c_str(), 1);
+    frame::TDataModule_Library dm(nullptr);
+    EXPECT_NO_THROW(dm.Database1->Open());
+    bde::TQuery q(nullptr);
+    q.SetDatabaseName("Data_Base");
+    q.SQL().Add("SELECT COUNT(*) N FROM VORNA.CONFIG_VORNA");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("N")->AsInteger(), 1);
+  }
+  setenv("VORNA_DATABASE_DIR", dir_.path().c_str(), 1);
+  for (const char* bad : {"role\tsecret", "role\x7f", "role\rsecret"}) {
     SCOPED_TRACE(bad);
     setenv("VORNA_ROLE_PASSWORD", bad, 1);
     frame::TDataModule_Library dm(nullptr);

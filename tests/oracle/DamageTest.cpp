@@ -148,6 +148,7 @@ TEST_F(DamageTest, DamagedPagesStopOnlyTheStatementsThatReadThem) {
   db->commit();
   ins.reset();
   db.reset();
+  admin.reset();  // the last session: its close writes the log back into the file
   {
     // The table's pages are the last ones written: spoil some in the middle of them.
     std::fstream f(databaseFile(), std::ios::binary | std::ios::in | std::ios::out);

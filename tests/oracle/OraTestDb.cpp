@@ -46,7 +46,7 @@ void registerTestObjects() {
 
 void OraTest::SetUp() {
   registerTestObjects();
-  ora::Database::create(dir.string());
+  admin = ora::Database::create(dir.string());
   ora::Database::createUser(dir.string(), "tester", "s3cret-Pw");
   db = connect();
   const char* ddl[] = {
@@ -63,6 +63,7 @@ void OraTest::SetUp() {
 
 void OraTest::TearDown() {
   db.reset();
+  admin.reset();
 }
 
 std::shared_ptr<ora::Connection> OraTest::connect() {

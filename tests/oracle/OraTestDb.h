@@ -27,7 +27,8 @@ class OraTest : public ::testing::Test {
 
   vorna::test::TempDir tmp_;
   std::filesystem::path dir = tmp_.path();
-  std::shared_ptr<ora::Connection> db;
+  std::shared_ptr<ora::Connection> admin;  // the session that created the database
+  std::shared_ptr<ora::Connection> db;     // the login "tester"'s
 };
 
 }  // namespace oratest

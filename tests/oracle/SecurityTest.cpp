@@ -1,4 +1,7 @@
 // Logins, roles and their passwords: checked, stored only as hashes, never echoed.
+#include <sqlite3.h>
+#include <stdlib.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -49,22 +52,22 @@ TEST_F(SecurityTest, OpenChecksTheLogin) {
 }
 
 TEST_F(SecurityTest, UsersCreatedByDdlCanLogInAndTheirPasswordIsNotStored) {
-  db->execute("CREATE USER operador IDENTIFIED BY \"Clear-Text-Pw\"");
-  EXPECT_EQ(db->lastTranslation().find("Clear-Text-Pw"), std::string::npos);
+  admin->execute("CREATE USER operador IDENTIFIED BY \"Clear-Text-Pw\"");
+  EXPECT_EQ(admin->lastTranslation().find("Clear-Text-Pw"), std::string::npos);
   EXPECT_TRUE(db->translationSteps("CREATE USER x IDENTIFIED BY \"Clear-Text-Pw\"").empty());
   EXPECT_FALSE(anyFileHolds("Clear-Text-Pw"));
   auto op = ora::Connection::open(dir.string(), {"OPERADOR", "Clear-Text-Pw"});
   EXPECT_EQ(op->user(), "OPERADOR");
-  expectOraCode(*db, "CREATE USER operador IDENTIFIED BY x", 1920);
-  db->execute("ALTER USER operador IDENTIFIED BY outra");
+  expectOraCode(*admin, "CREATE USER operador IDENTIFIED BY x", 1920);
+  admin->execute("ALTER USER operador IDENTIFIED BY outra");
   EXPECT_THROW(ora::Connection::open(dir.string(), {"operador", "Clear-Text-Pw"}), ora::OraError);
 }
 
 TEST_F(SecurityTest, SetRoleChecksTheRolePassword) {
-  db->execute("CREATE ROLE VORNA_TESTE IDENTIFIED BY \"Role-Pw-1\"");
-  db->execute("CREATE ROLE SEM_SENHA NOT IDENTIFIED");
+  admin->execute("CREATE ROLE VORNA_TESTE IDENTIFIED BY \"Role-Pw-1\"");
+  admin->execute("CREATE ROLE SEM_SENHA NOT IDENTIFIED");
   expectOraCode(*db, "SET ROLE VORNA_TESTE IDENTIFIED BY \"Role-Pw-1\"", 1924);  // not granted yet
-  db->execute("GRANT VORNA_TESTE, SEM_SENHA TO tester");
+  admin->execute("GRANT VORNA_TESTE, SEM_SENHA TO tester");
   try {
     db->execute("SET ROLE VORNA_TESTE IDENTIFIED BY \"wrong-pw\"");
     FAIL();
@@ -79,9 +82,101 @@ TEST_F(SecurityTest, SetRoleChecksTheRolePassword) {
                 std::vector<Value>{Value::text("x")});
   db->execute("SET ROLE SEM_SENHA");
   expectOraCode(*db, "SET ROLE NENHUM IDENTIFIED BY x", 1924);
-  expectOraCode(*db, "GRANT NENHUM TO tester", 1919);
+  expectOraCode(*admin, "GRANT NENHUM TO tester", 1919);
   db->execute("GRANT SELECT ON T1.EMP TO VORNA_TESTE");
   EXPECT_FALSE(anyFileHolds("Role-Pw-1"));
+}
+
+TEST_F(SecurityTest, NoSessionNamesTheCatalogueNotEvenTheAdministrativeOne) {
+  for (auto* c : {admin.get(), db.get()}) {
+    expectOraCode(*c, "SELECT PASSWORD_HASH FROM ORA_USERS", 942);
+    expectOraCode(*c, "UPDATE ORA_ROLES SET PASSWORD_HASH = NULL", 942);
+    expectOraCode(*c, "DROP TABLE ORA_ROLE_GRANTS", 942);
+  }
+  expectOraCode(*db, "CREATE USER intruso IDENTIFIED BY x", 1031);
+  expectOraCode(*db, "CREATE ROLE intruso NOT IDENTIFIED", 1031);
+  EXPECT_EQ(admin->user(), "SYS");
+  EXPECT_EQ(admin->scalar("SELECT COUNT(*) FROM T1.EMP").asInteger(), 0);
+}
+
+// What an attacker with the files could do with the old kind of hash: one salted BLAKE2b pass.
+// The test plants such hashes, as a database of the older kind holds them.
+class OldHashTest : public SecurityTest {
+ protected:
+  // The file that holds the users, wherever the engine keeps it.
+  std::string catalogueFile() {
+    for (const auto& f : std::filesystem::directory_iterator(dir)) {
+      sqlite3* raw = nullptr;
+      bool found =
+          sqlite3_open_v2(f.path().c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+          sqlite3_exec(raw, "SELECT 1 FROM ORA_USERS LIMIT 0", nullptr, nullptr, nullptr) ==
+              SQLITE_OK;
+      sqlite3_close(raw);
+      if (found) return f.path().string();
+    }
+    ADD_FAILURE() << "no file holds the users";
+    return {};
+  }
+  // "SELECT PASSWORD_HASH ..." or "UPDATE ... SET PASSWORD_HASH = ?2 ..." on `name`.
+  std::string hash(const char* sql, const std::string& name, const std::string& value = {}) {
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(catalogueFile().c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw, sql, -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    if (!value.empty()) sqlite3_bind_text(st, 2, value.c_str(), -1, SQLITE_TRANSIENT);
+    std::string out;
+    if (sqlite3_step(st) == SQLITE_ROW)
+      out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close(raw);
+    return out;
+  }
+  std::string userHash() {
+    return hash("SELECT PASSWORD_HASH FROM ORA_USERS WHERE NAME = ?1", "TESTER");
+  }
+  std::string roleHash() {
+    return hash("SELECT PASSWORD_HASH FROM ORA_ROLES WHERE NAME = ?1", "VORNA_TESTE");
+  }
+  void TearDown() override {
+    setenv("VORNA_PASSWORD_HASH_LIMITS", "min", 1);
+    SecurityTest::TearDown();
+  }
+};
+
+TEST_F(OldHashTest, IsUpgradedToArgon2idAtTheNextGoodLoginAndNotByAWrongOne) {
+  const std::string oldUser =
+      "gh1$000102030405060708090a0b0c0d0e0f$"
+      "b42490cbdca7e86b9878aacdce17a7d27ec0a3263b624eb58c18f7b669713fb6";  // "s3cret-Pw"
+  const std::string oldRole =
+      "gh1$101112131415161718191a1b1c1d1e1f$"
+      "45b130d8ced698b78cb0c19e6f440a6024d052086047dd7fcde06e2d308b7fb7";  // "Role-Pw-1"
+  const std::string argon2id = "$argon2id$v=19$m=65536,t=2,p=1$";          // the interactive limits
+  admin->execute("CREATE ROLE VORNA_TESTE IDENTIFIED BY \"Role-Pw-1\"");
+  admin->execute("GRANT VORNA_TESTE TO tester");
+  db.reset();
+  hash("UPDATE ORA_USERS SET PASSWORD_HASH = ?2 WHERE NAME = ?1", "TESTER", oldUser);
+  hash("UPDATE ORA_ROLES SET PASSWORD_HASH = ?2 WHERE NAME = ?1", "VORNA_TESTE", oldRole);
+  ASSERT_EQ(userHash(), oldUser);
+  unsetenv("VORNA_PASSWORD_HASH_LIMITS");  // the product's limits
+
+  EXPECT_THROW(ora::Connection::open(dir.string(), {"tester", "s3cret-pw"}), ora::OraError);
+  EXPECT_EQ(userHash(), oldUser);
+  auto c = ora::Connection::open(dir.string(), {"tester", "s3cret-Pw"});
+  const std::string fresh = userHash();
+  EXPECT_EQ(fresh.rfind(argon2id, 0), 0u) << fresh;
+
+  expectOraCode(*c, "SET ROLE VORNA_TESTE IDENTIFIED BY \"role-pw-1\"", 1979);
+  EXPECT_EQ(roleHash(), oldRole);
+  c->execute("SET ROLE VORNA_TESTE IDENTIFIED BY \"Role-Pw-1\"");
+  EXPECT_EQ(roleHash().rfind(argon2id, 0), 0u) << roleHash();
+
+  // The new hashes open as the old did, and are kept.
+  c.reset();
+  c = ora::Connection::open(dir.string(), {"tester", "s3cret-Pw"});
+  c->execute("SET ROLE VORNA_TESTE IDENTIFIED BY \"Role-Pw-1\"");
+  EXPECT_EQ(userHash(), fresh);
+  EXPECT_THROW(ora::Connection::open(dir.string(), {"tester", "s3cret-pw"}), ora::OraError);
 }
 
 }  // namespace
