@@ -3,6 +3,9 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include <cstdint>
+#include <cstring>
+
 namespace ora::detail {
 
 namespace {
@@ -100,6 +103,15 @@ std::string utf8Lower(std::string_view s) {
 
 bool utf8Valid(std::string_view s) {
   for (size_t i = 0; i < s.size();) {
+    // Plain ASCII, the common case, eight bytes at a time.
+    if (i + 8 <= s.size()) {
+      std::uint64_t w;
+      std::memcpy(&w, s.data() + i, 8);
+      if ((w & 0x8080808080808080ULL) == 0) {
+        i += 8;
+        continue;
+      }
+    }
     if (static_cast<unsigned char>(s[i]) < 0x80) {
       ++i;
       continue;
