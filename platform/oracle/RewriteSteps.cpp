@@ -285,6 +285,23 @@ void emptyTextToNull(StepContext& c) {
 
 static void insertValueConversions(StepContext& c, TokenEdits& edits);
 
+// Date arithmetic ("SYSDATE + :dias") can leave the range of dates; ORA_TODATE checks its result
+// where it is compared or stored, as Oracle refuses such a date (ORA-01841).
+static bool isDateArithmetic(StepContext& c, size_t a, size_t b) {
+  const Tokens& t = c.t;
+  if (b <= a + 1 || c.exprKind(a, b).kind != Kind::Date) return false;
+  int depth = 0;
+  for (size_t i = a; i < b; ++i) {
+    if (t[i].type == Tok::LParen)
+      ++depth;
+    else if (t[i].type == Tok::RParen)
+      --depth;
+    else if (depth == 0 && isArithmetic(t[i]))
+      return true;
+  }
+  return false;
+}
+
 // Text meeting a number or a date converts by the session's NLS, as Oracle does: where a
 // comparison (=, <>, <, IN, BETWEEN, an UPDATE's SET) or an INSERT's VALUES puts a bound value, a
 // text literal or a text expression against an operand whose kind is known to be a number or a
@@ -327,6 +344,8 @@ void nlsConversions(StepContext& c) {
       } else if (const char* fn2 = converterFor(c.exprKind(ra, rb).kind); fn2 && textSide(la, lb)) {
         edits.wrap(la, lb, fn2);
       }
+      if (isDateArithmetic(c, la, lb)) edits.wrap(la, lb, "ORA_TODATE");
+      if (isDateArithmetic(c, ra, rb)) edits.wrap(ra, rb, "ORA_TODATE");
     } else if (k.word("IN") || k.word("BETWEEN")) {
       size_t end = i, p = prevSolid(t, i);
       if (p != size_t(-1) && t[p].word("NOT")) end = p;
@@ -376,8 +395,12 @@ static void insertValueConversions(StepContext& c, TokenEdits& edits) {
   for (size_t n = std::min(vals.size(), cols.size()); n-- > 0;) {
     size_t a = trimFront(t, vals[n].first, vals[n].second);
     size_t b = trimBack(t, a, vals[n].second);
-    if (b == a + 1 && isValueToken(t[a]) && cols[n])
+    if (!cols[n]) continue;
+    if (b == a + 1 && isValueToken(t[a])) {
       if (const char* fn = converterFor(cols[n]->kind)) edits.wrap(a, b, fn);
+    } else if (cols[n]->kind == Kind::Date && isDateArithmetic(c, a, b)) {
+      edits.wrap(a, b, "ORA_TODATE");
+    }
   }
 }
 

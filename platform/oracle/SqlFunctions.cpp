@@ -182,7 +182,8 @@ ORA_FN(fnToNumberConv) {
 }
 ORA_FN(fnToDateConv) {
   (void)argc;
-  if (sqlite3_value_type(a[0]) != SQLITE_TEXT) return sqlite3_result_value(c, a[0]);
+  int type = sqlite3_value_type(a[0]);
+  if (type == SQLITE_NULL || type == SQLITE_BLOB) return sqlite3_result_value(c, a[0]);
   BODY(sqlite3_result_double(c, toDate(c, a[0]));)
 }
 ORA_FN(fnConcat) {
