@@ -41,6 +41,10 @@ struct Formato {
   const char* campo;
   const char* formato;
 };
+// The company's passwords: stored as peers read them, never shown outside their own edits.
+const char* const kSenhas[] = {"SENHA_AUTENTICACAO", "SENHA_FINANC", "SENHA_FATURAMENTO",
+                               "SENHA_PDV", "SENHA_SINTEGRA"};
+
 const Formato kFormatos[] = {
     {"CODIGO_NATUREZA_FATURA", "###0.000"},
     {"LIMITE_COMPRA_SIMPLES", "###,###,##0.00"},
@@ -176,6 +180,7 @@ void TF_Empresa::Q_EmpresaAfterOpen(bde::TDataSet* DataSet) {
     if (auto* n = dynamic_cast<bde::TNumericField*>(DataSet->FieldByName(f.campo)))
       n->SetDisplayFormat(f.formato);
   DataSet->FieldByName("CEP")->SetEditMask("00000\\-000;1;_");
+  for (const char* senha : kSenhas) DataSet->FieldByName(senha)->SetSecret(true);
 }
 
 bool TF_Empresa::contaContabilAtiva(double conta) {

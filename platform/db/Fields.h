@@ -43,6 +43,10 @@ class TField : public rtl::TComponent {
   void SetDisplayWidth(int w) { displayWidth_ = w; }
   const std::string& EditMask() const { return editMask_; }
   void SetEditMask(std::string m) { editMask_ = std::move(m); }
+  // A secret (a password column): kept and written like any other, but never printed, listed,
+  // offered to a filter or shown in an error or outline.
+  bool Secret() const { return secret_; }
+  void SetSecret(bool s) { secret_ = s; }
 
   // The value of the current row (in edit or insert state: the value being edited).
   bool IsNull() const;
@@ -107,7 +111,7 @@ class TField : public rtl::TComponent {
   TFieldType dataType_;
   std::string fieldName_, displayLabel_, editMask_;
   int size_ = 0, index_ = -1, displayWidth_ = 0;
-  bool visible_ = true, readOnly_ = false, required_ = false;
+  bool visible_ = true, readOnly_ = false, required_ = false, secret_ = false;
   TAlignment alignment_ = taLeftJustify;
 };
 

@@ -84,6 +84,10 @@ TEST_F(EmpresaScreenTest, OpensWithTheRightsColumnsFormatsAndSwitches) {
     EXPECT_EQ(formato("PERCENTUAL_ISS"), "##0.00");
     EXPECT_EQ(formato("METODO_AJUST_ALIQ_COFINS_AUT"), "#,0.0000");
     EXPECT_EQ(f->Q_Empresa->FieldByName("CEP")->EditMask(), "00000\\-000;1;_");
+    for (const char* senha :
+         {"SENHA_AUTENTICACAO", "SENHA_FINANC", "SENHA_FATURAMENTO", "SENHA_PDV", "SENHA_SINTEGRA"})
+      EXPECT_TRUE(f->Q_Empresa->FieldByName(senha)->Secret()) << senha;
+    EXPECT_FALSE(f->Q_Empresa->FieldByName("GRAVAR_SENHA_PDV")->Secret());
     f->Q_Empresa->Close();
     f->Q_Empresa->Open();
   }
