@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "ErpSettings.h"
 #include "PkgErro.h"
@@ -103,6 +104,30 @@ void RunScripts(ora::Connection& c, std::string_view folder) {
       RunScript(c, *s);
 }
 
+// The tables a schema script creates ("CREATE TABLE SCHEMA.NAME"), session tables apart.
+std::vector<std::string> ScriptTables(const ScriptText& script) {
+  constexpr std::string_view kHead = "CREATE TABLE ";
+  std::vector<std::string> tables;
+  for (const ScriptStatement& s : SplitStatements(script.text)) {
+    std::string_view t = s.text;
+    if (!StartsWithWords(t, kHead)) continue;
+    std::size_t start = t.find_first_not_of(" \t\r\n", t.find("TABLE") + 5);
+    std::size_t end = t.find_first_of(" \t\r\n(", start);
+    if (start != std::string_view::npos) tables.emplace_back(t.substr(start, end - start));
+  }
+  return tables;
+}
+
+bool TableExists(ora::Connection& c, const std::string& table) {
+  try {
+    c.scalar("SELECT 1 FROM " + table + " WHERE 1 = 0");
+    return true;
+  } catch (const ora::OraError& e) {
+    if (e.code() == 942) return false;
+    throw;
+  }
+}
+
 // Names go into DDL as written, so only plain Oracle names pass.
 void CheckName(const std::string& name, const char* what) {
   bool ok = !name.empty() && name.size() <= 30 && std::isalpha(static_cast<unsigned char>(name[0]));
@@ -191,6 +216,30 @@ void Create(const std::string& dir, const CreateOptions& options) {
   admin->commit();
   admin.reset();
   guard.done();
+}
+
+void AddMissingSchemas(ora::Connection& c, bool demoData) {
+  RegisterObjects();
+  for (const char* schema : kSchemas) {
+    const ScriptText* script = FindScript("schema/" + Lower(schema) + ".sql");
+    if (script == nullptr) continue;
+    const std::vector<std::string> tables = ScriptTables(*script);
+    if (tables.empty()) continue;
+    bool any = false;
+    for (const std::string& t : tables) any = any || TableExists(c, t);
+    if (any) continue;
+    // All of the schema or none of it.
+    c.startTransaction();
+    try {
+      RunScript(c, *script);
+      if (const ScriptText* demo = FindScript("demo/" + Lower(schema) + ".sql"); demo && demoData)
+        RunScript(c, *demo);
+      c.commit();
+    } catch (...) {
+      c.rollback();
+      throw;
+    }
+  }
 }
 
 std::shared_ptr<ora::Connection> Connect(const std::string& dir, const std::string& user,

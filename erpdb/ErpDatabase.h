@@ -33,6 +33,11 @@ ERPDB_API void RegisterObjects();
 // already holds a database; when creating fails, what it made is removed again.
 ERPDB_API void Create(const std::string& dir, const CreateOptions& options);
 
+// Brings a database made by an earlier build up to the schemas it lacks: a schema none of whose
+// tables exists gets its schema script and, with demoData, its demo script, in one transaction
+// on `c` (a session with VORNA_USER enabled). Schemas that hold any table are left alone.
+ERPDB_API void AddMissingSchemas(ora::Connection& c, bool demoData);
+
 // Opens a session on the ERP database in `dir` with that login.
 ERPDB_API std::shared_ptr<ora::Connection> Connect(const std::string& dir, const std::string& user,
                                                    const std::string& password);

@@ -252,6 +252,8 @@ int Run(const Options& o) {
   std::shared_ptr<ora::Connection> conn =
       ora::Connection::open(dir, {cr.user, cr.password, o.bdeSession});
   erpdb::StartSession(*conn, cr.rolePassword);
+  // A database made by an earlier build gets the schemas added since; nothing else changes.
+  erpdb::AddMissingSchemas(*conn, true);
   conn->setClockOffset(o.clockOffset);
   PrepareSession(*conn, o, dir, cr.user);
 

@@ -145,6 +145,47 @@ TEST(ErpDatabaseCreate, DatabaseWithoutDemoDataHasTheConfigurationOnly) {
   EXPECT_EQ(c->scalar("SELECT COUNT(*) FROM VORNA.CONFIG_VORNA").asInteger(), 1);
 }
 
+// The livestock tables: codes unique and kept as written, links only to existing Tracebeef rows.
+TEST_F(ErpDatabaseTest, LivestockCodesAreUniqueAndLinksMustExist) {
+  auto c = Session();
+  EXPECT_EQ(
+      Scalar(*c, "SELECT COUNT(*) FROM VORNA_PEC.TB_ACABAMENTO WHERE CODIGO = ' A1'").asInteger(),
+      0);
+  int code = 0;
+  OraErrorOf(
+      [&] {
+        c->execute(
+            "INSERT INTO VORNA_PEC.TB_RACA (ID_TB_RACA, CODIGO, DESCRICAO) VALUES (599, 'NE', "
+            "'x')");
+      },
+      &code);
+  EXPECT_EQ(code, 1);
+  OraErrorOf([&] { c->execute("UPDATE VORNA_PEC.RACA SET ID_TB_RACA = 999 WHERE ID_RACA = 3"); },
+             &code);
+  EXPECT_EQ(code, 2291);
+  EXPECT_TRUE(Scalar(*c, "SELECT ID_TB_RACA FROM VORNA_PEC.RACA WHERE ID_RACA = 3").isNull());
+}
+
+// A database made before the livestock schema had tables gets them, with their demo rows, and
+// nothing else changes; a second run adds nothing.
+TEST_F(ErpDatabaseTest, MissingSchemaIsAddedAndNothingElseTouched) {
+  auto c = Session();
+  for (const char* t :
+       {"QUALIDADE_CARCACA", "RACA", "TIPIFICACAO_CARCACA", "IDADE", "ESPECIE_GADO",
+        "TIPIFICACAO_GADO", "MOTIVO_ENTRADA_DIF", "TB_ACABAMENTO", "TB_RACA", "TB_CONFORMACAO",
+        "TB_MATURIDADE", "TB_CATEGORIA", "TB_DESTINO", "TB_MOTIVO"})
+    c->execute(std::string("DROP TABLE VORNA_PEC.") + t);
+  c->execute("DELETE FROM VORNA_MAT.ESTADO WHERE UF = 'AC'");
+  AddMissingSchemas(*c, true);
+  EXPECT_EQ(Scalar(*c, "SELECT COUNT(*) FROM VORNA_PEC.RACA").asInteger(), 5);
+  EXPECT_EQ(Scalar(*c, "SELECT COUNT(*) FROM VORNA_PEC.TB_MOTIVO").asInteger(), 3);
+  EXPECT_EQ(Scalar(*c, "SELECT COUNT(*) FROM VORNA_MAT.ESTADO").asInteger(), 26);
+  c->execute("UPDATE VORNA_PEC.RACA SET ID_TB_RACA = NULL WHERE ID_RACA = 1");
+  AddMissingSchemas(*c, true);
+  EXPECT_EQ(Scalar(*c, "SELECT COUNT(*) FROM VORNA_PEC.RACA").asInteger(), 5);
+  EXPECT_TRUE(Scalar(*c, "SELECT ID_TB_RACA FROM VORNA_PEC.RACA WHERE ID_RACA = 1").isNull());
+}
+
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
