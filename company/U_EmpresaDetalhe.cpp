@@ -39,6 +39,7 @@ TF_EmpresaDetalhe::TF_EmpresaDetalhe(rtl::TComponent* AOwner) : frame::TF_Detail
            "RAZAO_SOCIAL"},
       });
   vcl::Bind(OnShow, this, &TF_EmpresaDetalhe::FormShow);
+  CriaCodigos();
 }
 
 TF_EmpresaDetalhe::~TF_EmpresaDetalhe() {

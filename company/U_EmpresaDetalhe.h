@@ -2,7 +2,10 @@
 // and its name, both on the list's data source F_Empresa.DS_Empresa.
 #pragma once
 
+#include <initializer_list>
+
 #include "C_DetailGrid2.h"
+#include "db/Query.h"
 #include "vcl/DBCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
@@ -24,6 +27,17 @@ class TF_EmpresaDetalhe : public frame::TF_DetailGrid2 {
   vcl::TDBEdit* DBEdit_RazaoSocial = nullptr;
 
   void FormShow(rtl::TObject* Sender);
+
+  // The Fundersul account of a number for the record's company (EmpresaDetalheCodigos.cpp).
+  bde::TQuery* Q_ContaContabil = nullptr;
+  // Reads the account, stores its id and fills or empties "Objeto Custo" and switches it.
+  void verifica_conta_contabil(double conta);
+  // Shows the named pages, outermost first, then focuses the named field when it can take it.
+  void MostraCampo(std::initializer_list<const char*> abas, const char* campo);
+
+ private:
+  // The code fields' queries and handlers, after every control exists.
+  void CriaCodigos();
 };
 
 extern TF_EmpresaDetalhe* F_EmpresaDetalhe;

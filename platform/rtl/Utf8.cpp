@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cwctype>
 #include <iterator>
+#include <optional>
 
 namespace rtl::utf8 {
 namespace {
@@ -125,22 +126,54 @@ int CompareNoCase(std::string_view a, std::string_view b) {
   return 0;
 }
 
+namespace {
+
+// Bytes 0x80 to 0x9F of the code page, by code point; 0 where the page leaves one undefined.
+constexpr char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// The byte of the code page for c, or -1 when the page lacks it.
+int Cp1252Byte(char32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
+  const char16_t* hit = std::find(std::begin(kHigh), std::end(kHigh), c);
+  return hit != std::end(kHigh) ? 0x80 + static_cast<int>(hit - kHigh) : -1;
+}
+
+}  // namespace
+
 std::string ToCp1252(std::string_view s) {
-  // Bytes 0x80 to 0x9F of the code page, by code point; 0 where the page leaves one undefined.
-  static constexpr char16_t kHigh[32] = {
-      0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
   std::string out;
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {
-    const char32_t c = Next(s, i);
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-      out += static_cast<char>(c);
-      continue;
+    const int b = Cp1252Byte(Next(s, i));
+    out += b < 0 ? '?' : static_cast<char>(b);
+  }
+  return out;
+}
+
+std::optional<std::string> ToCp1252Exact(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    const int b = Cp1252Byte(Next(s, i));
+    if (b <= 0) return std::nullopt;
+    out += static_cast<char>(b);
+  }
+  return out;
+}
+
+std::string FromCp1252(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + s.size() / 4);
+  for (unsigned char b : s) {
+    if (b >= 0x80 && b <= 0x9F) {
+      const char16_t c = kHigh[b - 0x80];
+      Append(out, c != 0 ? c : U'?');
+    } else {
+      Append(out, b);
     }
-    const char16_t* hit = std::find(std::begin(kHigh), std::end(kHigh), c);
-    out += hit != std::end(kHigh) ? static_cast<char>(0x80 + (hit - kHigh)) : '?';
   }
   return out;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,10 @@ int CompareNoCase(std::string_view a, std::string_view b);
 // The text in the Windows ANSI code page (1252), as outside libraries take it; a character that
 // page lacks, and a malformed byte, become "?".
 std::string ToCp1252(std::string_view s);
+// The same without any replacement: nothing when a character is missing from the page, when a
+// byte is malformed, or at a NUL (a C string would end there).
+std::optional<std::string> ToCp1252Exact(std::string_view s);
+// Text in the ANSI code page back to UTF-8; the five bytes the page leaves undefined become "?".
+std::string FromCp1252(std::string_view s);
 
 }  // namespace rtl::utf8

@@ -199,6 +199,7 @@ TEST_F(EmpresaScreenTest, ADuplicateCodeOnInsertRollsBackWithTheTranslatedError)
     script->Type(F_EmpresaDetalhe->DBEdit_Empresa, "1");
     script->Type(F_EmpresaDetalhe->DBEdit_RazaoSocial, "Outra Empresa Ltda");
     f->Q_Empresa->FieldByName("UF")->SetAsString("MS");
+    f->Q_Empresa->FieldByName("CODIGO_PAIS")->SetAsInteger(1058);
     script->ExpectModal("F_Erro", [&](vcl::TForm&) {
       mensagem = frame::F_Erro->Memo1->Text();
       script->Click(frame::F_Erro->SpeedButton1);
