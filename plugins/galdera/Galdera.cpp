@@ -1,6 +1,8 @@
 // libGaldera.so: its unit list and its screen export ex_empresa.
 #include "HostScript.h"
+#include "SoapUnits.h"
 #include "U_Empresa.h"
+#include "U_WSIntegracaoCTF.h"
 #include "rtl/SysUtils.h"
 #include "rtl/UnitInit.h"
 #include "vcl/Application.h"
@@ -26,8 +28,24 @@ void ScriptCallsFinalization() {
 // The units initialized at load, in order, and finalized in reverse at unload. The questions a
 // script may ask come after the system's units.
 const rtl::UnitEntry kUnits[] = {
+    soapreg::kUnit,
+    soap::WSCargas::kUnit,
+    soap::WSNFe::kUnit,
+    soap::WSCTe::kUnit,
+    soap::WSMDFe::kUnit,
+    soap::WSIntegracaoRavex::kUnit,
+    soap::ApisulLog::kUnit,
+    soap::WS_CEP::kUnit,
+    soap::WS_MDE::kUnit,
+    soap::WSIntegracaoSafeTrace::kUnit,
+    soap::InvoiceCareServices1::kUnit,
+    soap::U_RoterizacaoVisilogWS::kUnit,
+    soap::WS_PamCard::kUnit,
+    soap::U_AverbacaoSeguroATM::kUnit,
+    soap::U_WSIntegracaoCTF::kUnit,
     {"U_Library", nullptr, nullptr},
     {"GalderaScriptCalls", ScriptCallsInitialization, ScriptCallsFinalization},
+    soap::kScriptCallsUnit,
 };
 
 // The company list, owned by the application, in its global (creating it runs FormCreate).
