@@ -1,5 +1,6 @@
 #include "C_EntryGrid2.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -139,12 +140,60 @@ void TF_EntryGrid2::B_AlteraClick(rtl::TObject*) {}
 void TF_EntryGrid2::B_ExcluiClick(rtl::TObject*) {}
 
 void TF_EntryGrid2::B_FiltroClick(rtl::TObject*) {
-  // The filter builder plugs in through the hook; without it the list stays as it is.
-  if (const auto& filtra = EntryGridHooks().Filtra) filtra(*this, std::nullopt);
+  Filtra(std::nullopt);
 }
 
 void TF_EntryGrid2::AplicaFiltro(const std::string& Condicao) {
-  if (const auto& filtra = EntryGridHooks().Filtra) filtra(*this, Condicao);
+  Filtra(Condicao);
+}
+
+void TF_EntryGrid2::Filtra(const std::optional<std::string>& Condicao) {
+  if (!MainTableFiltro) return;
+  const std::string atual = MainTableFiltro->Text();
+  std::unique_ptr<TF_FiltroGlobal> filtro(vcl::NewForm<TF_FiltroGlobal>(&vcl::Application()));
+  filtro->SQL_MAINTABLE = SQL_INICIAL_Filtro;
+  filtro->MemoWhere->SetText(ULTIMO_CRITERIO_Filtro);
+  filtro->ValoresCriterio = ULTIMOS_VALORES_Filtro;
+  filtro->CONDICAO_EXTRA = Condicao ? *Condicao : ULTIMA_CONDICAO_EXTRA;
+  filtro->ListFieldOrderSelect->Items().SetCommaText(ULTIMO_ORDER_BY_Filtro);
+  const std::string comando = filtro->Filtro(MainTableFiltro, Condicao.has_value());
+  // A cancelled builder changes nothing, whatever was typed into it before.
+  if (!filtro->Confirmado()) return;
+  const std::vector<TValorFiltro> parametros = filtro->ParametersValues;
+  const std::string criterio = filtro->MemoWhere->Text();
+  const std::vector<TValorFiltro> valores = filtro->ValoresCriterio;
+  const std::string ordem = filtro->ListFieldOrderSelect->Items().CommaText();
+  filtro.reset();
+
+  if (rtl::SameText(comando, atual) && valores == ULTIMOS_VALORES_Filtro) return;
+  ULTIMO_CRITERIO_Filtro = criterio;
+  ULTIMOS_VALORES_Filtro = valores;
+  ULTIMO_ORDER_BY_Filtro = ordem;
+  if (Condicao) ULTIMA_CONDICAO_EXTRA = *Condicao;
+  TCursorEspera espera;
+  MainTableFiltro->Close();
+  MainTableFiltro->SQL().BeginUpdate();
+  MainTableFiltro->SQL().Clear();
+  MainTableFiltro->SQL().Add(comando);
+  MainTableFiltro->SQL().EndUpdate();
+  bde::TParams& params = MainTableFiltro->Params();
+  // A kept parameter only where the new statement still has it and no criterion value takes
+  // the name: a second filter must not stumble over the first one's placeholders.
+  for (const TValorFiltro& p : parametros) {
+    bde::TParam* q = params.FindParam(p.Nome);
+    const bool criterio = std::any_of(valores.begin(), valores.end(), [&](const TValorFiltro& v) {
+      return rtl::SameText(v.Nome, p.Nome);
+    });
+    if (!q || criterio) continue;
+    q->SetDataType(p.Tipo);
+    q->SetValue(p.Valor);
+  }
+  for (const TValorFiltro& v : valores) {
+    bde::TParam* q = params.ParamByName(v.Nome);
+    q->SetDataType(v.Tipo);
+    q->SetValue(v.Valor);
+  }
+  MainTableFiltro->Open();
 }
 
 void TF_EntryGrid2::B_PrintClick(rtl::TObject*) {

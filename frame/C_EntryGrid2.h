@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "C_FiltroGlobal.h"
 #include "db/DB.h"
 #include "rtl/Variant.h"
 #include "vcl/Buttons.h"
@@ -38,21 +39,11 @@ struct TDireitos {
 // Reads them on "Data_Base" with a query of its own, freed also when reading fails.
 TDireitos LeDireitos();
 
-// A value the user entered for a placeholder of the filter criterion.
-struct TValorFiltro {
-  std::string Nome;
-  rtl::Variant Valor;
-  bde::TFieldType Tipo = bde::ftUnknown;
-};
-
 class TF_EntryGrid2;
 
-// The filter builder and the listings are separate units that plug in here, so this base does
-// not depend on them. Until they are set the commands do nothing.
+// The listings are a separate unit that plugs in here, so this base does not depend on them.
+// Until it is set the command does nothing.
 struct TEntryGridHooks {
-  // Filters the screen's MainTableFiltro: shown to the user when Condicao is empty, hidden with
-  // that extra condition from AplicaFiltro.
-  std::function<void(TF_EntryGrid2& Tela, const std::optional<std::string>& Condicao)> Filtra;
   // Prints the first grid reference that is set (Grid, cxGridTV, cxGridBandTV).
   std::function<void(TF_EntryGrid2& Tela)> Imprime;
 };
@@ -131,6 +122,11 @@ class TF_EntryGrid2 : public vcl::TForm {
   void Sair1Click(rtl::TObject* Sender);
   // Orders the column's query by its field; the subclass binds it to its grid's title click.
   static void OnCliqueTitulo(vcl::TColumn* Column);
+
+ private:
+  // The filter builder on MainTableFiltro: shown without a condition, hidden with the calling
+  // code's condition.
+  void Filtra(const std::optional<std::string>& Condicao);
 };
 
 }  // namespace frame

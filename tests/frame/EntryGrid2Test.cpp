@@ -89,13 +89,9 @@ TEST_F(EntryGrid2Test, InsOpensTheDetailForANewRowWhenAllowed) {
 TEST_F(EntryGrid2Test, MenuItemsRunTheirButtonsEvenWhenTheButtonIsDisabled) {
   Direitos(0, 0, 0);
   int impressoes = 0;
-  std::vector<std::optional<std::string>> filtros;
   EntryGridHooks().Imprime = [&](TF_EntryGrid2& t) {
     EXPECT_EQ(&t, list);
     ++impressoes;
-  };
-  EntryGridHooks().Filtra = [&](TF_EntryGrid2&, const std::optional<std::string>& c) {
-    filtros.push_back(c);
   };
   ShowList();
   script->Focus(list->DBGrid1);
@@ -108,11 +104,14 @@ TEST_F(EntryGrid2Test, MenuItemsRunTheirButtonsEvenWhenTheButtonIsDisabled) {
   script->Click(list->Imprime1);
   EXPECT_EQ(impressoes, 2);
 
+  // Ctrl+F shows the filter builder; from code it runs hidden with the code's condition.
+  bool filtroMostrado = false;
+  script->ExpectModal("F_FiltroGlobal", [&](vcl::TForm&) { filtroMostrado = true; });
   script->Press('F', vcl::ssCtrl);
+  EXPECT_TRUE(filtroMostrado);
   list->AplicaFiltro("ID > 1");
-  ASSERT_EQ(filtros.size(), 2u);
-  EXPECT_FALSE(filtros[0].has_value());
-  EXPECT_EQ(filtros[1], std::optional<std::string>("ID > 1"));
+  EXPECT_EQ(list->Q_Item->RecordCount(), 2);
+  EXPECT_EQ(list->ULTIMA_CONDICAO_EXTRA, "ID > 1");
 
   // A disabled "&Novo" still runs from its menu item's click, as code calls it.
   Direitos(1, 0, 0);
