@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -euo pipefail
-pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlite3-dev libcurl4-openssl-dev
+pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
       libcpp-httplib-dev libgtest-dev libgmock-dev googletest libbenchmark-dev libsodium-dev
       clang-format fonts-dejavu-core)
 missing=()

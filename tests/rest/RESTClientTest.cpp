@@ -1,0 +1,287 @@
+// The REST client against the fiscal web-service stand-in, run in-process.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "FiscalWs.h"
+#include "TempDir.h"
+#include "TestCertificate.h"
+#include "rest/REST.h"
+
+namespace {
+
+using rest::TRESTErrorKind;
+
+constexpr const char* kPassword = "s3cr3t-fiscal";
+constexpr const char* kCodes = R"({"result":[[{"codigo_beneficio":"GO822003"}]]})";
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// A port nothing listens on: bound, then closed.
+int ClosedPort() {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+  close(s);
+  return ntohs(a.sin_port);
+}
+
+struct Outcome {
+  std::optional<TRESTErrorKind> error;
+  std::string message;
+  int status = 0;
+  std::string content;
+  std::string contentType;
+};
+
+class RESTClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override { WriteFile(dir_.path() + "/GO.json", kCodes); }
+
+  void Serve(bool tls = false) {
+    fiscalws::TServerOptions o;
+    o.fixtures = dir_.path();
+    o.password = kPassword;
+    if (tls) {
+      vorna::test::MakeTestCertificates(dir_.path());
+      o.certFile = dir_.path() + "/cert.pem";
+      o.keyFile = dir_.path() + "/key.pem";
+    }
+    server_ = std::make_unique<fiscalws::TFiscalWsServer>(o);
+    server_->Start();
+  }
+
+  void Reply(const std::string& uf, const std::string& keys) {
+    WriteFile(dir_.path() + "/" + uf + ".reply", keys);
+  }
+
+  std::string Address(const std::string& uf) const {
+    return server_->BaseURL() + fiscalws::kPathPrefix + uf;
+  }
+
+  Outcome Fetch(const std::string& url, const std::string& password = kPassword,
+                const std::string& caFile = {}) {
+    rtl::TComponent owner(nullptr);
+    auto* client = new rest::TRESTClient(&owner);
+    auto* request = new rest::TRESTRequest(&owner);
+    auto* response = new rest::TRESTResponse(&owner);
+    auto* auth = new rest::THTTPBasicAuthenticator(&owner);
+    request->SetClient(client);
+    request->SetResponse(response);
+    client->SetBaseURL(url);
+    client->SetContentType("application/json");
+    client->SetConnectTimeout(1000);
+    client->SetReadTimeout(1000);
+    client->SetCAFile(caFile);
+    auth->SetUsername(fiscalws::kUser);
+    auth->SetPassword(password);
+    client->SetAuthenticator(auth);
+    request->AddBody("", "application/json");
+    Outcome o;
+    try {
+      request->Execute();
+    } catch (const rest::ERESTException& e) {
+      o.error = e.Kind();
+      o.message = e.Message();
+      EXPECT_EQ(o.message.find(kPassword), std::string::npos);
+    }
+    o.status = response->StatusCode();
+    o.content = response->Content();
+    o.contentType = response->ContentType();
+    return o;
+  }
+
+  vorna::test::TempDir dir_;
+  std::unique_ptr<fiscalws::TFiscalWsServer> server_;
+};
+
+struct StatusCase {
+  const char* name;
+  const char* reply;  // GO.reply, none when empty
+  const char* uf;
+  int status;
+  const char* content;  // nullptr: not checked
+  std::optional<TRESTErrorKind> error;
+};
+
+TEST_F(RESTClientTest, StatusesAndFailures) {
+  Serve();
+  const StatusCase cases[] = {
+      {"200", "", "GO", 200, kCodes, {}},
+      {"same-origin 302", "redirect_hops=1", "GO", 200, kCodes, {}},
+      {"403 empty", "status=403\nbody=", "GO", 403, "", {}},
+      {"403 blank", "status=403\nbody=   ", "GO", 403, "   ", {}},
+      {"403 with body", "status=403\nbody=Acesso negado", "GO", 403, "Acesso negado", {}},
+      {"404", "", "XX", 404, nullptr, {}},
+      {"500", "status=500\nbody=Falha interna", "GO", 500, "Falha interna", {}},
+      {"late headers within the time-out", "delay_headers_ms=200", "GO", 200, kCodes, {}},
+      {"late headers past the time-out", "delay_headers_ms=3000", "GO", 0, "",
+       TRESTErrorKind::Unreachable},
+      {"stall", "stall_after=5", "GO", 0, "", TRESTErrorKind::Unreachable},
+      {"cut", "cut_after=5", "GO", 0, "", TRESTErrorKind::Unreachable},
+      {"oversize with a length", "oversize=length", "GO", 0, "", TRESTErrorKind::TooLarge},
+      {"oversize streamed", "oversize=stream", "GO", 0, "", TRESTErrorKind::TooLarge},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir_.path() + "/GO.reply");
+    if (*c.reply) Reply("GO", c.reply);
+    const Outcome o = Fetch(Address(c.uf));
+    EXPECT_EQ(o.error, c.error) << o.message;
+    EXPECT_EQ(o.status, c.status);
+    if (c.content) {
+      EXPECT_EQ(o.content, c.content);
+    }
+  }
+}
+
+TEST_F(RESTClientTest, CredentialsHeadersAndTheLog) {
+  Serve();
+  const Outcome ok = Fetch(Address("GO"));
+  EXPECT_EQ(ok.status, 200);
+  EXPECT_EQ(ok.contentType, "application/json");
+  const Outcome wrong = Fetch(Address("GO"), "not-it");
+  EXPECT_EQ(wrong.status, 401);
+  EXPECT_EQ(wrong.content, "Unauthorized");
+  const Outcome notFound = Fetch(server_->BaseURL() + "/other");
+  EXPECT_EQ(notFound.status, 404);
+  EXPECT_NE(notFound.content.find("<html>"), std::string::npos);
+
+  const auto log = server_->RequestLog();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(
+      log[0],
+      "{\"method\":\"GET\",\"path\":\"/datasnap/rest/TBrivantoFiscal/BeneficioICMS/GO\","
+      "\"host\":\"127.0.0.1:" +
+          std::to_string(server_->Port()) +
+          "\",\"content_type\":\"application/json\",\"accept\":\"application/json\","
+          "\"user\":\"BrivantoDesktopApplication\",\"authentication\":\"ok\",\"status\":200}");
+  EXPECT_NE(log[1].find("\"authentication\":\"wrong\",\"status\":401"), std::string::npos);
+  for (const auto& line : log) EXPECT_EQ(line.find("not-it"), std::string::npos) << line;
+  for (const auto& line : log) EXPECT_EQ(line.find(kPassword), std::string::npos) << line;
+}
+
+TEST_F(RESTClientTest, RefusedPortIsUnreachable) {
+  const Outcome o = Fetch("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/x");
+  EXPECT_EQ(o.error, TRESTErrorKind::Unreachable);
+}
+
+TEST_F(RESTClientTest, PlainHttpElsewhereIsRefusedUnconnected) {
+  // 192.0.2.0/24 is reserved for documentation: a connect would hang until the time-out.
+  for (const char* url : {"http://192.0.2.1/x", "http://example.com:80/x", "HTTP://10.0.0.1/x"}) {
+    SCOPED_TRACE(url);
+    EXPECT_EQ(Fetch(url).error, TRESTErrorKind::SchemeRefused);
+  }
+  for (const char* url : {"ftp://127.0.0.1/x", "file:///etc/passwd", "127.0.0.1/x", "",
+                          "http://user:pw@127.0.0.1/x"}) {
+    SCOPED_TRACE(url);
+    EXPECT_EQ(Fetch(url).error, TRESTErrorKind::BadAddress);
+  }
+}
+
+TEST_F(RESTClientTest, LoopbackHosts) {
+  for (const char* h : {"127.0.0.1", "127.255.0.9", "::1", "localhost", "LOCALHOST"})
+    EXPECT_TRUE(rest::IsLoopbackHost(h)) << h;
+  for (const char* h : {"128.0.0.1", "10.0.0.1", "::2", "localhost.example.com", "0.0.0.0"})
+    EXPECT_FALSE(rest::IsLoopbackHost(h)) << h;
+}
+
+TEST_F(RESTClientTest, TlsIsVerifiedAndTheCaFileAddsAnAuthority) {
+  Serve(true);
+  ASSERT_EQ(server_->BaseURL().rfind("https://", 0), 0u);
+  const Outcome refused = Fetch(Address("GO"));
+  EXPECT_EQ(refused.error, TRESTErrorKind::Unreachable);
+  EXPECT_EQ(server_->RequestCount(), 0u);
+  const Outcome accepted = Fetch(Address("GO"), kPassword, dir_.path() + "/ca.pem");
+  EXPECT_FALSE(accepted.error) << accepted.message;
+  EXPECT_EQ(accepted.status, 200);
+  EXPECT_EQ(accepted.content, kCodes);
+}
+
+TEST_F(RESTClientTest, RedirectsKeepTheRules) {
+  Serve();
+  ASSERT_NE(server_->OtherPort(), 0);
+  // Another host gets the request without the credentials.
+  Reply("GO", "redirect={other}{path}");
+  const Outcome other = Fetch(Address("GO"));
+  EXPECT_FALSE(other.error);
+  EXPECT_EQ(other.status, 401);
+  auto log = server_->RequestLog();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_NE(log[0].find("\"authentication\":\"ok\",\"status\":302"), std::string::npos);
+  EXPECT_NE(log[1].find("\"host\":\"127.0.0.2:"), std::string::npos) << log[1];
+  EXPECT_NE(log[1].find("\"user\":\"\",\"authentication\":\"none\""), std::string::npos) << log[1];
+
+  Reply("GO", "redirect_hops=10");
+  EXPECT_EQ(Fetch(Address("GO")).status, 200);
+  Reply("GO", "redirect_hops=11");
+  server_->ClearLog();
+  EXPECT_EQ(Fetch(Address("GO")).error, TRESTErrorKind::RedirectRefused);
+  EXPECT_EQ(server_->RequestCount(), 11u);
+
+  for (const char* away : {"http://192.0.2.1/x", "ftp://127.0.0.1/x", "http://u:p@127.0.0.1/x"}) {
+    SCOPED_TRACE(away);
+    Reply("GO", std::string("redirect=") + away);
+    EXPECT_EQ(Fetch(Address("GO")).error, TRESTErrorKind::RedirectRefused);
+  }
+}
+
+TEST_F(RESTClientTest, BodyIsDecodedByItsCharset) {
+  Serve();
+  struct Case {
+    const char* type;
+    std::string raw;
+    std::string text;
+  } cases[] = {
+      {"application/json; charset=ISO-8859-1", "\"caf\xE9\"", "\"caf\xC3\xA9\""},
+      {"application/json; charset=\"latin1\"", "\xE9", "\xC3\xA9"},
+      {"application/json; charset=utf-8", "\"caf\xC3\xA9\"", "\"caf\xC3\xA9\""},
+      {"application/json", "\"caf\xC3\xA9\"", "\"caf\xC3\xA9\""},
+      {"application/json; charset=klingon", "\xC3\xA9", "\xC3\xA9"},
+      {"application/json; charset=utf-8",
+       "a\xFF"
+       "b",
+       "a\xEF\xBF\xBD"
+       "b"},
+      {"text/plain; charset=us-ascii", "a\xE9", "a\xEF\xBF\xBD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    WriteFile(dir_.path() + "/GO.json", c.raw);
+    Reply("GO", std::string("content_type=") + c.type);
+    const Outcome o = Fetch(Address("GO"));
+    EXPECT_EQ(o.status, 200);
+    EXPECT_EQ(o.content, c.text);
+  }
+}
+
+TEST_F(RESTClientTest, FixtureDatesFollowTheServingDay) {
+  WriteFile(dir_.path() + "/GO.json", "[\"{today}\",\"{today-30}\",\"{today+1}\",\"{tomorrow}\"]");
+  Serve();
+  const Outcome o = Fetch(Address("GO"));
+  ASSERT_EQ(o.status, 200);
+  std::time_t now = std::time(nullptr);
+  auto day = [&](int offset) {
+    std::time_t t = now + offset * 86400;
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d", &tm);
+    return std::string(buf);
+  };
+  EXPECT_EQ(o.content,
+            "[\"" + day(0) + "\",\"" + day(-30) + "\",\"" + day(1) + "\",\"{tomorrow}\"]");
+}
+
+}  // namespace
