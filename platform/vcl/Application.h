@@ -87,7 +87,14 @@ class TApplication : public rtl::TComponent {
 TApplication& Application();
 bool ApplicationExists();
 
-enum TCursor : int { crDefault = 0, crArrow = -2, crHourGlass = -11, crSQLWait = -17 };
+enum TCursor : int {
+  crDefault = 0,
+  crArrow = -2,
+  crIBeam = -4,
+  crHourGlass = -11,
+  crSQLWait = -17,
+  crNo = -18
+};
 
 class TScreen {
  public:

@@ -114,6 +114,33 @@ void TControl::ApplyAll() {
   ApplyEnabled();
   ApplyGeometry();
   ApplyVisible();
+  ApplyCursor();
+}
+
+void TControl::SetCursor(TCursor c) {
+  cursor_ = c;
+  ApplyCursor();
+}
+
+void TControl::ApplyCursor() {
+  if (!widget_) return;
+  switch (cursor_) {
+    case crDefault:
+      widget_->unsetCursor();
+      break;
+    case crIBeam:
+      widget_->setCursor(Qt::IBeamCursor);
+      break;
+    case crNo:
+      widget_->setCursor(Qt::ForbiddenCursor);
+      break;
+    case crHourGlass:
+    case crSQLWait:
+      widget_->setCursor(Qt::WaitCursor);
+      break;
+    default:
+      widget_->setCursor(Qt::ArrowCursor);
+  }
 }
 
 void TControl::SetParent(TWinControl* p) {

@@ -25,6 +25,7 @@ namespace vcl {
 class TWinControl;
 class TForm;
 class TPopupMenu;
+enum TCursor : int;  // Application.h
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 // A window's border; an edit or memo takes bsNone or bsSingle of it, as on the platform.
@@ -96,6 +97,9 @@ class TControl : public rtl::TComponent {
 
   TPopupMenu* PopupMenu() const { return popupMenu_; }
   void SetPopupMenu(TPopupMenu* m);
+  // The mouse pointer over the control (crDefault: the widget's own).
+  TCursor Cursor() const { return cursor_; }
+  void SetCursor(TCursor c);
 
   // Read-only state where a control has one; others report false and ignore the setting.
   virtual bool ReadOnly() const { return false; }
@@ -125,6 +129,7 @@ class TControl : public rtl::TComponent {
   void Notification(rtl::TComponent* AComponent, rtl::TOperation Operation) override;
 
   virtual void ApplyCaption();
+  void ApplyCursor();
   virtual void ApplyColor();
   virtual void ApplyFont();
   virtual void ApplyEnabled();
@@ -158,6 +163,7 @@ class TControl : public rtl::TComponent {
   TAlign align_ = alNone;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   TPopupMenu* popupMenu_ = nullptr;
+  TCursor cursor_ = TCursor(0);
 };
 
 class TWinControl : public TControl {
