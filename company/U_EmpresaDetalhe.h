@@ -1,14 +1,20 @@
-// The company's detail screen: the detail base's tool bar and the header with the company code
-// and its name, both on the list's data source F_Empresa.DS_Empresa.
+// The company's detail screen: the detail base's tool bar, the header with the company code and
+// its name, and the pages of the record's parameters, every data-aware control on the list's
+// data source F_Empresa.DS_Empresa. The showing rebuilds which groups are switched on from the
+// record; the check boxes switch them while the row is edited.
 #pragma once
 
 #include <initializer_list>
 
 #include "C_DetailGrid2.h"
+#include "db/DataSource.h"
 #include "db/Query.h"
+#include "vcl/ComCtrls.h"
 #include "vcl/DBCtrls.h"
+#include "vcl/Dialogs.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
+#include "vcl/cxEdits.h"
 
 namespace company {
 
@@ -26,6 +32,218 @@ class TF_EmpresaDetalhe : public frame::TF_DetailGrid2 {
   vcl::TLabel* Label_RazaoSocial = nullptr;
   vcl::TDBEdit* DBEdit_RazaoSocial = nullptr;
 
+  vcl::TPageControl* PageControl1 = nullptr;
+
+  // "Dados"
+  vcl::TTabSheet* TabSheet1 = nullptr;
+  vcl::TDBEdit* DBEdit8 = nullptr;  // CEP
+  vcl::TSpeedButton* sbPesquisaCEP = nullptr;
+  vcl::TDBEdit* DBEdit7 = nullptr;  // UF
+  vcl::TSpeedButton* b_uf = nullptr;
+  vcl::TDBEdit* DBEdit70 = nullptr;  // country
+  vcl::TSpeedButton* b_pais = nullptr;
+  vcl::TDBRadioGroup* DBRadioGroup1 = nullptr;
+  vcl::TLabel* Label_CGC = nullptr;
+  vcl::TcxDBMaskEdit* cxDBMaskEdit2 = nullptr;
+  vcl::TDBEdit* DBEdit_InscricaoEstadual = nullptr;
+  vcl::TDBEdit* DBEdit_CodigoEAN = nullptr;
+  vcl::TDBEdit* DBEdit_InscricaoMunicipal = nullptr;
+  vcl::TDBEdit* DBEdit_Sigla = nullptr;
+  vcl::TDBLookupComboBox* DBLookupComboBox_RamoAtividade = nullptr;
+  vcl::TDBLookupComboBox* DBLookupComboBox_RegimeTributario = nullptr;
+  vcl::TcxDBDateEdit* cxDBDateEdit_DataRegistro = nullptr;
+  vcl::TGroupBox* GroupBox_Logotipo = nullptr;
+  vcl::TDBImage* DBImage1 = nullptr;
+
+  // "Parâmetros Financeiros"
+  vcl::TTabSheet* TabSheet2 = nullptr;
+  vcl::TPageControl* pgParam = nullptr;
+  vcl::TTabSheet* TabConta = nullptr;
+  vcl::TDBEdit* DBEdit15 = nullptr;
+  vcl::TSpeedButton* b_multa = nullptr;
+  vcl::TDBEdit* DBEdit16 = nullptr;
+  vcl::TSpeedButton* b_mora = nullptr;
+  vcl::TDBEdit* DBEdit17 = nullptr;
+  vcl::TSpeedButton* b_desconto = nullptr;
+  vcl::TDBEdit* DBEdit18 = nullptr;
+  vcl::TSpeedButton* b_abatimento = nullptr;
+  vcl::TDBEdit* DBEdit19 = nullptr;
+  vcl::TSpeedButton* b_despesa = nullptr;
+  vcl::TDBEdit* DBEdit21 = nullptr;
+  vcl::TSpeedButton* b_historico_pgto = nullptr;
+  vcl::TDBEdit* DBEdit22 = nullptr;
+  vcl::TSpeedButton* b_historico_rec = nullptr;
+  vcl::TDBEdit* DBEdit23 = nullptr;
+  vcl::TSpeedButton* b_indice = nullptr;
+  vcl::TDBEdit* DBEdit58 = nullptr;  // bank
+  vcl::TSpeedButton* SpeedButton1 = nullptr;
+  vcl::TTabSheet* tbCobranca = nullptr;
+  vcl::TPanel* Panel_Cobranca = nullptr;
+  vcl::TPageControl* PGCredCob = nullptr;
+  vcl::TTabSheet* TabSheet_CISP = nullptr;
+  vcl::TTabSheet* TabSheet_SERASA = nullptr;
+  vcl::TDBRadioGroup* DBRadioGroup_PeriodicidadeSerasa = nullptr;
+  vcl::TDBLookupComboBox* DBLookupComboBox_PublicacaoSerasa = nullptr;
+  vcl::TDBEdit* edtNaturezaOperacao = nullptr;
+  vcl::TSpeedButton* btnNaturezaPEFIN = nullptr;
+
+  // "Parâmetros Agrícolas"
+  vcl::TTabSheet* TabSheet3 = nullptr;
+  vcl::TDBComboBox* cmbTipoInspecao = nullptr;
+
+  // "Parâmetros Vendas"
+  vcl::TTabSheet* TabSheet4 = nullptr;
+  vcl::TDBEdit* DBEdit28 = nullptr;
+  vcl::TSpeedButton* b_fatura = nullptr;
+  vcl::TDBEdit* DBEdit29 = nullptr;
+  vcl::TSpeedButton* b_baixa = nullptr;
+  vcl::TLabel* Label_EmpenhoFatura = nullptr;
+  vcl::TDBEdit* DBEdit30 = nullptr;
+  vcl::TSpeedButton* b_empenho = nullptr;
+  vcl::TDBEdit* DBEdit31 = nullptr;
+  vcl::TSpeedButton* b_dentro_estado = nullptr;
+  vcl::TDBEdit* DBEdit32 = nullptr;
+  vcl::TSpeedButton* b_fora_estado = nullptr;
+  vcl::TDBEdit* DBEdit33 = nullptr;
+  vcl::TSpeedButton* b_exportacao = nullptr;
+
+  // "Parâmetros Materiais"
+  vcl::TTabSheet* TabSheet5 = nullptr;
+
+  // "Parâmetros Contábeis/Fiscais"
+  vcl::TTabSheet* TabSheet6 = nullptr;
+  vcl::TPageControl* pgcParametrosConFis = nullptr;
+  vcl::TTabSheet* tabContabilidade = nullptr;
+  vcl::TDBEdit* DBEdit36 = nullptr;
+  vcl::TSpeedButton* b_inss = nullptr;
+  vcl::TDBEdit* DBEdit37 = nullptr;
+  vcl::TSpeedButton* b_pis = nullptr;
+  vcl::TDBEdit* DBEdit38 = nullptr;
+  vcl::TSpeedButton* b_irrf = nullptr;
+  vcl::TDBEdit* DBEdit39 = nullptr;
+  vcl::TSpeedButton* b_confins = nullptr;
+  vcl::TDBEdit* DBEdit43 = nullptr;
+  vcl::TSpeedButton* b_icms = nullptr;
+  vcl::TDBEdit* DBEdit44 = nullptr;
+  vcl::TSpeedButton* b_funrural = nullptr;
+  vcl::TTabSheet* tabFiscal = nullptr;
+  vcl::TPageControl* PageControl2 = nullptr;
+  vcl::TTabSheet* TabSheet10 = nullptr;  // "Nova Gia"
+  vcl::TGroupBox* GroupBox_CFOPSubstituido = nullptr;
+  vcl::TTabSheet* TabSheet11 = nullptr;  // "Prosoft"
+  vcl::TTabSheet* TabSheet9 = nullptr;   // "Registro Prestação Serviço"
+  vcl::TDBEdit* DBEdit74 = nullptr;
+  vcl::TSpeedButton* b_tipoImpostoISS = nullptr;
+  vcl::TDBEdit* DBEdit75 = nullptr;
+  vcl::TSpeedButton* b_tipoImpostoISSRetido = nullptr;
+  vcl::TTabSheet* TabSheet12 = nullptr;  // "Fundersul"
+  vcl::TDBCheckBox* AdrockDBCheckBox2 = nullptr;
+  vcl::TDBEdit* DBEdit85 = nullptr;
+  vcl::TSpeedButton* b_empresa = nullptr;
+  vcl::TDBEdit* DBEdit84 = nullptr;
+  vcl::TSpeedButton* B_Especie = nullptr;
+  vcl::TDBEdit* DBEdit87 = nullptr;
+  vcl::TSpeedButton* b_fornecedor = nullptr;
+  vcl::TDBEdit* DBEdit83 = nullptr;
+  vcl::TSpeedButton* b_contaContabil = nullptr;
+  vcl::TDBEdit* DBEdit86 = nullptr;
+  vcl::TSpeedButton* B_Objeto_Custo = nullptr;
+  vcl::TDBEdit* DBEdit88 = nullptr;
+  vcl::TSpeedButton* b_historico_ICMS = nullptr;
+  vcl::TTabSheet* tbsPisCofins = nullptr;
+  vcl::TcxDBRadioGroup* rdgIncidenciaTributaria = nullptr;
+  vcl::TPanel* pnl_ajuste = nullptr;
+  vcl::TGroupBox* gpbUtilizarMetodos = nullptr;
+  vcl::TDBCheckBox* cbxUtilizarMetodos = nullptr;
+  vcl::TDBEdit* edtAliquotaPisA = nullptr;
+  vcl::TDBEdit* edtAliquotaCofinsA = nullptr;
+  vcl::TDBEdit* edtAliquotaPisB = nullptr;
+  vcl::TDBEdit* edtAliquotaCofinsB = nullptr;
+  vcl::TDBEdit* edtAliquotaPisC = nullptr;
+  vcl::TDBEdit* edtAliquotaCofinsC = nullptr;
+  vcl::TGroupBox* gpbLancaAutomatico = nullptr;
+  vcl::TDBCheckBox* cbxLancaAutomatico = nullptr;
+  vcl::TDBLookupComboBox* cmbTipoCredito = nullptr;
+  vcl::TDBLookupComboBox* cmbCodigoAjuste = nullptr;
+  vcl::TDBEdit* edtMotivoAjusteMI = nullptr;
+  vcl::TDBEdit* edtMotivoAjusteEX = nullptr;
+  vcl::TDBEdit* edtAliquotaPisAut = nullptr;
+  vcl::TDBEdit* edtAliquotaCofinsAut = nullptr;
+  vcl::TTabSheet* TabSheet13 = nullptr;  // "EFD"
+  vcl::TDBCheckBox* chkGeraBloco1400 = nullptr;
+  vcl::TPageControl* PageControl3 = nullptr;
+  vcl::TTabSheet* TbS_Registro1601 = nullptr;
+  vcl::TDBCheckBox* chkRegistro1601 = nullptr;
+  vcl::TDBCheckBox* DBCheckBox_MovManuais = nullptr;
+  vcl::TDBCheckBox* DBCheckBox_MovReceber = nullptr;
+  vcl::TDBCheckBox* DBCheckBox_MovContraPartida = nullptr;
+  vcl::TDBCheckBox* DBCheckBox_MovExtrato = nullptr;
+  vcl::TGroupBox* GroupBox_HistoricoBancario1601 = nullptr;
+  vcl::TTabSheet* TbS_DiferencialAliquota = nullptr;
+  vcl::TDBCheckBox* chkRegistroC197 = nullptr;
+  vcl::TLabel* Label_DiferencialC197 = nullptr;
+  vcl::TDBRadioGroup* DBR_DiferencialAliquotaC197 = nullptr;
+  vcl::TDBCheckBox* chkRegistroD197 = nullptr;
+  vcl::TLabel* Label_DiferencialD197 = nullptr;
+  vcl::TDBRadioGroup* DBR_DiferencialAliquotaD197 = nullptr;
+  vcl::TDBCheckBox* CkB_GeraAjusteDifalE110 = nullptr;
+  vcl::TDBCheckBox* CkB_GeraOutrosCredDifalE110 = nullptr;
+  vcl::TcxDBRadioGroup* RdG_OutrosCreditosDifal = nullptr;
+  vcl::TDBCheckBox* CkB_GeraOutrosDebDifalE110 = nullptr;
+  vcl::TDBCheckBox* CkB_GeraExtraApuracaoDifalE110 = nullptr;
+  vcl::TTabSheet* TabS_PortariaCAT_66_2018 = nullptr;
+  vcl::TDBCheckBox* CkB_GeraRegistroC197PortariaCAT = nullptr;
+  vcl::TDBCheckBox* CkB_GeraRegistroD197PortariaCAT = nullptr;
+  vcl::TDBEdit* DBEdit_CodAjusteIsentasPCat66 = nullptr;
+  vcl::TDBEdit* DBEdit_CodAjusteICMSSTPCat66 = nullptr;
+  vcl::TTabSheet* tbsFundepec = nullptr;
+  vcl::TTabSheet* TabSheet14 = nullptr;  // "Benefício Fiscal ICMS"
+  vcl::TDBCheckBox* ckb_beneficioFiscal = nullptr;
+  vcl::TPanel* pnlBeneficioFiscal = nullptr;
+  // Sits in pnlBeneficioFiscal with the benefit list; none until that list is there.
+  vcl::TButton* btnAtualizacaoBeneficio = nullptr;
+
+  // "Parâmetros Internet"
+  vcl::TTabSheet* TabSheet7 = nullptr;
+  vcl::TDBCheckBox* dbCheckServidorAutenticado = nullptr;
+  vcl::TPanel* pnlAutenticacaoCompra = nullptr;
+  vcl::TDBEdit* DBEdit_SenhaAutenticacao = nullptr;
+  vcl::TPanel* pnlAutenticacaoFinanc = nullptr;
+  vcl::TDBEdit* DBEdit_SenhaFinanc = nullptr;
+  vcl::TPanel* pnlAutenticacaoFaturamento = nullptr;
+  vcl::TDBEdit* DBEdit_SenhaFaturamento = nullptr;
+  vcl::TLabel* Label_EmailPDV = nullptr;
+  vcl::TDBEdit* DBEdit_EmailPDV = nullptr;
+  vcl::TPanel* pnlEmailPontoDeVenda = nullptr;
+  vcl::TDBCheckBox* DBCheckBox_GravarSenhaPDV = nullptr;
+  vcl::TDBEdit* DBEdit_SenhaPDV = nullptr;
+  vcl::TDBCheckBox* DBCheckBox2 = nullptr;  // "Utiliza Proxy"
+  vcl::TDBEdit* DBEdit_Proxy = nullptr;
+  vcl::TDBEdit* DBEdit_UsuarioSintegra = nullptr;
+  vcl::TDBEdit* DBEdit_SenhaSintegra = nullptr;
+  vcl::TDBEdit* DBEdit_Host = nullptr;
+
+  // "Substituto Tributário"
+  vcl::TTabSheet* TabSheet8 = nullptr;
+
+  // The lists behind the lookup combo boxes, reopened at every showing.
+  bde::TQuery* Q_Atividade = nullptr;
+  bde::TDataSource* DS_Atividade = nullptr;
+  bde::TQuery* Q_Regime_Tributario = nullptr;
+  bde::TDataSource* DS_Regime_Tributario = nullptr;
+  bde::TQuery* Q_FormaEscrituracao = nullptr;
+  bde::TDataSource* DS_FormaEscrituracao = nullptr;
+  bde::TQuery* Q_PublicacaoSerasa = nullptr;
+  bde::TDataSource* DS_PublicacaoSerasa = nullptr;
+  bde::TQuery* q_ajuste = nullptr;
+  bde::TDataSource* ds_ajuste = nullptr;
+  bde::TQuery* qryCodigoAjuste = nullptr;
+  bde::TDataSource* dsCodigoAjuste = nullptr;
+  bde::TQuery* qryTipoCredito = nullptr;
+  bde::TDataSource* dsTipoCredito = nullptr;
+
+  vcl::TOpenPictureDialog* LogoDialog = nullptr;
+
   void FormShow(rtl::TObject* Sender);
 
   // The Fundersul account of a number for the record's company (EmpresaDetalheCodigos.cpp).
@@ -38,6 +256,20 @@ class TF_EmpresaDetalhe : public frame::TF_DetailGrid2 {
  private:
   // The code fields' queries and handlers, after every control exists.
   void CriaCodigos();
+  void CriaListas();
+  // A code field: its edit on `campo`, its lookup button, and beside them the read-only
+  // description on `descricao` (none when nullptr), on line `linha` of `pai` from `x`.
+  void CampoCodigo(const char* pai, int x, int linha, vcl::TDBEdit*& edit, const char* nome,
+                   const char* campo, vcl::TSpeedButton*& botao, const char* nomeBotao,
+                   const char* descricao, int largura = 250);
+  void MontaDados();
+  void MontaFinanceiros();
+  void MontaAgricolasVendasMateriais();
+  void MontaContabeisFiscais();
+  void MontaFiscal();
+  void MontaPisCofins();
+  void MontaEfd();
+  void MontaInternet();
 };
 
 extern TF_EmpresaDetalhe* F_EmpresaDetalhe;

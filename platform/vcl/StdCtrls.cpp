@@ -107,8 +107,23 @@ void TCustomEdit::ApplyText() {
   }
 }
 
-void TCustomEdit::UserChanged(const std::string& now) {
-  if (updating_ || now == text_) return;
+void TCustomEdit::UserChanged(const std::string& typed) {
+  if (updating_) return;
+  std::string now = typed;
+  // A mask sets the case of its own positions.
+  QLineEdit* e = LineEdit();
+  if (charCase_ != ecNormal && e && e->inputMask().isEmpty()) {
+    const QString q = Q(typed);
+    const QString cased = charCase_ == ecUpperCase ? q.toUpper() : q.toLower();
+    if (cased != q) {
+      now = cased.toStdString();
+      detail::ScopedFlag u(updating_);
+      const int at = e->cursorPosition();
+      e->setText(cased);
+      e->setCursorPosition(at);
+    }
+  }
+  if (now == text_) return;
   text_ = now;
   Barrier(this, [this] { Change(); });
 }

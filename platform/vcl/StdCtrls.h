@@ -12,6 +12,8 @@ class QPlainTextEdit;
 namespace vcl {
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+// What an edit makes of the letters typed into it.
+enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 
 class TLabel : public TGraphicControl {
   RTL_CLASS(TLabel, TGraphicControl)
@@ -54,6 +56,9 @@ class TCustomEdit : public TWinControl {
   void SetReadOnly(bool r) override;
   int MaxLength() const { return maxLength_; }
   void SetMaxLength(int m);
+  // Typed and pasted letters take this case; a text set from code stays as it is.
+  TEditCharCase CharCase() const { return charCase_; }
+  void SetCharCase(TEditCharCase c) { charCase_ = c; }
   void SelectAll();
   TBorderStyle BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(TBorderStyle b);
@@ -78,6 +83,7 @@ class TCustomEdit : public TWinControl {
   bool readOnly_ = false;
   int maxLength_ = 0;
   TBorderStyle borderStyle_ = bsSingle;
+  TEditCharCase charCase_ = ecNormal;
 };
 
 class TEdit : public TCustomEdit {
