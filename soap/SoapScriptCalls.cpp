@@ -77,7 +77,7 @@ std::string TypeAnswer(const std::string& arg) {
   if (w.size() != 2) throw rtl::Exception("not \"Unit Type\": \"" + arg + "\"");
   const soapreg::TTypeEntry* t = soapreg::RemClassRegistry().Find(w[0], w[1]);
   if (t == nullptr) throw rtl::Exception("no type " + w[1] + " is registered in " + w[0]);
-  return std::string(KindName(t->Info->Kind)) + " " + t->XmlName + " " + t->Namespace;
+  return std::string(KindName(t->Info->Kind)) + " " + t->XmlName + " " + std::string(t->Namespace);
 }
 
 void ScriptCallsInitialization() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "InvokeRegistry.h"
@@ -25,24 +26,22 @@ struct Declared {
   bool IsElement;  // the element class of a contract
 };
 
-std::string Trim(std::string s) {
+std::string_view Trim(std::string_view s) {
   const auto b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
+  if (b == std::string_view::npos) return {};
   return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
-std::vector<std::string> Words(const std::string& s) {
-  std::vector<std::string> out;
-  std::string w;
-  for (char c : s) {
-    if (c == ' ') {
-      if (!w.empty()) out.push_back(w);
-      w.clear();
-    } else {
-      w += c;
-    }
+// The parts of `s` between `sep`, trimmed, empty ones left out.
+std::vector<std::string_view> Split(std::string_view s, char sep) {
+  std::vector<std::string_view> out;
+  while (!s.empty()) {
+    const auto at = s.find(sep);
+    const std::string_view part = Trim(s.substr(0, at));
+    if (!part.empty()) out.push_back(part);
+    if (at == std::string_view::npos) break;
+    s.remove_prefix(at + 1);
   }
-  if (!w.empty()) out.push_back(w);
   return out;
 }
 
@@ -88,6 +87,8 @@ class Registration {
   const Declared& Decl(const TTypeInfo& t) const { return byName_.at(t.Name); }
 
   void Declare() {
+    byName_.reserve(t_.Types.size() * 2);
+    order_.reserve(t_.Types.size() * 2);
     for (const TypeRow& r : t_.Types) {
       switch (r.Kind) {
         case TypeKind::Contract: {
@@ -106,7 +107,8 @@ class Registration {
           break;
         case TypeKind::Enumeration: {
           TTypeInfo& e = New(r.Name, TTypeKind::Enumeration, r, false);
-          if (r.Enum != nullptr && r.Enum->Values != nullptr) e.Values = Words(r.Enum->Values);
+          if (r.Enum != nullptr && r.Enum->Values != nullptr)
+            for (std::string_view v : Split(r.Enum->Values, ' ')) e.Values.emplace_back(v);
           break;
         }
       }
@@ -208,23 +210,13 @@ class Registration {
     soapreg::TMethodDecl m;
     m.Name = o.Name;
     if (o.Result != nullptr) m.Result = &Type(o.Result, where);
-    Params(m, o.Params != nullptr ? o.Params : "", where);
+    if (o.Params != nullptr) Params(m, o.Params, where);
     iface.Methods.push_back(std::move(m));
   }
 
-  void Params(soapreg::TMethodDecl& m, const std::string& text, const std::string& where) {
-    std::string item;
-    std::vector<std::string> items;
-    for (char c : text + ",") {
-      if (c == ',') {
-        if (!Trim(item).empty()) items.push_back(Trim(item));
-        item.clear();
-      } else {
-        item += c;
-      }
-    }
-    for (const std::string& it : items) {
-      std::vector<std::string> w = Words(it);
+  void Params(soapreg::TMethodDecl& m, std::string_view text, const std::string& where) {
+    for (std::string_view item : Split(text, ',')) {
+      std::vector<std::string_view> w = Split(item, ' ');
       soapreg::TParamDecl p;
       if (!w.empty() && (w[0] == "const" || w[0] == "var" || w[0] == "out")) {
         p.Mode = w[0] == "const" ? soapreg::TParamMode::Const
@@ -237,21 +229,31 @@ class Registration {
         nillable = true;
         w.pop_back();
       }
-      if (w.size() != 2) Fail("the parameter \"" + it + "\" of " + where + " is not \"name Type\"");
+      if (w.size() != 2)
+        Fail("the parameter \"" + std::string(item) + "\" of " + where + " is not \"name Type\"");
       for (const soapreg::TParamDecl& q : m.Params)
-        if (q.Name == w[0]) Fail("the parameter " + where + "." + w[0] + " is declared twice");
+        if (q.Name == w[0])
+          Fail("the parameter " + where + "." + std::string(w[0]) + " is declared twice");
       p.Name = w[0];
-      p.Type = &Type(w[1], where + "." + w[0]);
-      if (nillable) nillable_.insert(where + "." + w[0]);
+      p.Type = &Type(std::string(w[1]), where + "." + p.Name);
+      if (nillable) nillable_.insert(where + "." + p.Name);
       m.Params.push_back(std::move(p));
     }
   }
 
-  std::string NsOf(const TTypeInfo& t) const { return ns_.Uri(Decl(t).Row->Namespace); }
+  // A namespace's URI and role, worked out once per table.
+  const std::pair<std::string, std::string>& Resolved(const Ns& ns) {
+    const auto key = std::pair(ns.Role, ns.Arg);
+    auto it = uris_.find(key);
+    if (it == uris_.end())
+      it = uris_.emplace(key, std::pair(ns_.Uri(ns), TNamespaces::Role(ns))).first;
+    return it->second;
+  }
+  std::string NsOf(const TTypeInfo& t) { return Resolved(Decl(t).Row->Namespace).first; }
 
   // The namespace text of a registered type: its namespace and, for an array of wrapped items,
   // the item element's name.
-  std::string NamespaceText(const TTypeInfo& t) const {
+  std::string NamespaceText(const TTypeInfo& t) {
     std::string text = "Namespace=\"" + NsOf(t) + "\"";
     if (t.Kind == TTypeKind::Array && Decl(t).Row->ItemName != nullptr)
       text += "," + ArrayItemText(Decl(t).Row->ItemName);
@@ -367,7 +369,7 @@ class Registration {
     for (const Declared& d : order_) {
       const TTypeInfo& info = *d.Info;
       const TypeRow& r = *d.Row;
-      const std::string uri = ns_.Uri(r.Namespace), role = TNamespaces::Role(r.Namespace);
+      const auto& [uri, role] = Resolved(r.Namespace);
       // A numbered name streams under the plain XML name.
       const std::string ext = info.Name == r.Xml ? std::string() : std::string(r.Xml);
       if (info.Kind == TTypeKind::Class) {
@@ -384,7 +386,9 @@ class Registration {
   const UnitTable& t_;
   const TNamespaces& ns_;
   soapreg::TUnitInfos infos_;
-  std::map<std::string, Declared, std::less<>> byName_;
+  // Keyed by the table's own names.
+  std::unordered_map<std::string_view, Declared> byName_;
+  std::map<std::pair<NsRole, const char*>, std::pair<std::string, std::string>> uris_;
   std::vector<Declared> order_;
   std::set<std::string> nillable_;  // "Interface.operation.parameter"
   std::map<const TTypeInfo*, std::map<std::string, std::string>> itemNames_, itemOnly_;
@@ -393,8 +397,14 @@ class Registration {
 }  // namespace
 
 void RegisterTable(const UnitTable& table) {
-  const TNamespaces ns(PluginSettings());
-  Registration(table, ns).Run();
+  // The settings are read once for all the units of a load.
+  static std::unique_ptr<TNamespaces> ns;
+  static std::uint64_t generation = 0;
+  if (!ns || generation != soapreg::Generation()) {
+    ns = std::make_unique<TNamespaces>(PluginSettings());
+    generation = soapreg::Generation();
+  }
+  Registration(table, *ns).Run();
 }
 
 }  // namespace soap

@@ -29,8 +29,22 @@ std::string Quoted(std::string_view s) {
   return "\"" + std::string(s) + "\"";
 }
 
-void Journal(int step, const std::string& unit, std::string text) {
-  Live().journal.push_back({step, unit, std::move(text)});
+TRegistration& Journal(int step, TRegistration::TCall call, const std::string& unit) {
+  TRegistration& r = Live().journal.emplace_back();
+  r.Step = step;
+  r.Call = call;
+  r.UnitName = &unit;
+  return r;
+}
+
+TRegistration& Journal(int step, TRegistration::TCall call, const TInterfaceEntry& e) {
+  TRegistration& r = Journal(step, call, e.Info->Unit);
+  r.Interface = &e;
+  return r;
+}
+
+std::uint32_t IndexOf(const TInterfaceEntry& e, const TOperationEntry* op) {
+  return static_cast<std::uint32_t>(op - e.Operations.data());
 }
 
 [[noreturn]] void Refuse(const std::string& unit, const std::string& what) {
@@ -81,11 +95,12 @@ void TInvokableClassRegistry::RegisterInterface(const TInterfaceInfo& info, std:
       Refuse(info.Unit, "the operation " + info.Name + "." + m.Name + " is declared twice");
     e->Operations.push_back({&m, {}, {}, {}});
   }
+  // No binding registers a document text or an external name.
+  (void)doc;
+  (void)extName;
   byName_[info.Name] = e.get();
+  Journal(1, TRegistration::TCall::Interface, *e);
   entries_.push_back(std::move(e));
-  std::string text = "RegisterInterface(" + info.Name + ", " + Quoted(ns) + ", " + Quoted(encoding);
-  if (!doc.empty() || !extName.empty()) text += ", " + Quoted(doc) + ", " + Quoted(extName);
-  Journal(1, info.Unit, text + ")");
 }
 
 void TInvokableClassRegistry::RegisterDefaultSOAPAction(const TInterfaceInfo& info,
@@ -94,15 +109,14 @@ void TInvokableClassRegistry::RegisterDefaultSOAPAction(const TInterfaceInfo& in
   e.ActionPattern = pattern;
   for (TOperationEntry& o : e.Operations)
     o.Action = rtl::StringReplaceAll(std::string(pattern), "%operationName%", o.Decl->Name);
-  Journal(2, info.Unit, "RegisterDefaultSOAPAction(" + info.Name + ", " + Quoted(pattern) + ")");
+  Journal(2, TRegistration::TCall::SOAPAction, e);
 }
 
 void TInvokableClassRegistry::RegisterInvokeOptions(const TInterfaceInfo& info,
                                                     TInvokeOption option) {
-  Entry(info).Document = option == TInvokeOption::ioDocument;
-  Journal(3, info.Unit,
-          "RegisterInvokeOptions(" + info.Name + ", " +
-              (option == TInvokeOption::ioDocument ? "ioDocument" : "ioDefault") + ")");
+  TInterfaceEntry& e = Entry(info);
+  e.Document = option == TInvokeOption::ioDocument;
+  Journal(3, TRegistration::TCall::InvokeOptions, e);
 }
 
 void TInvokableClassRegistry::RegisterHeaderClass(const TInterfaceInfo& info, const TTypeInfo& cls,
@@ -111,9 +125,8 @@ void TInvokableClassRegistry::RegisterHeaderClass(const TInterfaceInfo& info, co
   TInterfaceEntry& e = Entry(info);
   if (!cls.Header) Refuse(info.Unit, cls.Name + " is no SOAP header class");
   e.Headers.push_back({&cls, std::string(name), std::string(ns), required, methods});
-  Journal(4, info.Unit,
-          "RegisterHeaderClass(" + info.Name + ", " + cls.Name + ", " + Quoted(name) + ", " +
-              Quoted(ns) + ", " + (required ? "hmtRequest" : "False") + ", hmtAll)");
+  Journal(4, TRegistration::TCall::HeaderClass, e).Index =
+      static_cast<std::uint32_t>(e.Headers.size() - 1);
 }
 
 void TInvokableClassRegistry::RegisterMethodInfo(const TInterfaceInfo& info,
@@ -123,9 +136,7 @@ void TInvokableClassRegistry::RegisterMethodInfo(const TInterfaceInfo& info,
   auto* op = const_cast<TOperationEntry*>(e.Find(method));
   if (op == nullptr) Refuse(info.Unit, info.Name + " has no operation " + std::string(method));
   op->MethodInfo = TMethodInfo{std::string(extName), std::string(text), flags};
-  Journal(5, info.Unit,
-          "RegisterMethodInfo(" + info.Name + ", " + Quoted(method) + ", " + Quoted(extName) +
-              ", " + Quoted(text) + ", " + std::to_string(flags) + ")");
+  Journal(5, TRegistration::TCall::MethodInfo, e).Operation = IndexOf(e, op);
 }
 
 void TInvokableClassRegistry::RegisterParamInfo(const TInterfaceInfo& info, std::string_view method,
@@ -139,9 +150,9 @@ void TInvokableClassRegistry::RegisterParamInfo(const TInterfaceInfo& info, std:
       Refuse(info.Unit, "the parameter " + std::string(method) + "." + std::string(param) +
                             " is registered twice");
   op->ParamInfos.push_back({std::string(param), std::string(extName), std::string(text), flags});
-  Journal(5, info.Unit,
-          "RegisterParamInfo(" + info.Name + ", " + Quoted(method) + ", " + Quoted(param) + ", " +
-              Quoted(extName) + ", " + Quoted(text) + ", " + std::to_string(flags) + ")");
+  TRegistration& r = Journal(5, TRegistration::TCall::ParamInfo, e);
+  r.Operation = IndexOf(e, op);
+  r.Index = static_cast<std::uint32_t>(op->ParamInfos.size() - 1);
 }
 
 const TInterfaceEntry* TInvokableClassRegistry::FindInterface(std::string_view name) const {
@@ -168,18 +179,25 @@ TTypeEntry& TRemotableTypeRegistry::Add(const TTypeInfo& info, std::string_view 
                                         std::string_view nsRole) {
   if (name != info.Name)
     Refuse(info.Unit, "the type " + info.Name + " is registered as " + std::string(name));
-  if (byName_.count({info.Unit, info.Name}) != 0 || byInfo_.count(&info) != 0)
+  auto& unit = byName_[info.Unit];
+  if (unit.count(info.Name) != 0 || byInfo_.count(&info) != 0)
     Refuse(info.Unit, "the type " + info.Name + " is registered twice");
   auto e = std::make_unique<TTypeEntry>();
   e->Info = &info;
-  e->Namespace = ns;
-  e->NamespaceRole = nsRole;
-  e->XmlName = extName.empty() ? std::string(name) : std::string(extName);
+  e->Namespace = Intern(ns);
+  e->NamespaceRole = Intern(nsRole);
+  e->XmlName = extName.empty() ? name : extName;
   TTypeEntry& ref = *e;
-  byName_[{info.Unit, info.Name}] = e.get();
+  unit[info.Name] = e.get();
   byInfo_[&info] = e.get();
   entries_.push_back(std::move(e));
   return ref;
+}
+
+std::string_view TRemotableTypeRegistry::Intern(std::string_view s) {
+  auto it = strings_.find(std::string(s));
+  if (it == strings_.end()) it = strings_.emplace(s).first;
+  return *it;
 }
 
 void TRemotableTypeRegistry::RegisterXSClass(const TTypeInfo& cls, std::string_view ns,
@@ -187,10 +205,8 @@ void TRemotableTypeRegistry::RegisterXSClass(const TTypeInfo& cls, std::string_v
                                              bool isScalar, TObjectMultiReference,
                                              std::string_view nsRole) {
   if (cls.Kind != TTypeKind::Class) Refuse(cls.Unit, cls.Name + " is not a class");
-  Add(cls, ns, name, extName, nsRole);
-  Journal(6, cls.Unit,
-          "RegisterXSClass(" + cls.Name + ", " + Quoted(ns) + ", " + Quoted(name) + ", " +
-              Quoted(extName) + ", " + (isScalar ? "True" : "False") + ", ocDefault)");
+  (void)isScalar;
+  Journal(6, TRegistration::TCall::XSClass, cls.Unit).Type = &Add(cls, ns, name, extName, nsRole);
 }
 
 void TRemotableTypeRegistry::RegisterXSInfo(const TTypeInfo& info, std::string_view ns,
@@ -198,26 +214,27 @@ void TRemotableTypeRegistry::RegisterXSInfo(const TTypeInfo& info, std::string_v
                                             std::string_view nsRole) {
   if (info.Kind == TTypeKind::Class || info.Kind == TTypeKind::Scalar)
     Refuse(info.Unit, info.Name + " is not an array, enumeration or string type");
-  Add(info, ns, name, extName, nsRole);
-  Journal(6, info.Unit,
-          "RegisterXSInfo(TypeInfo(" + info.Name + "), " + Quoted(ns) + ", " + Quoted(name) +
-              (extName.empty() ? "" : ", " + Quoted(extName)) + ")");
+  Journal(6, TRegistration::TCall::XSInfo, info.Unit).Type = &Add(info, ns, name, extName, nsRole);
 }
 
 void TRemotableTypeRegistry::RegisterExternalPropName(const TTypeInfo& cls, std::string_view prop,
                                                       std::string_view text) {
   const auto it = byInfo_.find(&cls);
   if (it == byInfo_.end()) Refuse(cls.Unit, "the class " + cls.Name + " is not registered");
-  if (!it->second->ItemNames.emplace(std::string(prop), std::string(text)).second)
+  const auto [at, added] = it->second->ItemNames.emplace(std::string(prop), std::string(text));
+  if (!added)
     Refuse(cls.Unit,
            "the item name of " + cls.Name + "." + std::string(prop) + " is registered twice");
-  Journal(6, cls.Unit,
-          "RegisterExternalPropName(" + cls.Name + ", " + Quoted(prop) + ", " + Quoted(text) + ")");
+  TRegistration& r = Journal(6, TRegistration::TCall::ExternalPropName, cls.Unit);
+  r.Type = it->second;
+  r.Prop = &*at;
 }
 
 const TTypeEntry* TRemotableTypeRegistry::Find(std::string_view unit, std::string_view name) const {
-  const auto it = byName_.find(std::pair<std::string, std::string>(unit, name));
-  return it == byName_.end() ? nullptr : it->second;
+  const auto u = byName_.find(unit);
+  if (u == byName_.end()) return nullptr;
+  const auto it = u->second.find(name);
+  return it == u->second.end() ? nullptr : it->second;
 }
 
 const TTypeEntry* TRemotableTypeRegistry::Find(const TTypeInfo& info) const {
@@ -262,6 +279,14 @@ bool RegistriesExist() {
   return Current() != nullptr;
 }
 
+namespace {
+std::uint64_t generation = 0;
+}
+
+std::uint64_t Generation() {
+  return generation;
+}
+
 void AdoptInfos(TUnitInfos infos) {
   Registries& r = Live();
   for (const TUnitInfos& u : r.infos)
@@ -273,9 +298,52 @@ const std::vector<TRegistration>& Registrations() {
   return Live().journal;
 }
 
+std::string TRegistration::Text() const {
+  using C = TCall;
+  const std::string& name = Interface ? Interface->Info->Name : Type->Info->Name;
+  switch (Call) {
+    case C::Interface:
+      return "RegisterInterface(" + name + ", " + Quoted(Interface->Namespace) + ", " +
+             Quoted(Interface->Encoding) + ")";
+    case C::SOAPAction:
+      return "RegisterDefaultSOAPAction(" + name + ", " + Quoted(Interface->ActionPattern) + ")";
+    case C::InvokeOptions:
+      return "RegisterInvokeOptions(" + name + ", " +
+             (Interface->Document ? "ioDocument" : "ioDefault") + ")";
+    case C::HeaderClass: {
+      const THeaderEntry& h = Interface->Headers[Index];
+      return "RegisterHeaderClass(" + name + ", " + h.Class->Name + ", " + Quoted(h.Name) + ", " +
+             Quoted(h.Namespace) + ", " + (h.Required ? "True" : "False") + ", hmtAll)";
+    }
+    case C::MethodInfo: {
+      const TOperationEntry& o = Interface->Operations[Operation];
+      return "RegisterMethodInfo(" + name + ", " + Quoted(o.Decl->Name) + ", " +
+             Quoted(o.MethodInfo->ExternalName) + ", " + Quoted(o.MethodInfo->Text) + ", " +
+             std::to_string(o.MethodInfo->Flags) + ")";
+    }
+    case C::ParamInfo: {
+      const TOperationEntry& o = Interface->Operations[Operation];
+      const TParamInfo& p = o.ParamInfos[Index];
+      return "RegisterParamInfo(" + name + ", " + Quoted(o.Decl->Name) + ", " + Quoted(p.Name) +
+             ", " + Quoted(p.ExternalName) + ", " + Quoted(p.Text) + ", " +
+             std::to_string(p.Flags) + ")";
+    }
+    case C::XSClass:
+      return "RegisterXSClass(" + name + ", " + Quoted(Type->Namespace) + ", " + Quoted(name) +
+             ", " + Quoted(Type->XmlName == name ? "" : Type->XmlName) + ", False, ocDefault)";
+    case C::XSInfo:
+      return "RegisterXSInfo(TypeInfo(" + name + "), " + Quoted(Type->Namespace) + ", " +
+             Quoted(name) + (Type->XmlName == name ? "" : ", " + Quoted(Type->XmlName)) + ")";
+    case C::ExternalPropName:
+      return "RegisterExternalPropName(" + name + ", " + Quoted(Prop->first) + ", " +
+             Quoted(Prop->second) + ")";
+  }
+  return {};
+}
+
 std::string Manifest() {
   std::string out;
-  for (const TRegistration& r : Live().journal) out += r.Unit + ": " + r.Text + "\n";
+  for (const TRegistration& r : Live().journal) out += r.Unit() + ": " + r.Text() + "\n";
   return out;
 }
 
@@ -317,6 +385,7 @@ TCounts Counts(std::string_view unit) {
 
 void Initialization() {
   Current() = std::make_unique<Registries>();
+  ++generation;
 }
 
 void Finalization() {

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "TypeInfo.h"
@@ -59,16 +61,36 @@ struct TInterfaceEntry {
 
 struct TTypeEntry {
   const TTypeInfo* Info = nullptr;
-  std::string Namespace, NamespaceRole, XmlName;  // XmlName: the external name, else its own
+  // Kept once by the registry for all the types that share them.
+  std::string_view Namespace, NamespaceRole;
+  std::string XmlName;                                        // the external name, else its own
   std::map<std::string, std::string, std::less<>> ItemNames;  // property -> item name text
   // The item element's name a property's items stream under ("Table1"), empty when none.
   std::string ItemName(std::string_view prop) const;
 };
 
-// One registration call, as the manifest lists them.
+// One registration call, as the manifest lists them; its text is made when asked for.
 struct TRegistration {
+  enum class TCall : std::uint8_t {
+    Interface,
+    SOAPAction,
+    InvokeOptions,
+    HeaderClass,
+    MethodInfo,
+    ParamInfo,
+    XSClass,
+    XSInfo,
+    ExternalPropName
+  };
   int Step = 0;  // 1 interface ... 6 types, as a binding registers them
-  std::string Unit, Text;
+  TCall Call = TCall::Interface;
+  const std::string* UnitName = nullptr;
+  const TInterfaceEntry* Interface = nullptr;
+  const TTypeEntry* Type = nullptr;
+  std::uint32_t Operation = 0, Index = 0;  // of the interface's operations, of their parts
+  const std::pair<const std::string, std::string>* Prop = nullptr;
+  const std::string& Unit() const { return *UnitName; }
+  std::string Text() const;
 };
 
 class TInvokableClassRegistry {
@@ -125,9 +147,12 @@ class TRemotableTypeRegistry {
  private:
   TTypeEntry& Add(const TTypeInfo& info, std::string_view ns, std::string_view name,
                   std::string_view extName, std::string_view nsRole);
+  std::string_view Intern(std::string_view s);
   std::vector<std::unique_ptr<TTypeEntry>> entries_;
-  std::map<std::pair<std::string, std::string>, TTypeEntry*, std::less<>> byName_;
-  std::map<const TTypeInfo*, TTypeEntry*> byInfo_;
+  // Unit, then own name; the keys are the type information's own strings.
+  std::unordered_map<std::string_view, std::unordered_map<std::string_view, TTypeEntry*>> byName_;
+  std::unordered_map<const TTypeInfo*, TTypeEntry*> byInfo_;
+  std::unordered_set<std::string> strings_;
 };
 
 // What a unit declares, handed to the registries before it registers: they keep it until they
@@ -142,6 +167,8 @@ struct TUnitInfos {
 TInvokableClassRegistry& InvRegistry();
 TRemotableTypeRegistry& RemClassRegistry();
 bool RegistriesExist();
+// Counts the registries' creations: what was worked out for one set of them is stale in the next.
+std::uint64_t Generation();
 // Keeps a unit's declarations; refuses a unit handed over twice.
 void AdoptInfos(TUnitInfos infos);
 // Every registration so far, in order.

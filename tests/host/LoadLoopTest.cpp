@@ -45,8 +45,8 @@ class PluginLoadTest : public ::testing::Test {
     erpdb::StartSession(*host_, kLogin.rolePassword);
   }
   void TearDown() override { unsetenv(hostproto::kHostScriptVariable); }
-  std::string WriteScript(const std::string& text) {
-    const std::string path = dir_.path() + "/test.script";
+  std::string WriteScript(const std::string& text, const std::string& name = "test.script") {
+    const std::string path = dir_.path() + "/" + name;
     std::ofstream(path) << text;
     return path;
   }
@@ -121,6 +121,47 @@ TEST_F(PluginLoadTest, BothPluginsKeepTheirOwnGlobals) {
   tovrine.Get<hostproto::TScreenExport>("Ex_F_ParametrosTracebeef")(nullptr, 1);
   tovrine.Get<hostproto::TLibExitExport>("LibExit")();
   EXPECT_EQ(Env(hostproto::kPluginError), "(unset)");
+  tovrine.Close();
+  EXPECT_EQ(Env(hostproto::kHostScriptResult), "ok");
+}
+
+// Each plug-in registers its own SOAP bindings at load and drops them at unload: Tovrine beside
+// Galdera, and Galdera loaded again, each with its own counts and nothing registered twice.
+TEST_F(PluginLoadTest, EachPluginHasItsOwnSoapRegistries) {
+  const auto counts = [](const char* values) {
+    std::string text = "at load\n";
+    const char* names[] = {"interfaces", "operations",   "methodinfos", "paraminfos", "classes",
+                           "arrays",     "enumerations", "stringtypes", "headers"};
+    std::string v = values;
+    for (const char* n : names) {
+      const auto blank = v.find(' ');
+      text += std::string("expect-call InvRegistry.count ") + n + " = " + v.substr(0, blank) + "\n";
+      v = blank == std::string::npos ? "" : v.substr(blank + 1);
+    }
+    return text;
+  };
+  const std::string tovrineScript =
+      WriteScript(counts("15 281 201 432 1101 223 235 2 0") +
+                      "expect-call InvRegistry.style SiviraFullWebServiceHttpGet = rpc\n",
+                  "tovrine.script");
+  const std::string galderaScript =
+      WriteScript(counts("16 283 201 432 1105 223 235 2 1"), "galdera.script");
+  unsetenv(hostproto::kHostScriptResult);
+  setenv(hostproto::kHostScriptVariable, tovrineScript.c_str(), 1);
+  Plugin tovrine(TOVRINE_PATH);
+  ASSERT_NE(tovrine.handle, nullptr) << dlerror();
+  ASSERT_EQ(Env(hostproto::kPluginError), "(unset)");
+  setenv(hostproto::kHostScriptVariable, galderaScript.c_str(), 1);
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE("Galdera, load " + std::to_string(round));
+    Plugin galdera(GALDERA_PATH);
+    ASSERT_NE(galdera.handle, nullptr) << dlerror();
+    ASSERT_EQ(Env(hostproto::kPluginError), "(unset)");
+    galdera.Get<hostproto::TLibExitExport>("LibExit")();
+    galdera.Close();
+    EXPECT_EQ(Env(hostproto::kHostScriptResult), "ok");
+  }
+  tovrine.Get<hostproto::TLibExitExport>("LibExit")();
   tovrine.Close();
   EXPECT_EQ(Env(hostproto::kHostScriptResult), "ok");
 }

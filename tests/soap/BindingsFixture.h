@@ -1,0 +1,83 @@
+// The registries filled from the real binding tables, as a plug-in's unit list fills them: the
+// registries' own entry, then the binding units in their order (Galdera's list, or Tovrine's
+// without the template copy).
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <span>
+#include <vector>
+
+#include "SoapUnits.h"
+#include "U_WSIntegracaoCTF.h"
+#include "rtl/UnitInit.h"
+
+namespace soaptest {
+
+inline constexpr rtl::UnitEntry kGalderaUnits[] = {
+    soapreg::kUnit,
+    soap::WSCargas::kUnit,
+    soap::WSNFe::kUnit,
+    soap::WSCTe::kUnit,
+    soap::WSMDFe::kUnit,
+    soap::WSIntegracaoRavex::kUnit,
+    soap::ApisulLog::kUnit,
+    soap::WS_CEP::kUnit,
+    soap::WS_MDE::kUnit,
+    soap::WSIntegracaoSafeTrace::kUnit,
+    soap::InvoiceCareServices1::kUnit,
+    soap::U_RoterizacaoVisilogWS::kUnit,
+    soap::WS_PamCard::kUnit,
+    soap::U_AverbacaoSeguroATM::kUnit,
+    soap::U_WSIntegracaoCTF::kUnit,
+};
+// Tovrine's: all but the last.
+inline std::span<const rtl::UnitEntry> TovrineUnits() {
+  return std::span<const rtl::UnitEntry>(kGalderaUnits).first(std::size(kGalderaUnits) - 1);
+}
+
+// The services' own namespaces, as settings give them.
+inline constexpr const char* kTripHost = "http://ravex.example";
+inline constexpr const char* kReaderNs = "http://leitor.example/ws";
+inline constexpr const char* kPamcardNs = "http://pamcard.example/ws";
+
+inline void LoadUnits(std::span<const rtl::UnitEntry> units) {
+  setenv("VORNA_SOAP_TRIP_MONITORING_HOST", kTripHost, 1);
+  setenv("VORNA_SOAP_NS_TRACE_READER", kReaderNs, 1);
+  setenv("VORNA_SOAP_NS_FREIGHT_PAYMENT", kPamcardNs, 1);
+  rtl::RunInitializations(units);
+}
+inline void UnloadUnits(std::span<const rtl::UnitEntry> units) {
+  rtl::RunFinalizations(units);
+  unsetenv("VORNA_SOAP_TRIP_MONITORING_HOST");
+  unsetenv("VORNA_SOAP_NS_TRACE_READER");
+  unsetenv("VORNA_SOAP_NS_FREIGHT_PAYMENT");
+}
+
+class Registries : public ::testing::Test {
+ protected:
+  void SetUp() override { LoadUnits(kGalderaUnits); }
+  void TearDown() override { UnloadUnits(kGalderaUnits); }
+};
+
+inline std::vector<std::string> Words(const char* s) {
+  std::vector<std::string> out;
+  std::string w;
+  for (const char* p = s; *p; ++p) {
+    if (*p == ' ') {
+      if (!w.empty()) out.push_back(w);
+      w.clear();
+    } else {
+      w += *p;
+    }
+  }
+  if (!w.empty()) out.push_back(w);
+  return out;
+}
+
+inline std::string DataContract(const std::string& clr) {
+  return "http://schemas.datacontract.org/2004/07/" + clr;
+}
+
+}  // namespace soaptest
