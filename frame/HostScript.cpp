@@ -15,6 +15,7 @@
 #include "db/Query.h"
 #include "db/StatementTrace.h"
 #include "rtl/SysUtils.h"
+#include "vcl/ComCtrls.h"
 #include "vcl/DBGrids.h"
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
@@ -354,14 +355,18 @@ void THostScript::Type(const Args& a) {
 }
 
 void THostScript::Press(const Args& a) {
-  const vcl::TShortCut sc = vcl::TextToShortCut(a[1]);
-  if (!Check(sc != vcl::scNone, "\"" + a[1] + "\" is not a key")) return;
+  if (auto* control = script_->Get<vcl::TWinControl>(a[0])) PressKeys(control, a[1]);
+}
+
+bool THostScript::PressKeys(vcl::TWinControl* target, const std::string& keys) {
+  const vcl::TShortCut sc = vcl::TextToShortCut(keys);
+  if (!Check(sc != vcl::scNone, "\"" + keys + "\" is not a key")) return false;
   vcl::TShiftState shift = 0;
   if (sc & vcl::scShift) shift |= vcl::ssShift;
   if (sc & vcl::scCtrl) shift |= vcl::ssCtrl;
   if (sc & vcl::scAlt) shift |= vcl::ssAlt;
-  if (auto* control = script_->Get<vcl::TWinControl>(a[0]))
-    script_->PressOn(control, static_cast<vcl::Word>(sc & 0x1FFF), shift);
+  script_->PressOn(target, static_cast<vcl::Word>(sc & 0x1FFF), shift);
+  return true;
 }
 
 // What a person reads.
@@ -450,6 +455,69 @@ void THostScript::ExpectFooter(const Args& a) {
   if (!grid) return;
   if (auto got = script_->GridFooter(grid, a[1]))
     CheckText(a[0] + " has the footer under \"" + a[1] + "\"", *got, a.Arg(2));
+}
+
+// Pages and grid cells.
+
+void THostScript::SelectPage(const Args& a) {
+  auto* pages = script_->Get<vcl::TPageControl>(a[0]);
+  auto* sheet = pages ? script_->Get<vcl::TTabSheet>(a[1]) : nullptr;
+  if (sheet) script_->SelectPage(pages, sheet);
+}
+
+vcl::TCustomDBGrid* THostScript::Cell(const Args& a, int& row) {
+  auto* grid = script_->Get<vcl::TCustomDBGrid>(a[0]);
+  if (!grid) return nullptr;
+  std::int64_t n = -1;
+  if (!Check(rtl::TryStrToInt(a[1], n) && n >= 0, "\"" + a[1] + "\" is not a row number"))
+    return nullptr;
+  row = static_cast<int>(n);
+  return grid;
+}
+
+void THostScript::FocusCell(const Args& a) {
+  int row = 0;
+  if (auto* grid = Cell(a, row)) script_->FocusCell(grid, row, a[2]);
+}
+
+void THostScript::TypeCell(const Args& a) {
+  int row = 0;
+  auto* grid = Cell(a, row);
+  if (!grid) return;
+  const std::string leave = rtl::LowerCase(a[3]);
+  if (!Check(leave == "enter" || leave == "tab" || leave == "stay",
+             "\"" + a[3] + "\" is not enter, tab or stay"))
+    return;
+  if (!script_->FocusCell(grid, row, a[2])) return;
+  script_->Type(grid, a[4]);
+  if (leave == "enter") script_->Press(vcl::VK_RETURN);
+  if (leave == "tab") script_->Press(vcl::VK_TAB);
+}
+
+void THostScript::PressCell(const Args& a) {
+  int row = 0;
+  auto* grid = Cell(a, row);
+  if (grid && script_->FocusCell(grid, row, a[2])) PressKeys(grid, a[3]);
+}
+
+void THostScript::ExpectRow(const Args& a) {
+  int row = 0;
+  auto* grid = Cell(a, row);
+  if (!grid) return;
+  const auto rows = script_->GridRows(grid);
+  if (!Check(row < static_cast<int>(rows.size()),
+             a[0] + " has no row " + a[1] + " (it shows " + std::to_string(rows.size()) + ")"))
+    return;
+  const std::string got = Joined(rows[static_cast<std::size_t>(row)]);
+  Check(got == a[2], a[0] + " shows in row " + a[1] + " \"" + hostscript::Escape(got) +
+                         "\", not \"" + hostscript::Escape(a[2]) + "\"");
+}
+
+void THostScript::ExpectCellError(const Args& a) {
+  int row = 0;
+  if (auto* grid = Cell(a, row))
+    CheckText(a[0] + " row " + a[1] + " " + a[2] + " has the error",
+              script_->GridCellError(grid, row, a[2]), a.Arg(3));
 }
 
 // Datasets.

@@ -92,6 +92,15 @@ class THostScript : private hostscript::TRunner {
   void ExpectColumnWidths(const Args&) override;
   void ExpectTitleAlignments(const Args&) override;
   void ExpectFooter(const Args&) override;
+  void SelectPage(const Args&) override;
+  void FocusCell(const Args&) override;
+  void TypeCell(const Args&) override;
+  void PressCell(const Args&) override;
+  void ExpectRow(const Args&) override;
+  void ExpectCellError(const Args&) override;
+  // The grid and the cell (row, field) of a cell command; nullptr after a failure.
+  vcl::TCustomDBGrid* Cell(const Args& a, int& row);
+  bool PressKeys(vcl::TWinControl* target, const std::string& keys);
   void ExpectRows(const Args&) override;
   void Locate(const Args&) override;
   void SetField(const Args&) override;

@@ -120,6 +120,12 @@ class TRunner {
   virtual void ExpectColumnWidths(const TArgs&) { NotHere("expect-column-widths"); }
   virtual void ExpectTitleAlignments(const TArgs&) { NotHere("expect-title-alignments"); }
   virtual void ExpectFooter(const TArgs&) { NotHere("expect-footer"); }
+  virtual void SelectPage(const TArgs&) { NotHere("select-page"); }
+  virtual void FocusCell(const TArgs&) { NotHere("focus-cell"); }
+  virtual void TypeCell(const TArgs&) { NotHere("type-cell"); }
+  virtual void PressCell(const TArgs&) { NotHere("press-cell"); }
+  virtual void ExpectRow(const TArgs&) { NotHere("expect-row"); }
+  virtual void ExpectCellError(const TArgs&) { NotHere("expect-cell-error"); }
   // Datasets.
   virtual void ExpectRows(const TArgs&) { NotHere("expect-rows"); }
   virtual void Locate(const TArgs&) { NotHere("locate"); }

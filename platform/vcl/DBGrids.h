@@ -151,6 +151,8 @@ class TCustomDBGrid : public TWinControl {
   // What the footer row painted last under each visible column, left to right ("" under a
   // column without a footer); empty while no footer has been painted.
   std::vector<std::string> FooterPainted() const;
+  // The mark beside a cell (an error icon): its text, "" when none.
+  std::string CellMark(int row, int column) const { return CellError(row, column); }
   // The first column bound to that field, -1 when none.
   int ColumnOfField(const std::string& fieldName) const;
   // The user's actions.

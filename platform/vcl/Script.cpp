@@ -392,16 +392,31 @@ bool Script::FocusRow(TCustomDBGrid* grid, int row) {
   return ok;
 }
 
-void Script::TypeInCell(TCustomDBGrid* grid, int row, const std::string& fieldName,
-                        const std::string& text) {
+bool Script::FocusCell(TCustomDBGrid* grid, int row, const std::string& fieldName) {
   const int column = grid->ColumnOfField(fieldName);
   if (column < 0 || !grid->Columns().Items(column)->Visible()) {
     Fail("\"" + grid->Name() + "\" shows no column of field " + fieldName);
-    return;
+    return false;
   }
-  if (!FocusRow(grid, row)) return;
-  if (!grid->SelectCell(row, column)) return;
-  Type(grid, text);
+  if (!FocusRow(grid, row)) return false;
+  const bool ok = grid->SelectCell(row, column);
+  app_.Idle();
+  return ok;
+}
+
+void Script::TypeInCell(TCustomDBGrid* grid, int row, const std::string& fieldName,
+                        const std::string& text) {
+  if (FocusCell(grid, row, fieldName)) Type(grid, text);
+}
+
+std::string Script::GridCellError(TCustomDBGrid* grid, int row,
+                                  const std::string& fieldName) const {
+  const int column = grid->ColumnOfField(fieldName);
+  if (column < 0) {
+    Fail("\"" + grid->Name() + "\" shows no column of field " + fieldName);
+    return {};
+  }
+  return grid->CellMark(row, column);
 }
 
 bool Script::TickCell(TCustomDBGrid* grid, int row, const std::string& fieldName, bool checked) {

@@ -74,6 +74,8 @@ class Script {
   bool FocusRow(TCustomDBGrid* grid, int row);
   void TypeInCell(TCustomDBGrid* grid, int row, const std::string& fieldName,
                   const std::string& text);
+  // Moves to the cell of a field, as a click on it would; false when the row could not be left.
+  bool FocusCell(TCustomDBGrid* grid, int row, const std::string& fieldName);
   // Ticks (or clears) the check box of a cell, as a click on it would; nothing happens when it
   // is already so. False (and a failure) when the cell has no check box or it was refused.
   bool TickCell(TCustomDBGrid* grid, int row, const std::string& fieldName, bool checked);
@@ -92,6 +94,8 @@ class Script {
   // A data grid as shown: the titles of the visible columns, and every row's cells under them.
   std::vector<std::string> GridColumns(TCustomDBGrid* grid) const;
   std::vector<std::vector<std::string>> GridRows(TCustomDBGrid* grid) const;
+  // The text of the error icon beside a cell ("" when it has none).
+  std::string GridCellError(TCustomDBGrid* grid, int row, const std::string& fieldName) const;
   // The band caption above each visible column ("" without bands).
   std::vector<std::string> GridBands(TCustomDBGrid* grid) const;
   // The width and the title alignment of each visible column.

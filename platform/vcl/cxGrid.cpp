@@ -233,6 +233,38 @@ void TcxGrid::ViewChanged() {
     c->SetVisible(src->Visible());
     c->SetReadOnly(!src->Editing() || (src->Properties() && src->Properties()->ReadOnly));
   }
+  FitColumns();
+}
+
+void TcxGrid::SetBounds(int l, int t, int w, int h) {
+  TCustomDBGrid::SetBounds(l, t, w, h);
+  FitColumns();
+}
+
+void TcxGrid::FitColumns() {
+  TcxGridDBTableView* v = ActiveView();
+  if (!v || !v->OptionsView.ColumnAutoWidth || Columns().Count() != v->ColumnCount()) return;
+  int fixed = 0, flexible = 0, last = -1;
+  for (int i = 0; i < v->ColumnCount(); ++i) {
+    const TcxGridDBColumn* c = v->Columns(i);
+    if (!c->Visible()) continue;
+    if (c->AutoWidthSizable) {
+      flexible += c->Width();
+      last = i;
+    } else {
+      fixed += c->Width();
+    }
+  }
+  if (last < 0 || flexible <= 0) return;
+  const int room = std::max(0, Width() - 4 - fixed);  // inside the frame
+  int given = 0;
+  for (int i = 0; i < v->ColumnCount(); ++i) {
+    const TcxGridDBColumn* c = v->Columns(i);
+    if (!c->Visible() || !c->AutoWidthSizable) continue;
+    const int w = i == last ? room - given : room * c->Width() / flexible;
+    given += w;
+    Columns().Items(i)->SetWidth(std::max(w, c->MinWidth()));
+  }
 }
 
 bool TcxGrid::PreviewKey(Word& key, TShiftState shift) {
@@ -259,6 +291,9 @@ bool TcxGrid::PreviewKey(Word& key, TShiftState shift) {
   auto* button = column ? dynamic_cast<TcxButtonEditProperties*>(column->Properties()) : nullptr;
   if (!button) return false;
   const TShortCut sc = ShortCut(key, shift);
+  // A cell that cannot be edited neither picks nor clears.
+  const bool editable = !ReadOnly() && column->Editing() && !button->ReadOnly;
+  if (!editable && (sc == button->ClickKey || sc == button->ClearKey)) return true;
   if (sc == button->ClickKey) {
     if (button->OnButtonClick) button->OnButtonClick(this, 0);
     return true;

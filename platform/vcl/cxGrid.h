@@ -224,6 +224,9 @@ class TcxGrid : public TCustomDBGrid {
   void DblClick() override;
   // With OptionsData.CancelOnExit, an inserted row nothing was typed into is dropped here.
   void DoExit() override;
+  // With OptionsView.ColumnAutoWidth the columns fill the grid's width: those that may be
+  // widened share what the others leave, in proportion to their widths.
+  void SetBounds(int l, int t, int w, int h) override;
 
  protected:
   bool PreviewKey(Word& key, TShiftState shift) override;
@@ -242,6 +245,7 @@ class TcxGrid : public TCustomDBGrid {
   friend class TcxGridDBTableView;
   friend class TcxGridLevel;
   void ViewChanged();  // rebuilds the engine's columns from the active view
+  void FitColumns();
   void ViewGone(TcxGridDBTableView* v);
   std::vector<std::unique_ptr<TcxGridLevel>> levels_;
   std::string errorText_;

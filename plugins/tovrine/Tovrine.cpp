@@ -1,6 +1,6 @@
 // libTovrine.so: its unit list and its screen export Ex_F_ParametrosTracebeef.
 #include "SoapUnits.h"
-#include "TelaTeste.h"
+#include "U_ParametrosTracebeef.h"
 #include "rtl/UnitInit.h"
 #include "vcl/Application.h"
 
@@ -27,9 +27,9 @@ const rtl::UnitEntry kUnits[] = {
     soap::kScriptCallsUnit,
 };
 
-// The export shows the frame's test screen.
+// Each call makes a new Tracebeef links screen, owned by the application object.
 vcl::TForm* NewScreen(vcl::TApplication& app) {
-  return vcl::NewForm<frame::TF_TelaTeste>(&app, "Tovrine - Tracebeef");
+  return app.CreateForm(&tracebeef::F_ParametrosTracebeef);
 }
 
 }  // namespace

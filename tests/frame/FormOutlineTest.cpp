@@ -15,7 +15,6 @@
 #include "C_PesquisaGlobal5.h"
 #include "FormFixture.h"
 #include "FormLayout.h"
-#include "TelaTeste.h"
 #include "U_Erro.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 
@@ -43,8 +42,6 @@ const FormCase kForms[] = {
     Case<TF_PesquisaGlobal5>("F_PesquisaGlobal5"),
     Case<TF_Erro>("F_Erro"),
     Case<TF_ProcessarContabilizacaoInconsistencia>("F_ProcessarContabilizacaoInconsistencia"),
-    {"F_TelaTeste",
-     [](rtl::TComponent* owner) { return new TF_TelaTeste(owner, "Tela de teste"); }},
 };
 
 class FormOutlineTest : public FormFixture, public ::testing::WithParamInterface<FormCase> {};

@@ -102,8 +102,10 @@ TEST_F(PluginLoadTest, OnlyTheThreeExportsAreVisible) {
 // Galdera's DBSync (no rows left: Portuguese) and its unload leave Tovrine's Spanish alone.
 TEST_F(PluginLoadTest, BothPluginsKeepTheirOwnGlobals) {
   setenv(hostproto::kHostScriptVariable,
-         WriteScript("wait-form F_TelaTeste\nexpect-caption F_TelaTeste.L_Titulo Empresa actual\n"
-                     "expect-caption F_TelaTeste Tovrine - Tracebeef\nclose F_TelaTeste\n")
+         WriteScript("wait-form F_ParametrosTracebeef\n"
+                     "expect-caption F_ParametrosTracebeef.Sair1 &Salir\n"
+                     "expect-caption F_ParametrosTracebeef Parâmetros Integração Tracebeef\n"
+                     "close F_ParametrosTracebeef\n")
              .c_str(),
          1);
   unsetenv(hostproto::kHostScriptResult);

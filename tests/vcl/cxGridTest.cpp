@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QTableView>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -99,6 +100,55 @@ TEST_F(CxGridTest, AButtonEditRunsOnF3ClearsOnDeleteAndKeepsARefusedValue) {
   EXPECT_EQ(view->FocusedRowIndex(), 1);
   EXPECT_EQ(view->Values(0, 1), "ok");
   EXPECT_EQ(grid->CellErrorText(), "");
+}
+
+// A button edit in a column that cannot be edited neither picks (F3) nor clears (Delete).
+TEST_F(CxGridTest, TheButtonKeysOfACellThatCannotBeEditedDoNothing) {
+  auto* view = NewView<vcl::TcxGridDBTableView>();
+  Column(view, "ID", "Código");
+  auto* name = Column(view, "NAME", "Nome");
+  auto& button = name->SetProperties<vcl::TcxButtonEditProperties>();
+  int clicks = 0;
+  button.OnButtonClick = [&](rtl::TObject*, int) { ++clicks; };
+  name->SetEditing(false);
+  items->Open();
+  form->Show();
+  ASSERT_TRUE(script->Focus(grid));
+  view->SetFocusedColumn(name);
+  script->Press(vcl::VK_F3);
+  script->Press(vcl::VK_DELETE);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(items->State(), bde::dsBrowse);
+  EXPECT_EQ(items->FieldByName("NAME")->AsString(), "one");
+  name->SetEditing(true);
+  view->SetFocusedColumn(name);
+  script->Press(vcl::VK_F3);
+  EXPECT_EQ(clicks, 1);
+}
+
+// With ColumnAutoWidth the columns fill the grid: the fixed ones keep their width, the others
+// share the rest by their widths, also after the grid is resized.
+TEST_F(CxGridTest, AutoWidthColumnsShareWhatTheFixedOnesLeave) {
+  auto* view = NewView<vcl::TcxGridDBTableView>();
+  auto* id = Column(view, "ID", "Código");
+  Column(view, "NAME", "Nome");
+  Column(view, "ACTIVE", "Ativo");
+  view->OptionsView.ColumnAutoWidth = true;
+  id->SetMinWidth(80);
+  id->SetWidth(80);
+  id->AutoWidthSizable = false;
+  view->Changed();
+  items->Open();
+  form->Show();
+  auto widths = script->GridColumnWidths(grid);
+  ASSERT_EQ(widths.size(), 3u);
+  EXPECT_EQ(widths[0], 80);
+  EXPECT_EQ(widths[0] + widths[1] + widths[2], grid->Width() - 4);
+  EXPECT_LE(std::abs(widths[1] - widths[2]), 1);
+  form->SetClientWidth(600);
+  widths = script->GridColumnWidths(grid);
+  EXPECT_EQ(widths[0], 80);
+  EXPECT_EQ(widths[0] + widths[1] + widths[2], grid->Width() - 4);
 }
 
 TEST_F(CxGridTest, FooterSummariesUseTheirFormat) {
