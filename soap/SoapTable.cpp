@@ -334,7 +334,7 @@ class Registration {
     auto& inv = soapreg::InvRegistry();
     for (std::size_t k = 0; k < ifaces.size(); ++k) {
       const InterfaceRow& r = t_.Interfaces[k];
-      inv.RegisterInterface(*ifaces[k], ns_.Uri(r.Namespace), r.Encoding, "", "",
+      inv.RegisterInterface(*ifaces[k], ns_.Uri(r.Namespace), r.Encoding,
                             TNamespaces::Role(r.Namespace));
     }
     for (std::size_t k = 0; k < ifaces.size(); ++k) {

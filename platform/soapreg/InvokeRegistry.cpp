@@ -78,8 +78,8 @@ TInterfaceEntry& TInvokableClassRegistry::Entry(const TInterfaceInfo& info) {
 }
 
 void TInvokableClassRegistry::RegisterInterface(const TInterfaceInfo& info, std::string_view ns,
-                                                std::string_view encoding, std::string_view doc,
-                                                std::string_view extName, std::string_view nsRole) {
+                                                std::string_view encoding,
+                                                std::string_view nsRole) {
   const TGUID guid = InterfaceGUID(info.Unit, info.Name);
   if (byName_.count(info.Name) != 0 || FindInterface(guid) != nullptr)
     Refuse(info.Unit, "the interface " + info.Name + " is registered twice");
@@ -95,9 +95,6 @@ void TInvokableClassRegistry::RegisterInterface(const TInterfaceInfo& info, std:
       Refuse(info.Unit, "the operation " + info.Name + "." + m.Name + " is declared twice");
     e->Operations.push_back({&m, {}, {}, {}});
   }
-  // No binding registers a document text or an external name.
-  (void)doc;
-  (void)extName;
   byName_[info.Name] = e.get();
   Journal(1, TRegistration::TCall::Interface, *e);
   entries_.push_back(std::move(e));
@@ -205,7 +202,7 @@ void TRemotableTypeRegistry::RegisterXSClass(const TTypeInfo& cls, std::string_v
                                              bool isScalar, TObjectMultiReference,
                                              std::string_view nsRole) {
   if (cls.Kind != TTypeKind::Class) Refuse(cls.Unit, cls.Name + " is not a class");
-  (void)isScalar;
+  if (isScalar) Refuse(cls.Unit, cls.Name + " cannot be registered as a scalar");
   Journal(6, TRegistration::TCall::XSClass, cls.Unit).Type = &Add(cls, ns, name, extName, nsRole);
 }
 

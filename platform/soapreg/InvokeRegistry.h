@@ -95,9 +95,9 @@ struct TRegistration {
 
 class TInvokableClassRegistry {
  public:
-  // Refuses an interface registered twice (by name or identifier).
+  // Refuses an interface registered twice (by name or identifier). No binding gives a document
+  // text or an external name, so the registry takes none.
   void RegisterInterface(const TInterfaceInfo& info, std::string_view ns, std::string_view encoding,
-                         std::string_view doc = "", std::string_view extName = "",
                          std::string_view nsRole = "");
   void RegisterDefaultSOAPAction(const TInterfaceInfo& info, std::string_view pattern);
   void RegisterInvokeOptions(const TInterfaceInfo& info, TInvokeOption option);
@@ -122,7 +122,8 @@ class TInvokableClassRegistry {
 
 class TRemotableTypeRegistry {
  public:
-  // A class (of the given unit) under its namespace and XML name; refuses a repeat.
+  // A class (of the given unit) under its namespace and XML name; refuses a repeat and a
+  // scalar class, which no binding has.
   void RegisterXSClass(const TTypeInfo& cls, std::string_view ns, std::string_view name,
                        std::string_view extName = "", bool isScalar = false,
                        TObjectMultiReference mr = TObjectMultiReference::ocDefault,

@@ -87,7 +87,7 @@ void TRemotable::SetDestroyHook(TDestroyHook hook) {
   destroyHook = hook;
 }
 
-TRemotable::Slot& TRemotable::Find(std::string_view prop, TScalar, const char*) {
+TRemotable::Slot& TRemotable::Find(std::string_view prop) {
   return const_cast<Slot&>(static_cast<const TRemotable*>(this)->Find(prop));
 }
 
@@ -102,14 +102,14 @@ void TRemotable::Stored(Slot& s) {
 }
 
 void TRemotable::SetString(std::string_view prop, std::string value) {
-  Slot& s = Find(prop, TScalar::String, "a text");
+  Slot& s = Find(prop);
   if (!IsText(*s.Prop->Type)) Wrong(*class_, prop, "not a text property");
   s.V = std::move(value);
   Stored(s);
 }
 
 void TRemotable::SetInteger(std::string_view prop, std::int64_t value) {
-  Slot& s = Find(prop, TScalar::Integer, "a whole number");
+  Slot& s = Find(prop);
   if (!IsWhole(*s.Prop->Type)) Wrong(*class_, prop, "not a whole-number property");
   if (!InRange(s.Prop->Type->Scalar, value))
     Wrong(*class_, prop, std::to_string(value) + " is out of the range of " + s.Prop->Type->Name);
@@ -118,21 +118,21 @@ void TRemotable::SetInteger(std::string_view prop, std::int64_t value) {
 }
 
 void TRemotable::SetDouble(std::string_view prop, double value) {
-  Slot& s = Find(prop, TScalar::Double, "a number");
+  Slot& s = Find(prop);
   if (s.Prop->Type->Scalar != TScalar::Double) Wrong(*class_, prop, "not a Double property");
   s.V = value;
   Stored(s);
 }
 
 void TRemotable::SetBoolean(std::string_view prop, bool value) {
-  Slot& s = Find(prop, TScalar::Boolean, "a Boolean");
+  Slot& s = Find(prop);
   if (s.Prop->Type->Scalar != TScalar::Boolean) Wrong(*class_, prop, "not a Boolean property");
   s.V = value;
   Stored(s);
 }
 
 void TRemotable::SetEnum(std::string_view prop, std::string_view identifier) {
-  Slot& s = Find(prop, TScalar::None, "an enumeration");
+  Slot& s = Find(prop);
   const TTypeInfo& t = *s.Prop->Type;
   if (t.Kind != TTypeKind::Enumeration) Wrong(*class_, prop, "not an enumeration property");
   const auto it = std::find(t.Values.begin(), t.Values.end(), identifier);
@@ -143,7 +143,7 @@ void TRemotable::SetEnum(std::string_view prop, std::string_view identifier) {
 }
 
 void TRemotable::SetVariant(std::string_view prop, rtl::Variant value) {
-  Slot& s = Find(prop, TScalar::Variant, "a variant");
+  Slot& s = Find(prop);
   if (s.Prop->Type->Scalar != TScalar::Variant) Wrong(*class_, prop, "not a Variant property");
   s.V = std::move(value);
   Stored(s);
@@ -151,7 +151,7 @@ void TRemotable::SetVariant(std::string_view prop, rtl::Variant value) {
 
 std::unique_ptr<TRemotable> TRemotable::SetObject(std::string_view prop,
                                                   std::unique_ptr<TRemotable> obj) {
-  Slot& s = Find(prop, TScalar::None, "an object");
+  Slot& s = Find(prop);
   const TTypeInfo& t = *s.Prop->Type;
   if (!t.IsObject()) Wrong(*class_, prop, "not an object property");
   if (obj && !obj->ClassType().InheritsFrom(t))
@@ -164,7 +164,7 @@ std::unique_ptr<TRemotable> TRemotable::SetObject(std::string_view prop,
 }
 
 TRemotableArray TRemotable::SetArray(std::string_view prop, TRemotableArray items) {
-  Slot& s = Find(prop, TScalar::None, "an array");
+  Slot& s = Find(prop);
   const TTypeInfo& t = *s.Prop->Type;
   if (t.Kind != TTypeKind::Array || t.Element == nullptr)
     Wrong(*class_, prop, "not an array property");
@@ -185,7 +185,7 @@ TRemotableArray TRemotable::SetArray(std::string_view prop, TRemotableArray item
 }
 
 IXMLDocument TRemotable::SetDocument(std::string_view prop, IXMLDocument doc) {
-  Slot& s = Find(prop, TScalar::XmlDocument, "a document");
+  Slot& s = Find(prop);
   if (s.Prop->Type->Scalar != TScalar::XmlDocument) Wrong(*class_, prop, "not a document property");
   IXMLDocument old;
   if (auto* held = std::get_if<IXMLDocument>(&s.V)) old = std::move(*held);

@@ -93,7 +93,7 @@ class TRemotable {
     Value V;
     bool Specified = false;
   };
-  Slot& Find(std::string_view prop, TScalar want, const char* what);
+  Slot& Find(std::string_view prop);
   const Slot& Find(std::string_view prop) const;
   void Stored(Slot& s);
 
