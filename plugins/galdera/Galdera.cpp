@@ -1,6 +1,8 @@
 // libGaldera.so: its unit list and its screen export ex_empresa.
+#include "ColumnMapCalls.h"
 #include "HostScript.h"
 #include "SoapUnits.h"
+#include "UDeDadosParaJSON.h"
 #include "U_Empresa.h"
 #include "U_WSIntegracaoCTF.h"
 #include "rtl/SysUtils.h"
@@ -19,10 +21,12 @@ void ScriptCallsInitialization() {
     return std::string(company::F_Empresa->contaContabilAtiva(rtl::StrToFloat(conta)) ? "true"
                                                                                       : "false");
   });
+  frame::RegisterColumnMapCalls({frame::MapasBoleto()});
 }
 
 void ScriptCallsFinalization() {
   frame::UnregisterScriptCall(kContaContabilAtiva);
+  frame::UnregisterColumnMapCalls();
 }
 
 // The units initialized at load, in order, and finalized in reverse at unload. The questions a
@@ -43,6 +47,8 @@ const rtl::UnitEntry kUnits[] = {
     soap::WS_PamCard::kUnit,
     soap::U_AverbacaoSeguroATM::kUnit,
     soap::U_WSIntegracaoCTF::kUnit,
+    {"UDeDadosParaJSON", frame::UDeDadosParaJSONInitialization,
+     frame::UDeDadosParaJSONFinalization},
     {"U_Library", nullptr, nullptr},
     {"GalderaScriptCalls", ScriptCallsInitialization, ScriptCallsFinalization},
     soap::kScriptCallsUnit,

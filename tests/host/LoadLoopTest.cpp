@@ -45,6 +45,7 @@ class PluginLoadTest : public ::testing::Test {
     erpdb::StartSession(*host_, kLogin.rolePassword);
   }
   void TearDown() override { unsetenv(hostproto::kHostScriptVariable); }
+  void LoadLoop(const char* path, const char* screenExport, const std::string& script);
   std::string WriteScript(const std::string& text, const std::string& name = "test.script") {
     const std::string path = dir_.path() + "/" + name;
     std::ofstream(path) << text;
@@ -59,27 +60,41 @@ class PluginLoadTest : public ::testing::Test {
   std::shared_ptr<ora::Connection> host_;
 };
 
-TEST_F(PluginLoadTest, LoadSyncScreenExitUnloadFiftyTimes) {
-  setenv(hostproto::kHostScriptVariable,
-         WriteScript("wait-form F_Empresa\nexpect-rows F_Empresa.Q_Empresa 4\nclose F_Empresa\n")
-             .c_str(),
-         1);
+// Fifty rounds of what erp-host does, each answering the script; the host's session keeps its
+// company throughout.
+void PluginLoadTest::LoadLoop(const char* path, const char* screenExport,
+                              const std::string& script) {
+  setenv(hostproto::kHostScriptVariable, WriteScript(script).c_str(), 1);
   const ora::Value one[] = {ora::Value::integer(1)};
   host_->execute("BEGIN VORNA.PKG_VORNA.SET_EMPRESA(:1); END;", one);
   for (int i = 0; i < 50; ++i) {
     SCOPED_TRACE("round " + std::to_string(i + 1));
     unsetenv(hostproto::kHostScriptResult);
-    Plugin p(GALDERA_PATH);
+    Plugin p(path);
     ASSERT_NE(p.handle, nullptr) << dlerror();
     ASSERT_EQ(Env(hostproto::kPluginError), "(unset)");
     p.Get<hostproto::TDBSyncExport>("DBSync")(nullptr, host_.get(), nullptr);
-    p.Get<hostproto::TScreenExport>("ex_empresa")(nullptr, 0x101);  // only the low byte counts
+    p.Get<hostproto::TScreenExport>(screenExport)(nullptr, 0x101);  // only the low byte counts
     p.Get<hostproto::TLibExitExport>("LibExit")();
     ASSERT_EQ(Env(hostproto::kPluginError), "(unset)");
     p.Close();
     ASSERT_EQ(Env(hostproto::kHostScriptResult), "ok");
     EXPECT_EQ(host_->scalar("SELECT VORNA.PKG_VORNA.GET_EMPRESA FROM DUAL").asInteger(), 1);
   }
+}
+
+TEST_F(PluginLoadTest, LoadSyncScreenExitUnloadFiftyTimes) {
+  LoadLoop(GALDERA_PATH, "ex_empresa",
+           "wait-form F_Empresa\nexpect-rows F_Empresa.Q_Empresa 4\nclose F_Empresa\n");
+}
+
+// Each round builds Tovrine's thirteen maps afresh and frees them at unload (the sanitizer
+// build's leak check sees any entry left behind).
+TEST_F(PluginLoadTest, TovrineLoadsAndUnloadsFiftyTimes) {
+  LoadLoop(TOVRINE_PATH, "Ex_F_ParametrosTracebeef",
+           "at load\nexpect-call Mapa.Count MapaBoletoConvenio = 15\n"
+           "expect-call Mapa.Count MapaLoteAbate = 36\nexpect-call Mapa.Count MapaLadoCarcaca = 4\n"
+           "wait-form *\nclose *\n");
 }
 
 TEST_F(PluginLoadTest, OnlyTheThreeExportsAreVisible) {
@@ -164,6 +179,34 @@ TEST_F(PluginLoadTest, EachPluginHasItsOwnSoapRegistries) {
     EXPECT_EQ(Env(hostproto::kHostScriptResult), "ok");
   }
   tovrine.Get<hostproto::TLibExitExport>("LibExit")();
+  tovrine.Close();
+  EXPECT_EQ(Env(hostproto::kHostScriptResult), "ok");
+}
+
+// The frame is linked into each plug-in with hidden symbols: unloading Galdera frees its own
+// bank-slip maps and leaves Tovrine's, and Tovrine's ECOTRACE maps, as they were.
+TEST_F(PluginLoadTest, GalderaUnloadLeavesTovrinesMaps) {
+  std::string script = "at dbsync\n";
+  for (const char* count :
+       {"MapaBoletoTitulo = 58", "MapaBoletoImpressao = 1", "MapaBoletoCedente = 11",
+        "MapaBoletoConta = 10", "MapaBoletoConvenio = 15", "MapaLoteAbate = 36",
+        "MapaNotaFiscalProdutor = 3", "MapaCarcaca = 23", "MapaPesagemCarcaca = 5",
+        "MapaPesagemCarcacaSemLote = 4", "MapaCarcacaSemPeso = 4", "MapaLoteFornecedor = 8",
+        "MapaLadoCarcaca = 4"})
+    script += std::string("expect-call Mapa.Count ") + count + "\n";
+  setenv(hostproto::kHostScriptVariable, WriteScript(script).c_str(), 1);
+  unsetenv(hostproto::kHostScriptResult);
+  Plugin tovrine(TOVRINE_PATH);
+  ASSERT_NE(tovrine.handle, nullptr) << dlerror();
+  unsetenv(hostproto::kHostScriptVariable);
+  {
+    Plugin galdera(GALDERA_PATH);
+    ASSERT_NE(galdera.handle, nullptr) << dlerror();
+    galdera.Get<hostproto::TLibExitExport>("LibExit")();
+  }
+  tovrine.Get<hostproto::TDBSyncExport>("DBSync")(nullptr, host_.get(), nullptr);
+  tovrine.Get<hostproto::TLibExitExport>("LibExit")();
+  EXPECT_EQ(Env(hostproto::kPluginError), "(unset)");
   tovrine.Close();
   EXPECT_EQ(Env(hostproto::kHostScriptResult), "ok");
 }
