@@ -218,14 +218,14 @@ const std::initializer_list<const char*> kAbasCat66 = {"TabSheet6", "tabFiscal",
   rtl::Abort();
 }
 
-// An empty switch reads as off: every reader compares the switches with 1.
-int Chave(const char* coluna) {
+}  // namespace
+
+// Every reader compares the switches with 1.
+int ChaveConfiguracao(const char* coluna) {
   rtl::Variant v = frame::BuscaConfiguracao(coluna);
   if (v.IsNullOrEmpty() || v.ToString().empty()) return 0;
   return static_cast<int>(v.ToInt());
 }
-
-}  // namespace
 
 TF_Empresa::TF_Empresa(rtl::TComponent* AOwner) : frame::TF_EntryGrid2(AOwner) {
   SetName("F_Empresa");
@@ -299,8 +299,8 @@ void TF_Empresa::FormCreate(rtl::TObject* Sender) {
 
 void TF_Empresa::FormShow(rtl::TObject* Sender) {
   TF_EntryGrid2::FormShow(Sender);
-  plano_contas_unificado = Chave("plano_contas_unificado");
-  utiliza_fundersul = Chave("utiliza_fundersul");
+  plano_contas_unificado = ChaveConfiguracao("plano_contas_unificado");
+  utiliza_fundersul = ChaveConfiguracao("utiliza_fundersul");
 }
 
 void TF_Empresa::FormDestroy(rtl::TObject* Sender) {

@@ -60,4 +60,7 @@ class TF_Empresa : public frame::TF_EntryGrid2 {
 
 extern TF_Empresa* F_Empresa;
 
+// A whole-number switch of the configuration, read now; empty or missing reads as 0 (off).
+int ChaveConfiguracao(const char* coluna);
+
 }  // namespace company

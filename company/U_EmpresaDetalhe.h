@@ -5,10 +5,13 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
+#include <string_view>
 
 #include "C_DetailGrid2.h"
 #include "db/DataSource.h"
 #include "db/Query.h"
+#include "vcl/CheckCPF.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/DBCtrls.h"
 #include "vcl/Dialogs.h"
@@ -246,16 +249,35 @@ class TF_EmpresaDetalhe : public frame::TF_DetailGrid2 {
 
   void FormShow(rtl::TObject* Sender);
 
-  // The Fundersul account of a number for the record's company (EmpresaDetalheCodigos.cpp).
+  // The code fields and the field checks (EmpresaDetalheCodigos.cpp). Each code field's exit,
+  // F3 and lookup button run one handler of all of them, driven by the field's row of one table.
+  struct DescritorCodigo;
+
+  // The Fundersul account of a number for the record's company.
   bde::TQuery* Q_ContaContabil = nullptr;
   // Reads the account, stores its id and fills or empties "Objeto Custo" and switches it.
   void verifica_conta_contabil(double conta);
   // Shows the named pages, outermost first, then focuses the named field when it can take it.
   void MostraCampo(std::initializer_list<const char*> abas, const char* campo);
 
+  // The CPF and CNPJ check digits of the person's document.
+  vcl::TCheckCPF* CheckCPF1 = nullptr;
+  vcl::TCheckCGC* CheckCGC1 = nullptr;
+  void DBEdit12Exit(rtl::TObject* Sender);  // CPF or CNPJ: advice only
+  void DBEdit13Exit(rtl::TObject* Sender);  // state registration
+  void DBEdit8Exit(rtl::TObject* Sender);   // postcode: advice only
+  void DBEdit30Exit(rtl::TObject* Sender);  // invoicing commitment
+  void DBEdit83Exit(rtl::TObject* Sender);  // Fundersul account
+  void DBEdit86Exit(rtl::TObject* Sender);  // Fundersul cost object
+
  private:
-  // The code fields' queries and handlers, after every control exists.
-  void CriaCodigos();
+  void CriaCodigos();  // after every control exists
+  // The row of the code field with that edit; nullptr for none.
+  static const DescritorCodigo* Descritor(std::string_view edit);
+  void PreencheDescricao(const DescritorCodigo& c);
+  void CodigoKeyDown(const DescritorCodigo& c, vcl::Word& Key);
+  void CodigoClick(const DescritorCodigo& c);
+  [[noreturn]] void Adverte(const std::string& mensagem, rtl::TObject* campo);
   void CriaListas();
   // A code field: its edit on `campo`, its lookup button, and beside them the read-only
   // description on `descricao` (none when nullptr), on line `linha` of `pai` from `x`.

@@ -237,7 +237,7 @@ int THostScript::Box(const vcl::TMessageBoxRequest& r) {
   ++next_;
   const int saved = current_;
   current_ = l->Number;
-  const std::string &kind = l->Args[0], &text = l->Args[1], &answerName = l->Args[2];
+  const std::string &kind = l->Args[0], &answerName = l->Args[2];
   int answer = vcl::mrNone;
   for (const auto& [n, a] : kAnswers)
     if (rtl::SameText(n, answerName)) answer = a;
@@ -246,8 +246,8 @@ int THostScript::Box(const vcl::TMessageBoxRequest& r) {
                   "No, Abort, Retry, Ignore");
   ok = ok &&
        Check(rtl::SameText(kind, KindName(r.Kind)), "expected a " + kind + " box, got the " + seen);
-  ok = ok && Check(r.Text.find(text) != std::string::npos,
-                   "expected a box with \"" + Escape(text) + "\", got the " + seen);
+  ok = ok && Check(l->Args.Arg(1).Matches(r.Text),
+                   "expected a box with " + l->Args.Arg(1).Describe() + ", got the " + seen);
   bool isButton = false;
   for (const auto& b : r.ButtonCaptions) isButton = isButton || b.first == answer;
   ok = ok && Check(isButton, "\"" + answerName + "\" is not a button of the " + seen);

@@ -16,7 +16,7 @@ constexpr TCommand kCommands[] = {
   {"at", P, "POINT", &R::At, "the following lines run when the plug-in reaches that point: load (after LibInit), dbsync (after DBSync returns), export (after the screen export returns), exit (after LibExit); after unload the rest of the file runs in the host, after dlclose"},
   {"wait-form", P, "FORM", &R::WaitForm, "the form shows modally (or, modeless, is on the screen): the lines up to \"close FORM\" act in it; * is any form"},
   {"close", P, "FORM", &R::Close, "ends the form's lines; a form still open gets its close box"},
-  {"expect-box", P, "KIND TEXT -> ANSWER", &R::ExpectBox, "the next box is of KIND (warning, error, information, confirmation, custom) and its text contains TEXT; the button ANSWER (OK, Cancel, Yes, No, Abort, Retry, Ignore) is pressed"},
+  {"expect-box", P, "KIND BOXTEXT -> ANSWER", &R::ExpectBox, "the next box is of KIND (warning, error, information, confirmation, custom) and its text contains BOXTEXT (or is it whole, with = before it); the button ANSWER (OK, Cancel, Yes, No, Abort, Retry, Ignore) is pressed"},
   {"expect-box-caption", P, "MATCH", &R::ExpectBoxCaption, "right after expect-box: that box's title"},
   {"expect-box-buttons", P, "LIST", &R::ExpectBoxButtons, "right after expect-box: the captions of that box's buttons, left to right (&Sim|&Não)"},
   {"click", P, "PATH", &R::Click, "clicks a control or a menu item"},
@@ -76,7 +76,7 @@ enum class Kind { Word, Text, Match, Raw };
 
 Kind KindOf(std::string_view name) {
   if (name == "STATEMENT") return Kind::Raw;
-  if (name == "MATCH") return Kind::Match;
+  if (name == "MATCH" || name == "BOXTEXT") return Kind::Match;
   if (name == "TEXT" || name == "VALUE" || name == "ARG" || name == "TITLE" ||
       name == "PARAMETER" || name == "FILE" || name == "LIST")
     return Kind::Text;
@@ -165,9 +165,14 @@ Parsed ParsePart(std::string_view text, const std::vector<std::string_view>& nam
     } else {
       std::string_view rest = text.substr(at);
       if (kind == Kind::Match) {
-        for (const auto& [word, match] :
-             {std::pair{std::string_view("contains "), TMatch::Contains},
-              std::pair{std::string_view("does not contain "), TMatch::Lacks}})
+        // A box's text is looked for in the box unless "=" asks for the whole text.
+        const bool caixa = names[n] == "BOXTEXT";
+        if (caixa) arg.Match = TMatch::Contains;
+        const auto words =
+            caixa ? std::vector{std::pair{std::string_view("= "), TMatch::Exact}}
+                  : std::vector{std::pair{std::string_view("contains "), TMatch::Contains},
+                                std::pair{std::string_view("does not contain "), TMatch::Lacks}};
+        for (const auto& [word, match] : words)
           if (rest.substr(0, word.size()) == word) {
             arg.Match = match;
             rest.remove_prefix(word.size());

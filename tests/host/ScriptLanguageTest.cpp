@@ -147,6 +147,31 @@ TEST(ScriptMatch, ExactContainsAndLacks) {
   EXPECT_TRUE((hostscript::TArg{"", TMatch::Contains}.Matches("")));
 }
 
+// A box's text is looked for in the box; "=" asks for the whole text, trailing blank included.
+TEST(ScriptMatch, BoxTextIsContainedUnlessEqualsAsksForTheWhole) {
+  struct Caso {
+    const char* line;
+    const char* texto;
+    TMatch match;
+  } casos[] = {
+      {"expect-box error Cep -> OK", "Cep", TMatch::Contains},
+      {"expect-box error = \"Verifique \" -> OK", "Verifique ", TMatch::Exact},
+      {"expect-box custom = CNPJ Inválido ! -> OK", "CNPJ Inválido !", TMatch::Exact},
+      {"expect-box error \"= x\" -> OK", "= x", TMatch::Contains},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.line);
+    const hostscript::TLine line = hostscript::ParseLine(1, c.line);
+    EXPECT_EQ(line.Args.Arg(1).Text, c.texto);
+    EXPECT_EQ(line.Args.Arg(1).Match, c.match);
+    EXPECT_EQ(line.Args[2], "OK");
+  }
+  const hostscript::TArg inteiro = hostscript::ParseLine(1, casos[1].line).Args.Arg(1);
+  EXPECT_TRUE(inteiro.Matches("Verifique "));
+  EXPECT_FALSE(inteiro.Matches("Verifique"));
+  EXPECT_FALSE(inteiro.Matches("Por favor Verifique "));
+}
+
 // Every command of the table is documented with its syntax as the parser reads it, and the
 // documentation lists no command the table lacks.
 TEST(ScriptDocumentation, ListsEveryCommandOfTheTable) {
