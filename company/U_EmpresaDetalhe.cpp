@@ -682,6 +682,8 @@ void TF_EmpresaDetalhe::MontaInternet() {
 }
 
 void TF_EmpresaDetalhe::FormShow(rtl::TObject* Sender) {
+  // The change of a company keeps its key: a code typed over it would be shown, never written.
+  DBEdit_Empresa->SetReadOnly(MainTable && MainTable->State() != bde::dsInsert);
   FirstTabField = DBEdit_Empresa;
   TF_DetailGrid2::FormShow(Sender);
 }
