@@ -22,8 +22,10 @@
 #include <vector>
 
 #include "ErpDatabase.h"
+#include "FiscalWs.h"
 #include "HostProtocol.h"
 #include "ScriptLanguage.h"
+#include "rtl/Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -47,6 +49,7 @@ struct Options {
   bool noDbSync = false;
   bool dbSyncTwice = false;
   std::string bdeSession = "Default";
+  std::string fiscalWs;  // fixtures folder of the fiscal web-service stand-in
 };
 
 const char* kUsageText =
@@ -54,7 +57,8 @@ const char* kUsageText =
     "                [--modal-flag N]\n"
     "                [--language N] [--company N] [--rights NO_INSERT,NO_UPDATE,NO_DELETE]\n"
     "                [--clock-offset SECONDS] [--script FILE] [--screenshot FILE]\n"
-    "                [--no-dbsync] [--dbsync-twice] [--bde-session NAME]\n";
+    "                [--no-dbsync] [--dbsync-twice] [--bde-session NAME]\n"
+    "                [--fiscal-ws DIR]\n";
 
 fs::path ExeDir() {
   std::error_code ec;
@@ -106,6 +110,7 @@ std::optional<Options> Parse(int argc, char** argv) {
                             : k == "--script"      ? &o.script
                             : k == "--screenshot"  ? &o.screenshot
                             : k == "--bde-session" ? &o.bdeSession
+                            : k == "--fiscal-ws"   ? &o.fiscalWs
                                                    : nullptr;
       auto v = target ? value() : std::nullopt;
       ok = v.has_value();
@@ -180,7 +185,7 @@ std::string PluginError() {
 // The host's part of a script: the lines after "at unload", run in the host's session.
 class HostPart : public hostscript::TRunner {
  public:
-  explicit HostPart(ora::Connection& c) : c_(c) {}
+  HostPart(ora::Connection& c, const fiscalws::TFiscalWsServer* ws) : c_(c), ws_(ws) {}
   // The failure of an expectation, as against a statement that failed.
   struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -194,14 +199,34 @@ class HostPart : public hostscript::TRunner {
                     a.Arg(1).Describe());
   }
   void Echo(const hostscript::TArgs& a) override { std::cout << a[0] << std::endl; }
+  void ExpectWsCount(const hostscript::TArgs& a) override {
+    const std::string got = std::to_string(Server().RequestCount());
+    if (got != a[0])
+      throw Failure("the fiscal web service answered " + got + " requests, not " + a[0]);
+  }
+  void ExpectWsRequest(const hostscript::TArgs& a) override {
+    const std::vector<std::string> log = Server().RequestLog();
+    const long n = std::strtol(a[0].c_str(), nullptr, 10);
+    if (n < 1 || static_cast<std::size_t>(n) > log.size())
+      throw Failure("the fiscal web service answered " + std::to_string(log.size()) +
+                    " requests, no request " + a[0]);
+    const std::string& got = log[static_cast<std::size_t>(n - 1)];
+    if (!a.Arg(1).Matches(got))
+      throw Failure("request " + a[0] + " is " + got + ", not " + a.Arg(1).Describe());
+  }
 
  private:
+  const fiscalws::TFiscalWsServer& Server() const {
+    if (!ws_) throw Failure("no fiscal web service runs: start erp-host with --fiscal-ws DIR");
+    return *ws_;
+  }
   ora::Connection& c_;
+  const fiscalws::TFiscalWsServer* ws_;
 };
 
 int RunHostPart(const std::string& path, const std::vector<hostscript::TLine>& lines,
-                ora::Connection& c) {
-  HostPart host(c);
+                ora::Connection& c, const fiscalws::TFiscalWsServer* ws) {
+  HostPart host(c, ws);
   for (const hostscript::TLine& line : lines) {
     auto fail = [&](const std::string& what) {
       std::cout << path << ":" << line.Number << ": " << what << std::endl;
@@ -228,6 +253,46 @@ fs::path PrivateTempFile(const std::string& suffix) {
   close(fd);
   return name;
 }
+
+// The fiscal web-service stand-in on threads of the host, at 127.0.0.1; the ERP's setting
+// url_base_webservice_fiscal points at it for the run and gets its value back at the end.
+class FiscalWsRun {
+ public:
+  FiscalWsRun(ora::Connection& c, const std::string& fixtures) : c_(c) {
+    fiscalws::TServerOptions o;
+    o.fixtures = fixtures;
+    // The password the plug-in sends, from the same settings it reads.
+    o.password =
+        rtl::TSettings((ExeDir() / "vorna.ini").string()).Get("FISCAL_WS_PASSWORD").value_or("");
+    server_ = std::make_unique<fiscalws::TFiscalWsServer>(o);
+    server_->Start();
+    const ora::Value before =
+        c_.scalar("SELECT URL_BASE_WEBSERVICE_FISCAL FROM VORNA.CONFIG_VORNA");
+    previous_ = before.type() == ora::Value::Type::Null ? std::nullopt
+                                                        : std::optional<std::string>(Text(before));
+    SetUrl(server_->BaseURL());
+  }
+  ~FiscalWsRun() {
+    try {
+      SetUrl(previous_);
+    } catch (const std::exception& e) {
+      std::cout << "erp-host: url_base_webservice_fiscal could not be restored: " << e.what()
+                << std::endl;
+    }
+  }
+  FiscalWsRun(const FiscalWsRun&) = delete;
+  FiscalWsRun& operator=(const FiscalWsRun&) = delete;
+  const fiscalws::TFiscalWsServer* Server() const { return server_.get(); }
+
+ private:
+  void SetUrl(const std::optional<std::string>& url) {
+    const ora::Value v[] = {url ? ora::Value::text(*url) : ora::Value()};
+    c_.execute("UPDATE VORNA.CONFIG_VORNA SET URL_BASE_WEBSERVICE_FISCAL = :1", v);
+  }
+  ora::Connection& c_;
+  std::unique_ptr<fiscalws::TFiscalWsServer> server_;
+  std::optional<std::string> previous_;
+};
 
 struct Library {
   void* handle = nullptr;
@@ -256,6 +321,8 @@ int Run(const Options& o) {
   erpdb::AddMissingSchemas(*conn, true);
   conn->setClockOffset(o.clockOffset);
   PrepareSession(*conn, o, dir, cr.user);
+  std::unique_ptr<FiscalWsRun> fiscalWs;
+  if (!o.fiscalWs.empty()) fiscalWs = std::make_unique<FiscalWsRun>(*conn, o.fiscalWs);
 
   std::string plugin = o.plugin, exportName = o.exportName;
   if (plugin == "galdera" || plugin == "tovrine") {
@@ -357,7 +424,8 @@ int Run(const Options& o) {
                 << std::endl;
       return kScriptFailed;
     }
-    if (int host = RunHostPart(script, parsed.Host, *conn)) return host;
+    if (int host = RunHostPart(script, parsed.Host, *conn, fiscalWs ? fiscalWs->Server() : nullptr))
+      return host;
   }
   return rc;
 }

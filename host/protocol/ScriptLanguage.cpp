@@ -9,7 +9,7 @@ namespace hostscript {
 namespace {
 
 using R = TRunner;
-constexpr TWhere P = TWhere::Plugin, B = TWhere::Both;
+constexpr TWhere P = TWhere::Plugin, B = TWhere::Both, H = TWhere::Host;
 
 // clang-format off
 constexpr TCommand kCommands[] = {
@@ -69,6 +69,8 @@ constexpr TCommand kCommands[] = {
   {"screenshot", P, "FILE", &R::Screenshot, "renders the active form to a PNG"},
   {"outline", P, "FORM", &R::Outline, "prints the form's controls with captions and states"},
   {"echo", B, "TEXT", &R::Echo, "prints TEXT"},
+  {"expect-ws-count", H, "N", &R::ExpectWsCount, "after at unload: the fiscal web-service stand-in of --fiscal-ws answered N requests"},
+  {"expect-ws-request", H, "N MATCH", &R::ExpectWsRequest, "after at unload: the request log line of the stand-in's Nth request (from 1)"},
 };
 // clang-format on
 
@@ -328,12 +330,15 @@ TScript ParseScript(std::istream& in) {
       host = true;
       continue;
     }
-    if (host && line.Command->Where != TWhere::Both) {
+    if (host && line.Command->Where == TWhere::Plugin) {
       std::string both;
       for (const TCommand& c : kCommands)
         if (c.Where == TWhere::Both) both += (both.empty() ? "" : ", ") + std::string(c.Name);
       throw TSyntaxError(number, "after \"at unload\" only " + both + " run (in the host)");
     }
+    if (!host && line.Command->Where == TWhere::Host)
+      throw TSyntaxError(
+          number, std::string(line.Command->Name) + " runs only after \"at unload\" (in the host)");
     (host ? out.Host : out.Plugin).push_back(std::move(line));
   }
   return out;

@@ -12,8 +12,9 @@
 
 namespace hostscript {
 
-// Plugin: runs in the plug-in only; Both: also after "at unload", in the host.
-enum class TWhere { Plugin, Both };
+// Plugin: runs in the plug-in only; Both: also after "at unload", in the host; Host: only after
+// "at unload", in the host.
+enum class TWhere { Plugin, Both, Host };
 
 // How a text argument is compared: exactly, or as a part that must (not) occur.
 enum class TMatch { Exact, Contains, Lacks };
@@ -156,6 +157,9 @@ class TRunner {
   virtual void Screenshot(const TArgs&) { NotHere("screenshot"); }
   virtual void Outline(const TArgs&) { NotHere("outline"); }
   virtual void Echo(const TArgs&) { NotHere("echo"); }
+  // The fiscal web-service stand-in that the host ran (--fiscal-ws).
+  virtual void ExpectWsCount(const TArgs&) { NotHere("expect-ws-count"); }
+  virtual void ExpectWsRequest(const TArgs&) { NotHere("expect-ws-request"); }
 
   // Runs the line's handler.
   void Run(const TLine& line) { (this->*line.Command->Handler)(line.Args); }

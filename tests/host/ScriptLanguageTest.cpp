@@ -135,6 +135,23 @@ TEST(ScriptFile, SplitsAtUnloadAndKeepsPlugInCommandsOutOfTheHost) {
   EXPECT_THROW(hostscript::ParseScript(point), hostscript::TSyntaxError);
 }
 
+// The stand-in's log lives in the host: its commands stand only after "at unload".
+TEST(ScriptFile, HostCommandsOnlyAfterUnload) {
+  std::istringstream ok("at unload\nexpect-ws-count 1\nexpect-ws-request 1 contains \"ok\"\n");
+  const hostscript::TScript s = hostscript::ParseScript(ok);
+  ASSERT_EQ(s.Host.size(), 2u);
+  EXPECT_EQ(s.Host[1].Args[0], "1");
+  EXPECT_EQ(s.Host[1].Args.Arg(1).Match, TMatch::Contains);
+  std::istringstream early("at export\nexpect-ws-count 1\n");
+  try {
+    hostscript::ParseScript(early);
+    FAIL() << "parsed";
+  } catch (const hostscript::TSyntaxError& e) {
+    EXPECT_EQ(e.Line(), 2);
+    EXPECT_STREQ(e.what(), "expect-ws-count runs only after \"at unload\" (in the host)");
+  }
+}
+
 TEST(ScriptMatch, ExactContainsAndLacks) {
   const hostscript::TArg exact{"abc", TMatch::Exact}, has{"b", TMatch::Contains},
       lacks{"b", TMatch::Lacks};
