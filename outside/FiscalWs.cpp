@@ -235,8 +235,10 @@ struct TFiscalWsServer::Impl {
 
     const auto keys = mainListener ? ReadReply(opt.fixtures + "/" + uf + ".reply")
                                    : std::map<std::string, std::string>{};
+    // A late reply is logged when the request arrives, so the log never lags behind a client
+    // that gave up waiting.
     const int delay = Number(keys, "delay_headers_ms", 0);
-    if (delay > 0 && !Pause(std::chrono::milliseconds(delay))) return;
+    auto late = [&] { return delay <= 0 || Pause(std::chrono::milliseconds(delay)); };
 
     const int hops = Number(keys, "redirect_hops", 0);
     const int hop = req.has_param("hop") ? std::atoi(req.get_param_value("hop").c_str()) : 0;
@@ -258,6 +260,7 @@ struct TFiscalWsServer::Impl {
       res.status = 302;
       res.set_header("Location", location);
       Log(req, user, auth, res.status);
+      late();
       return;
     }
 
@@ -271,6 +274,7 @@ struct TFiscalWsServer::Impl {
     const int cutAfter = Number(keys, "cut_after", -1);
     const auto oversize = keys.find("oversize");
     Log(req, user, auth, res.status);
+    if (!late()) return;
     if (oversize != keys.end()) {
       auto provider = [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
         static const std::string block(64 * 1024, ' ');

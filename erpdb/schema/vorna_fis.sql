@@ -392,6 +392,9 @@ CREATE TABLE VORNA_FIS.BENEFICIO_ICMS_WS (
   CONSTRAINT PK_BENEFICIO_ICMS_WS PRIMARY KEY (CODIGO_BENEFICIO, UF, CST)
 );
 
+-- The benefit-code wizard looks codes up by state and CST.
+CREATE INDEX VORNA_FIS.IX_BENEFICIO_ICMS_WS_CST ON VORNA_FIS.BENEFICIO_ICMS_WS (UF, CST);
+
 -- Tables of the financial (VORNA_FIN), management (VORNA_GER) and point-of-sale (VORNA_PDV)
 -- modules that the company register reads. They live in this script: the database is created
 -- from one script per schema, and of those schemas the plug-ins read these tables only.
