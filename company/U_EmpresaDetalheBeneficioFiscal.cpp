@@ -823,11 +823,7 @@ void TF_EmpresaDetalheBeneficioFiscal::FormCloseQuery(rtl::TObject*, bool& CanCl
 
 void TF_EmpresaDetalheBeneficioFiscal::grdBeneficioFiscalDivergenteDBTbCustomDrawCell(
     vcl::TcxGridDBTableView* Sender, vcl::TcxViewInfo& AViewInfo, bool&) {
-  const int col = Sender->GetColumnByFieldName("DESC_EXPIRADO") ? 0 : -1;
-  (void)col;
-  vcl::TcxGridDBColumn* expirado = nullptr;
-  for (int i = 0; i < Sender->ColumnCount(); ++i)
-    if (Sender->Columns(i)->FieldName() == "DESC_EXPIRADO") expirado = Sender->Columns(i);
+  const vcl::TcxGridDBColumn* expirado = Sender->GetColumnByFieldName("DESC_EXPIRADO");
   if (!expirado) return;
   const bool sim = Sender->Values(AViewInfo.RecordIndex, expirado->Index()) == "Sim";
   AViewInfo.FontColor = sim ? vcl::clRed : vcl::clBlack;

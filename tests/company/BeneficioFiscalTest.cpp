@@ -159,6 +159,19 @@ TEST_F(BeneficioFiscalTest, FetchesImportsAndListsTheDivergentCodes) {
                                   "Operação", "Código", "Operação", " Aplicar "}));
     EXPECT_EQ(wizard->grdBeneficioFiscalDivergenteDBTb->BandColumns(2),
               (std::vector<std::string>{"Código", "Operação", " Aplicar "}));
+    // Expired rows in red; the two columns the user edits on pale yellow.
+    auto* view = wizard->grdBeneficioFiscalDivergenteDBTb;
+    for (int row = 0; row < 3; ++row) {
+      for (const char* campo : {"CST", "CODIGO_BENEFICIO_SUGERIDO"}) {
+        vcl::TcxViewInfo info;
+        info.RecordIndex = row;
+        info.Column = view->GetColumnByFieldName(campo);
+        bool done = false;
+        view->OnCustomDrawCell(view, info, done);
+        EXPECT_EQ(info.FontColor, row == 1 ? vcl::clRed : vcl::clBlack) << row;
+        EXPECT_EQ(info.Color, std::string(campo) == "CST" ? vcl::clWindow : vcl::TColor(13303807));
+      }
+    }
   });
   EXPECT_EQ(Referencias(), 7);
   EXPECT_EQ(host_
