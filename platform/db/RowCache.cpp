@@ -25,6 +25,8 @@ void RowCache::Clear() {
 }
 
 int RowCache::IndexOf(const Row* r) const {
+  // The row just appended is the one looked for most often.
+  if (!live_.empty() && live_.back() == r) return Count() - 1;
   auto it = std::find(live_.begin(), live_.end(), r);
   return it == live_.end() ? -1 : static_cast<int>(it - live_.begin());
 }
@@ -41,13 +43,18 @@ RowCache::Row* RowCache::Insert(int at, const std::vector<ora::Value>& values, b
   row->status = cached ? usInserted : usUnmodified;
   row->values = PackedRow(values);
   Row* raw = row.get();
-  auto pos = rows_.end();
-  if (Row* before = At(at))
-    pos = std::find_if(rows_.begin(), rows_.end(),
-                       [before](const auto& p) { return p.get() == before; });
-  rows_.insert(pos, std::move(row));
+  // The shown rows keep the stored order: the new row takes the place of the one it goes
+  // before, or the end. Appending stays constant time however many rows there are.
+  if (Row* before = At(at)) {
+    auto pos = std::find_if(rows_.begin(), rows_.end(),
+                            [before](const auto& p) { return p.get() == before; });
+    rows_.insert(pos, std::move(row));
+    live_.insert(live_.begin() + at, raw);
+  } else {
+    rows_.push_back(std::move(row));
+    live_.push_back(raw);
+  }
   if (cached) log_.push_back(raw);
-  RebuildLive();
   return raw;
 }
 
@@ -82,7 +89,9 @@ void RowCache::CommitAll() {
     r->status = usUnmodified;
     r->asRead = PackedRow();
   }
-  std::erase_if(rows_, [](const auto& r) { return r->status == usDeleted; });
+  // Only a delete leaves a row to drop, so a commit of inserts and edits does not walk them all.
+  if (std::any_of(log_.begin(), log_.end(), [](const Row* r) { return r->status == usDeleted; }))
+    std::erase_if(rows_, [](const auto& r) { return r->status == usDeleted; });
   log_.clear();
 }
 

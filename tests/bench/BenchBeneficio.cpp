@@ -253,10 +253,8 @@ int main(int argc, char** argv) {
     ok = bench::Report({imp}, smoke) && ok;
 
     // "Marcar todas" on the list of about 2,000 rows, then "Desmarcar todas" to set it back.
-    Preenche(*conn, smoke ? Dados{100, 4, 2} : Dados{1000, 20, 2});
-    conn->execute(
-        "DELETE FROM VORNA_FIS.EMPRESA_BENEFICIO_ICMS WHERE "
-        "MOD(TO_NUMBER(CODIGO_SITUACAO_TRIBUTARIA), 2) = 0");
+    // Two expired codes in nine CSTs of ten, an inclusion in the tenth: about 2,000 rows.
+    Preenche(*conn, smoke ? Dados{100, 4, 4} : Dados{1000, 20, 4});
     w->abreDivergentes();
     std::vector<double> marcar;
     for (int i = 0; i < bench::kRuns; ++i) {

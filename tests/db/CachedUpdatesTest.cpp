@@ -349,3 +349,39 @@ TEST_F(CachedUpdates, EveryKindOfValueComesBackExactlyAsRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// A row inserted before another takes its place among the shown rows, deleted rows between
+// them or not; the order holds through a commit of inserts alone and one with a delete.
+TEST_F(CachedUpdates, InsertedRowsKeepTheirPlaceAroundDeletedOnes) {
+  ASSERT_TRUE(q->Locate("ID", {rtl::Variant(2.0)}));
+  q->Delete();  // 1 and 3 remain shown
+  ASSERT_TRUE(q->Locate("ID", {rtl::Variant(3.0)}));
+  q->Insert();
+  q->FieldByName("ID")->SetAsInteger(5);
+  q->FieldByName("NAME")->SetAsString("five");
+  q->Post();
+  q->Append();
+  q->FieldByName("ID")->SetAsInteger(6);
+  q->FieldByName("NAME")->SetAsString("six");
+  q->Post();
+  const std::string before = Cache();
+  EXPECT_EQ(before.substr(0, 2), "1=");
+  EXPECT_NE(before.find("5=five/2;3="), std::string::npos) << before;
+  EXPECT_NE(before.find("6=six/2;"), std::string::npos) << before;
+  EXPECT_EQ(q->RecNo(), 4);  // the appended row is current
+  Save();
+  const std::string after = Cache();
+  EXPECT_EQ(after.find("2="), std::string::npos) << after;
+  EXPECT_NE(after.find("5=five/0;3="), std::string::npos) << after;
+  q->Append();
+  q->FieldByName("ID")->SetAsInteger(7);
+  q->FieldByName("NAME")->SetAsString("seven");
+  q->Post();
+  Save();  // inserts only
+  EXPECT_EQ(q->RecordCount(), 5);
+  EXPECT_NE(Cache().find("6=six/0;7=seven/0;"), std::string::npos) << Cache();
+}
+
+}  // namespace
