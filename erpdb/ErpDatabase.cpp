@@ -1,5 +1,7 @@
 #include "ErpDatabase.h"
 
+#include "DemoLogo.h"
+
 #include <array>
 #include <cctype>
 #include <filesystem>
@@ -212,7 +214,12 @@ void Create(const std::string& dir, const CreateOptions& options) {
                       cr.rolePassword);
   admin->execute(std::string("GRANT ") + kRole + " TO " + cr.user);
   RunScripts(*admin, "schema");
-  if (options.demoData) RunScripts(*admin, "demo");
+  if (options.demoData) {
+    RunScripts(*admin, "demo");
+    // The one demo company with a logo; a script cannot hold the picture's bytes.
+    admin->execute("UPDATE VORNA_FIS.EMPRESA SET LOGOTIPO = :1 WHERE CODIGO_EMPRESA = 1",
+                   std::vector<ora::Value>{ora::Value::blob(DemoLogo())});
+  }
   admin->commit();
   admin.reset();
   guard.done();

@@ -93,11 +93,10 @@ void ZeraInconsistencia(ora::Connection& c, std::span<const ora::Value>) {
   c.state().erase(kStaged);
 }
 
-// Stages one failed posting for tests and the demo, as the real posting routine would leave
-// it, and fails with the posting's "CTB_ONLINE" error (ORA-20001). Arguments: company, key,
-// document kind, document, description; the date is the server's. Each call adds a row; they
-// stay until ZERA_INCONSISTENCIA.
-void TesteFalha(ora::Connection& c, std::span<const ora::Value> args) {
+// Stages one inconsistency of a posting, as the real posting routine collects them. Arguments:
+// company, key, document kind, document, description; the date is the server's. Each call adds
+// a row; they stay until ZERA_INCONSISTENCIA.
+void Registra(ora::Connection& c, std::span<const ora::Value> args) {
   ora::Value staged = c.state().get(kStaged);
   ora::Bytes rows = staged.isNull() ? ora::Bytes() : staged.asBlob();
   Encode(rows, ora::plsql::numberArg(c, args, 0));
@@ -105,6 +104,17 @@ void TesteFalha(ora::Connection& c, std::span<const ora::Value> args) {
   Encode(rows, ora::plsql::numberArg(c, args, 1));
   for (std::size_t i = 2; i < 5; ++i) Encode(rows, args[i]);  // kind, document, description
   c.state().set(kStaged, ora::Value::blob(std::move(rows)));
+}
+
+// Records a row without failing, so that several rows can stand before one failing call.
+void TesteRegistra(ora::Connection& c, std::span<const ora::Value> args) {
+  Registra(c, args);
+}
+
+// Stages one failed posting for tests and the demo and fails with the posting's "CTB_ONLINE"
+// error (ORA-20001).
+void TesteFalha(ora::Connection& c, std::span<const ora::Value> args) {
+  Registra(c, args);
   throw ora::OraError(
       20001, "CTB_ONLINE - Contabilização não realizada: " + ora::plsql::textArg(c, args, 4));
 }
@@ -126,6 +136,7 @@ void RegisterPkgVornaFis(ora::Registry& r) {
   r.addProcedure(
       {"VORNA_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA", 0, 0, ZeraInconsistencia});
   r.addProcedure({"VORNA_FIS.PKG_CONTABILIZACAO.TESTE_FALHA", 5, 5, TesteFalha});
+  r.addProcedure({"VORNA_FIS.PKG_CONTABILIZACAO.TESTE_REGISTRA", 5, 5, TesteRegistra});
   r.addFunction(
       {"VORNA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS", 1, 1, ora::Kind::Number, PossuiFilhos});
 }

@@ -6,6 +6,8 @@
 
 #include "C_Global_Form5.h"
 #include "SqlMarkers.h"
+#include "U_Listagem.h"
+#include "U_Listagem5.h"
 #include "U_RotinasGerais.h"
 #include "db/Query.h"
 #include "db/UpdateSQL.h"
@@ -13,6 +15,7 @@
 #include "vcl/Application.h"
 #include "vcl/Builder.h"
 #include "vcl/DBGrids.h"
+#include "vcl/cxGrid.h"
 
 namespace frame {
 
@@ -34,11 +37,6 @@ TDireitos LeDireitos() {
   auto q = NovaQuery({kDireitosSQL});
   q->Open();
   return {IsOne(*q, "NO_INSERT"), IsOne(*q, "NO_UPDATE"), IsOne(*q, "NO_DELETE")};
-}
-
-TEntryGridHooks& EntryGridHooks() {
-  static TEntryGridHooks hooks;
-  return hooks;
 }
 
 TF_EntryGrid2::TF_EntryGrid2(rtl::TComponent* AOwner) : vcl::TForm(AOwner) {
@@ -196,10 +194,34 @@ void TF_EntryGrid2::Filtra(const std::optional<std::string>& Condicao) {
   MainTableFiltro->Open();
 }
 
+namespace {
+
+// Creates the listing into its unit's global reference, lays it out from the grid, titles it
+// and previews it; the report is freed and the reference cleared however that ends.
+template <class Listagem, class Grade>
+void Imprime(Listagem*& global, Grade* grade, const std::string& titulo) {
+  struct Libera {
+    Listagem*& global;
+    std::unique_ptr<Listagem> relatorio;
+    ~Libera() { global = nullptr; }
+  } r{global, std::make_unique<Listagem>(&vcl::Application())};
+  global = r.relatorio.get();
+  r.relatorio->CriaRelatorio(grade);
+  r.relatorio->QRLabel1->Caption = titulo;
+  r.relatorio->ReportTitle = titulo;
+  r.relatorio->PreviewModal();
+}
+
+}  // namespace
+
 void TF_EntryGrid2::B_PrintClick(rtl::TObject*) {
-  // The listings plug in through the hook; with no grid reference set there is nothing to print.
-  if (!Grid && !cxGridTV && !cxGridBandTV) return;
-  if (const auto& imprime = EntryGridHooks().Imprime) imprime(*this);
+  const std::string titulo = "Listagem " + Caption();
+  if (Grid)
+    Imprime(F_Listagem, Grid, titulo);
+  else if (cxGridTV)
+    Imprime(F_Listagem5, cxGridTV, titulo);
+  else if (cxGridBandTV)
+    Imprime(F_Listagem5, cxGridBandTV, titulo);
 }
 
 void TF_EntryGrid2::B_SairClick(rtl::TObject*) {

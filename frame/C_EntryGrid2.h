@@ -39,16 +39,6 @@ struct TDireitos {
 // Reads them on "Data_Base" with a query of its own, freed also when reading fails.
 TDireitos LeDireitos();
 
-class TF_EntryGrid2;
-
-// The listings are a separate unit that plugs in here, so this base does not depend on them.
-// Until it is set the command does nothing.
-struct TEntryGridHooks {
-  // Prints the first grid reference that is set (Grid, cxGridTV, cxGridBandTV).
-  std::function<void(TF_EntryGrid2& Tela)> Imprime;
-};
-TEntryGridHooks& EntryGridHooks();
-
 class TF_EntryGrid2 : public vcl::TForm {
   RTL_CLASS(TF_EntryGrid2, vcl::TForm)
  public:

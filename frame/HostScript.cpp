@@ -18,6 +18,7 @@
 #include "vcl/ComCtrls.h"
 #include "vcl/DBGrids.h"
 #include "vcl/Menus.h"
+#include "vcl/Preview.h"
 #include "vcl/StdCtrls.h"
 
 namespace frame {
@@ -110,6 +111,10 @@ class THostScript::Service : public vcl::TInteraction {
     s_.Failed("a file dialog \"" + r.Title + "\" came, which this script language does not answer");
     return std::nullopt;
   }
+  void Preview(const std::string& caption, const vcl::TPrintDocument& doc) override {
+    s_.PrintJob(&caption, doc);
+  }
+  void Print(const vcl::TPrintDocument& doc) override { s_.PrintJob(nullptr, doc); }
   std::string ClipboardText() override { return s_.clipboard_; }
   void SetClipboardText(const std::string& text) override { s_.clipboard_ = text; }
   void Popup(vcl::TPopupMenu& menu, int x, int y) override { s_.held_->Popup(menu, x, y); }
@@ -170,7 +175,9 @@ void THostScript::Event(const std::string& name) {
 
 void THostScript::RunFree() {
   while (const Line* l = Next()) {
-    if (!failure_.empty() || l->Is("at") || l->Is("expect-box")) return;
+    if (!failure_.empty() || l->Is("at") || l->Is("expect-box") || l->Is("expect-preview") ||
+        l->Is("expect-print"))
+      return;
     current_ = l->Number;
     if (l->Is("wait-form")) {
       // A modeless form already on the screen is acted on now; a modal one when it shows.
@@ -208,12 +215,14 @@ void THostScript::RunBlock(vcl::TForm& form, vcl::TModalFrame* frame) {
       }
       return;
     }
-    if (l->Is("at") || l->Is("wait-form") || l->Is("expect-box")) {
+    if (l->Is("at") || l->Is("wait-form") || l->Is("expect-box") || l->Is("expect-preview") ||
+        l->Is("expect-print")) {
       const std::string& arg = l->Args[0];
       Failed(l->Is("at") ? "the form \"" + name + "\" is still open at \"at " + arg +
                                "\" (a \"close " + name + "\" is missing)"
-             : l->Is("wait-form") ? "the form \"" + arg + "\" did not show"
-                                  : "the box \"" + l->Args[1] + "\" did not come");
+             : l->Is("wait-form")  ? "the form \"" + arg + "\" did not show"
+             : l->Is("expect-box") ? "the box \"" + l->Args[1] + "\" did not come"
+                                   : "the print job \"" + arg + "\" did not come");
       return;
     }
     ++next_;
@@ -271,6 +280,60 @@ int THostScript::Box(const vcl::TMessageBoxRequest& r) {
   return ok ? answer : fallback;
 }
 
+void THostScript::PrintJob(const std::string* caption, const vcl::TPrintDocument& doc) {
+  const char* command = caption ? "expect-preview" : "expect-print";
+  const std::string seen = caption ? "print preview \"" + *caption + "\" of \"" + doc.Title() + "\""
+                                   : "print job \"" + doc.Title() + "\"";
+  if (!failure_.empty()) return;
+  const Line* l = Next();
+  if (!l || !l->Is(command)) {
+    Failed("unexpected " + seen);
+    return;
+  }
+  ++next_;
+  const int saved = current_;
+  current_ = l->Number;
+  bool ok = CheckText("the " + seen + (caption ? " has the caption" : " has the title"),
+                      caption ? *caption : doc.Title(), l->Args.Arg(0));
+  const std::string action = l->Args[1], file = l->Args[2];
+  // The lines that describe this document further come with it.
+  for (const Line* more = Next();
+       ok && more && (more->Is("expect-pages") || more->Is("expect-orientation")); more = Next()) {
+    ++next_;
+    current_ = more->Number;
+    if (more->Is("expect-pages")) {
+      ok = Check(std::to_string(doc.PageCount()) == more->Args[0],
+                 "the " + seen + " has " + std::to_string(doc.PageCount()) + " pages, not " +
+                     more->Args[0]);
+    } else {
+      const std::string got = doc.Landscape() ? "landscape" : "portrait";
+      ok = Check(got == more->Args[0], "the " + seen + " is " + got + ", not " + more->Args[0]);
+    }
+  }
+  current_ = l->Number;
+  const bool needsFile = action == "save" || action == "print" || action == "pdf";
+  ok = ok && Check(!needsFile || !file.empty(), "\"" + action + "\" needs a FILE");
+  if (ok && caption) {
+    vcl::TPreviewWindow window(*caption, doc);
+    if (action == "save")
+      window.Save(file);
+    else if (action == "print")
+      window.Print(file);
+    else
+      Check(action == "close",
+            "a preview's ACTION is close, save FILE or print FILE, not \"" + action + "\"");
+  } else if (ok) {
+    if (action == "no-printer") {
+      current_ = saved;
+      throw rtl::Exception(vcl::kNenhumaImpressora);
+    }
+    if (Check(action == "pdf",
+              "a print job's ACTION is pdf FILE or no-printer, not \"" + action + "\""))
+      doc.SavePdf(file);
+  }
+  current_ = saved;
+}
+
 void THostScript::Modal(vcl::TModalFrame& frame) {
   vcl::TForm& form = *frame.Form;
   const Line* l = Next();
@@ -320,6 +383,22 @@ void THostScript::Close(const Args& a) {
 
 void THostScript::ExpectBox(const Args& a) {
   Failed("the box \"" + a[1] + "\" did not come");
+}
+
+void THostScript::ExpectPreview(const Args& a) {
+  Failed("the print preview \"" + a[0] + "\" did not come");
+}
+
+void THostScript::ExpectPrint(const Args& a) {
+  Failed("the print job \"" + a[0] + "\" did not come");
+}
+
+void THostScript::ExpectPages(const Args&) {
+  Failed("\"expect-pages\" belongs right after an \"expect-preview\" or \"expect-print\"");
+}
+
+void THostScript::ExpectOrientation(const Args&) {
+  Failed("\"expect-orientation\" belongs right after an \"expect-preview\" or \"expect-print\"");
 }
 
 void THostScript::ExpectBoxCaption(const Args&) {

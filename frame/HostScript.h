@@ -59,6 +59,8 @@ class THostScript : private hostscript::TRunner {
   void Execute(const Line& l);
   int Box(const vcl::TMessageBoxRequest& r);
   void Modal(vcl::TModalFrame& frame);
+  // A preview (caption given) or a print job straight to the printer.
+  void PrintJob(const std::string* caption, const vcl::TPrintDocument& doc);
   void Failed(const std::string& message);
   bool Check(bool ok, const std::string& message);
   // A text expectation: `got` against the argument, the failure naming `what`.
@@ -126,6 +128,10 @@ class THostScript : private hostscript::TRunner {
   void Screenshot(const Args&) override;
   void Outline(const Args&) override;
   void Echo(const Args&) override;
+  void ExpectPreview(const Args&) override;
+  void ExpectPrint(const Args&) override;
+  void ExpectPages(const Args&) override;
+  void ExpectOrientation(const Args&) override;
 
   vcl::TApplication& app_;
   THostScriptFrame frame_;

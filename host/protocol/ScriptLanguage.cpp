@@ -71,6 +71,10 @@ constexpr TCommand kCommands[] = {
   {"echo", B, "TEXT", &R::Echo, "prints TEXT"},
   {"expect-ws-count", H, "N", &R::ExpectWsCount, "after at unload: the fiscal web-service stand-in of --fiscal-ws answered N requests"},
   {"expect-ws-request", H, "N MATCH", &R::ExpectWsRequest, "after at unload: the request log line of the stand-in's Nth request (from 1)"},
+  {"expect-preview", P, "MATCH -> ACTION FILE", &R::ExpectPreview, "the next interaction is a print preview whose window caption is MATCH; ACTION close, save FILE (\"Salvar\" into FILE) or print FILE (\"Imprimir\": the printed pages into FILE as PDF); then it closes"},
+  {"expect-print", P, "MATCH -> ACTION FILE", &R::ExpectPrint, "the next interaction is a print job to the default printer of a document titled MATCH; ACTION pdf FILE (the printed pages into FILE as PDF) or no-printer (none is installed)"},
+  {"expect-pages", P, "N", &R::ExpectPages, "right after expect-preview or expect-print: the document has N pages"},
+  {"expect-orientation", P, "ORIENTATION", &R::ExpectOrientation, "right after expect-preview or expect-print: the pages are portrait or landscape"},
 };
 // clang-format on
 

@@ -160,6 +160,11 @@ class TRunner {
   // The fiscal web-service stand-in that the host ran (--fiscal-ws).
   virtual void ExpectWsCount(const TArgs&) { NotHere("expect-ws-count"); }
   virtual void ExpectWsRequest(const TArgs&) { NotHere("expect-ws-request"); }
+  // Print previews and print jobs.
+  virtual void ExpectPreview(const TArgs&) { NotHere("expect-preview"); }
+  virtual void ExpectPrint(const TArgs&) { NotHere("expect-print"); }
+  virtual void ExpectPages(const TArgs&) { NotHere("expect-pages"); }
+  virtual void ExpectOrientation(const TArgs&) { NotHere("expect-orientation"); }
 
   // Runs the line's handler.
   void Run(const TLine& line) { (this->*line.Command->Handler)(line.Args); }

@@ -291,7 +291,6 @@ int TColumn::Index() const {
 
 void TColumn::SetFieldName(std::string n) {
   fieldName_ = std::move(n);
-  if (bde::TField* f = Field()) alignment_ = f->Alignment();
   grid_.DataChanged();
 }
 
@@ -310,8 +309,15 @@ void TColumn::SetVisible(bool v) {
   grid_.LayoutChanged();
 }
 
+bde::TAlignment TColumn::Alignment() const {
+  if (alignmentSet_) return alignment_;
+  const bde::TField* f = Field();
+  return f ? f->Alignment() : bde::taLeftJustify;
+}
+
 void TColumn::SetAlignment(bde::TAlignment a) {
   alignment_ = a;
+  alignmentSet_ = true;
   if (grid_.model_) grid_.model_->Reset();
 }
 
@@ -340,7 +346,6 @@ void TDBGridColumns::RebuildDefault() {
     if (!f->Visible()) continue;
     auto c = std::make_unique<TColumn>(grid_);
     c->fieldName_ = f->FieldName();
-    c->alignment_ = f->Alignment();
     // Wide enough for the field's display width in average characters, within reason.
     c->width_ = std::clamp(f->DisplayWidth() * 7 + 4, 40, 300);
     items_.push_back(std::move(c));

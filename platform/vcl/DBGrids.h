@@ -55,7 +55,8 @@ class TColumn {
   void SetWidth(int w);
   bool Visible() const { return visible_; }
   void SetVisible(bool v);
-  bde::TAlignment Alignment() const { return alignment_; }
+  // Until set, the field's (numbers right-justified), as the platform's grid had it.
+  bde::TAlignment Alignment() const;
   void SetAlignment(bde::TAlignment a);
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool r) { readOnly_ = r; }
@@ -68,6 +69,7 @@ class TColumn {
   int width_ = 64;
   bool visible_ = true;
   bool readOnly_ = false;
+  bool alignmentSet_ = false;
   bde::TAlignment alignment_ = bde::taLeftJustify;
 };
 

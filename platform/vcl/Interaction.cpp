@@ -14,6 +14,7 @@
 #include "Controls.h"
 #include "Forms.h"
 #include "Menus.h"
+#include "Preview.h"
 
 namespace vcl {
 
@@ -135,6 +136,11 @@ class QtInteraction : public TInteraction {
     FillMenu(qmenu, *menu.Items());
     qmenu.exec(QPoint(x, y));
   }
+
+  void Preview(const std::string& caption, const TPrintDocument& doc) override {
+    ShowPrintPreview(caption, doc);
+  }
+  void Print(const TPrintDocument& doc) override { PrintToDefaultPrinter(doc); }
 
   bool FollowsQtFocus() const override { return true; }
 };

@@ -9,10 +9,32 @@
 #include <utility>
 #include <vector>
 
+class QPainter;
+class QPagedPaintDevice;
+
 namespace vcl {
 
 class TForm;
 class TPopupMenu;
+
+// A laid-out document, as a print preview shows it and a printer gets it.
+class TPrintDocument {
+ public:
+  virtual ~TPrintDocument() = default;
+  virtual std::string Title() const = 0;  // the print job's name
+  virtual int PageCount() const = 0;
+  virtual bool Landscape() const = 0;
+  // Paints a page (0-based) in pixels at 96 dpi from the sheet's top-left corner.
+  virtual void PaintPage(QPainter& painter, int page) const = 0;
+  // Every page on a printer (or any paged device): A4, the document's orientation.
+  virtual void Render(QPagedPaintDevice& device) const = 0;
+  // Every page into a PDF file, written whole or not at all; raises rtl::Exception naming the
+  // file when it cannot be written.
+  virtual void SavePdf(const std::string& path) const = 0;
+  // The pages as text, one placed item a line (page, band, printable, x, y, width, height,
+  // alignment, text): what tests compare.
+  virtual std::string Dump() const = 0;
+};
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 using TMsgDlgButtons = unsigned;
@@ -65,6 +87,10 @@ class TInteraction {
   virtual std::string ClipboardText() = 0;
   virtual void SetClipboardText(const std::string& text) = 0;
   virtual void Popup(TPopupMenu& menu, int x, int y) = 0;
+  // The print preview window (its own caption): the user pages, zooms, prints, saves, closes.
+  virtual void Preview(const std::string& caption, const TPrintDocument& doc) = 0;
+  // Straight to the default printer; rtl::Exception when there is none.
+  virtual void Print(const TPrintDocument& doc) = 0;
   // Whether focus changes that Qt makes on its own (a click into a field) move our focus.
   virtual bool FollowsQtFocus() const = 0;
 };

@@ -11,7 +11,9 @@
 
 #include "ComCtrls.h"
 #include "DBGrids.h"
+#include "Dialogs.h"
 #include "Menus.h"
+#include "Preview.h"
 #include "Scoped.h"
 #include "StdCtrls.h"
 #include "StdLists.h"
@@ -57,7 +59,7 @@ std::string ButtonsText(TMsgDlgButtons b) {
 // The answers a script gave, consumed in order.
 class ScriptInteraction : public TInteraction {
  public:
-  enum class Kind { Box, Modal, Input, OpenFile };
+  enum class Kind { Box, Modal, Input, OpenFile, Preview, Print };
   struct Step {
     Kind kind;
     // box
@@ -68,8 +70,9 @@ class ScriptInteraction : public TInteraction {
     std::optional<std::string> caption;
     // modal
     std::function<void(TForm&)> inside;
-    // input and file
+    // input and file; the print job's PDF file
     std::optional<std::string> value;
+    std::function<void(TPreviewWindow&)> preview;
   };
 
   ScriptInteraction(TApplication& app, TScriptFailure fail) : app_(app), fail_(std::move(fail)) {}
@@ -155,6 +158,30 @@ class ScriptInteraction : public TInteraction {
     return v;
   }
 
+  void Preview(const std::string& caption, const TPrintDocument& doc) override {
+    printed_.push_back({true, caption, doc.Title(), doc.PageCount(), doc.Landscape()});
+    if (steps_.empty() || steps_.front().kind != Kind::Preview) {
+      Fail("Unexpected print preview \"" + caption + "\" of \"" + doc.Title() + "\"");
+      return;
+    }
+    auto inside = std::move(steps_.front().preview);
+    steps_.pop_front();
+    TPreviewWindow window(caption, doc);
+    if (inside) inside(window);
+  }
+
+  void Print(const TPrintDocument& doc) override {
+    printed_.push_back({false, "", doc.Title(), doc.PageCount(), doc.Landscape()});
+    if (steps_.empty() || steps_.front().kind != Kind::Print) {
+      Fail("Unexpected print job \"" + doc.Title() + "\"");
+      return;
+    }
+    auto file = std::move(steps_.front().value);
+    steps_.pop_front();
+    if (!file) throw rtl::Exception(kNenhumaImpressora);
+    doc.SavePdf(*file);
+  }
+
   std::string ClipboardText() override { return clipboard_; }
   void SetClipboardText(const std::string& t) override { clipboard_ = t; }
   void Popup(TPopupMenu&, int, int) override {}  // a script uses the items themselves
@@ -162,6 +189,7 @@ class ScriptInteraction : public TInteraction {
 
   std::deque<Step> steps_;
   std::vector<TMessageBoxRequest> boxes_;
+  std::vector<TPrintSeen> printed_;
 
  private:
   TApplication& app_;
@@ -184,6 +212,12 @@ Script::~Script() {
         break;
       case ScriptInteraction::Kind::Modal:
         Fail("Expected the form \"" + s.text + "\" to show modally; it never did");
+        break;
+      case ScriptInteraction::Kind::Preview:
+        Fail("Expected a print preview that never came");
+        break;
+      case ScriptInteraction::Kind::Print:
+        Fail("Expected a print job that never came");
         break;
       default:
         Fail("Expected an input or file dialog that never came");
@@ -231,6 +265,41 @@ Script& Script::ExpectOpenFile(std::optional<std::string> path) {
   s.value = std::move(path);
   service_->steps_.push_back(std::move(s));
   return *this;
+}
+
+Script& Script::ExpectPreview(std::function<void(TPreviewWindow&)> inside) {
+  ScriptInteraction::Step s{ScriptInteraction::Kind::Preview};
+  s.preview = std::move(inside);
+  service_->steps_.push_back(std::move(s));
+  return *this;
+}
+
+Script& Script::ExpectPrint(std::optional<std::string> pdfPath) {
+  ScriptInteraction::Step s{ScriptInteraction::Kind::Print};
+  s.value = std::move(pdfPath);
+  service_->steps_.push_back(std::move(s));
+  return *this;
+}
+
+const std::vector<TPrintSeen>& Script::Printed() const {
+  return service_->printed_;
+}
+
+bool TPreviewWindow::Save(const std::string& path) {
+  if (!CanPrint()) throw rtl::Exception("\"Salvar\" is disabled: the report has no page");
+  try {
+    doc_.SavePdf(path);
+    return true;
+  } catch (const std::exception& e) {
+    // As the window does: the message, and the preview stays open.
+    MessageDlg(e.what(), mtError, mbOK);
+    return false;
+  }
+}
+
+void TPreviewWindow::Print(const std::string& pdfPath) {
+  if (!CanPrint()) throw rtl::Exception("\"Imprimir\" is disabled: the report has no page");
+  doc_.SavePdf(pdfPath);
 }
 
 const std::vector<TMessageBoxRequest>& Script::Boxes() const {

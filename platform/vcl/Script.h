@@ -21,6 +21,34 @@ class TCustomDBGrid;
 class TTabSheet;
 class ScriptInteraction;
 
+// A print preview as a script works it: the document, and the window's commands.
+class TPreviewWindow {
+ public:
+  TPreviewWindow(std::string caption, const TPrintDocument& doc)
+      : caption_(std::move(caption)), doc_(doc) {}
+  const std::string& Caption() const { return caption_; }
+  const TPrintDocument& Document() const { return doc_; }
+  // "Imprimir" and "Salvar" are enabled only when there is a page.
+  bool CanPrint() const { return doc_.PageCount() > 0; }
+  // "Salvar" into that file; false, after the error box naming it, when it was not written.
+  bool Save(const std::string& path);
+  // "Imprimir": the pages the printer gets, as a PDF file.
+  void Print(const std::string& pdfPath);
+
+ private:
+  std::string caption_;
+  const TPrintDocument& doc_;
+};
+
+// A preview or print job that reached the service.
+struct TPrintSeen {
+  bool Preview = false;
+  std::string Caption;  // the preview window's
+  std::string Title;    // the print job's name
+  int Pages = 0;
+  bool Landscape = false;
+};
+
 // Called with a readable message for every step the script did not foresee; a test turns it
 // into a failure.
 using TScriptFailure = std::function<void(const std::string& message)>;
@@ -45,6 +73,13 @@ class Script {
   // The next interaction is an input box (nothing: the user cancels) or a file choice.
   Script& ExpectInput(std::optional<std::string> answer);
   Script& ExpectOpenFile(std::optional<std::string> path);
+  // The next interaction is a print preview: `inside` works it, then it closes.
+  Script& ExpectPreview(std::function<void(TPreviewWindow&)> inside = {});
+  // The next interaction is a print job to the default printer: its pages go to that PDF file;
+  // nothing stands for a system without a printer (the job then fails).
+  Script& ExpectPrint(std::optional<std::string> pdfPath);
+  // Every preview and print job so far, in order.
+  const std::vector<TPrintSeen>& Printed() const;
   // Every box shown so far, in order.
   const std::vector<TMessageBoxRequest>& Boxes() const;
   bool AllMet() const;

@@ -88,21 +88,18 @@ TEST_F(EntryGrid2Test, InsOpensTheDetailForANewRowWhenAllowed) {
 
 TEST_F(EntryGrid2Test, MenuItemsRunTheirButtonsEvenWhenTheButtonIsDisabled) {
   Direitos(0, 0, 0);
-  int impressoes = 0;
-  EntryGridHooks().Imprime = [&](TF_EntryGrid2& t) {
-    EXPECT_EQ(&t, list);
-    ++impressoes;
-  };
   ShowList();
   script->Focus(list->DBGrid1);
   // No grid reference set: printing does nothing.
   script->Press('P', vcl::ssCtrl);
-  EXPECT_EQ(impressoes, 0);
+  EXPECT_TRUE(script->Printed().empty());
   list->Grid = list->DBGrid1;
   ASSERT_FALSE(list->B_Print->Enabled());
+  script->ExpectPreview().ExpectPreview();
   script->Press('P', vcl::ssCtrl);
   script->Click(list->Imprime1);
-  EXPECT_EQ(impressoes, 2);
+  ASSERT_EQ(script->Printed().size(), 2u);
+  EXPECT_EQ(script->Printed()[0].Title, "Listagem Itens");
 
   // Ctrl+F shows the filter builder; from code it runs hidden with the code's condition.
   bool filtroMostrado = false;

@@ -85,7 +85,6 @@ void ItemScreensTest::SetUp() {
 
 void ItemScreensTest::TearDown() {
   FrameScreenTest::TearDown();
-  EntryGridHooks() = {};
 }
 
 void ItemScreensTest::Direitos(std::optional<int> ins, std::optional<int> upd,

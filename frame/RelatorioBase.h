@@ -1,0 +1,54 @@
+// What both listing bases build alike: the header and footer bands with their printables, and
+// the logo step, so the two bases differ only where they really do.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+#include "db/Fields.h"
+#include "report/QuickRpt.h"
+
+namespace frame {
+
+// The product caption of the listings' footer.
+inline constexpr const char* kNomeProduto = "Vorna ERP";
+
+struct TBandasRelatorio {
+  report::TQRBand* Cabecalho = nullptr;
+  report::TQRImage* Logo = nullptr;
+  report::TQRLabel* Titulo = nullptr;
+  report::TQRShape* LinhaCabecalho = nullptr;
+  report::TQRBand* Rodape = nullptr;
+  report::TQRLabel* Produto = nullptr;
+  report::TQRLabel* Emissao = nullptr;
+  report::TQRSysData* DataHora = nullptr;
+  report::TQRLabel* Pagina = nullptr;
+  report::TQRSysData* NumeroPagina = nullptr;
+  report::TQRShape* LinhaRodape = nullptr;
+};
+
+// The page set-up and bands of a listing base; `titulo` is the title's face.
+TBandasRelatorio CriaBandasRelatorio(report::TQuickRep& r, const char* fonteTitulo);
+
+// One grid column as a listing prints it.
+struct TColunaListagem {
+  std::string Titulo;
+  int Largura = 64;
+  bde::TAlignment AlinhamentoTitulo = bde::taLeftJustify;
+  bde::TAlignment AlinhamentoTexto = bde::taLeftJustify;
+  bde::TField* Campo = nullptr;
+};
+
+// Adds the column's title label and data text 10 pixels right of what the bands hold (the
+// first at the left edge). A text that passes the band turns a portrait page to landscape,
+// moving `rodape`'s items 328 pixels right; if it still passes, the column is left out.
+// A password column is never printed.
+void AdicionaColuna(report::TQuickRep& r, report::TQRBand& titulos, report::TQRBand& detalhe,
+                    const TColunaListagem& coluna,
+                    std::initializer_list<report::TPrintable*> rodape);
+
+// Once per report object: the current company's logo into the image (none leaves it empty);
+// a failure is not retried and never stops the printing.
+void CarregaLogotipo(report::TQRImage& imagem);
+
+}  // namespace frame
