@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "C_Global_Form5.h"
+#include "RelatorioBase.h"
 #include "SqlMarkers.h"
 #include "U_Listagem.h"
 #include "U_Listagem5.h"
@@ -194,34 +195,14 @@ void TF_EntryGrid2::Filtra(const std::optional<std::string>& Condicao) {
   MainTableFiltro->Open();
 }
 
-namespace {
-
-// Creates the listing into its unit's global reference, lays it out from the grid, titles it
-// and previews it; the report is freed and the reference cleared however that ends.
-template <class Listagem, class Grade>
-void Imprime(Listagem*& global, Grade* grade, const std::string& titulo) {
-  struct Libera {
-    Listagem*& global;
-    std::unique_ptr<Listagem> relatorio;
-    ~Libera() { global = nullptr; }
-  } r{global, std::make_unique<Listagem>(&vcl::Application())};
-  global = r.relatorio.get();
-  r.relatorio->CriaRelatorio(grade);
-  r.relatorio->QRLabel1->Caption = titulo;
-  r.relatorio->ReportTitle = titulo;
-  r.relatorio->PreviewModal();
-}
-
-}  // namespace
-
 void TF_EntryGrid2::B_PrintClick(rtl::TObject*) {
   const std::string titulo = "Listagem " + Caption();
   if (Grid)
-    Imprime(F_Listagem, Grid, titulo);
+    ImprimeListagem(F_Listagem, Grid, titulo);
   else if (cxGridTV)
-    Imprime(F_Listagem5, cxGridTV, titulo);
+    ImprimeListagem(F_Listagem5, cxGridTV, titulo);
   else if (cxGridBandTV)
-    Imprime(F_Listagem5, cxGridBandTV, titulo);
+    ImprimeListagem(F_Listagem5, cxGridBandTV, titulo);
 }
 
 void TF_EntryGrid2::B_SairClick(rtl::TObject*) {

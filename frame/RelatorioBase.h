@@ -3,10 +3,12 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "db/Fields.h"
 #include "report/QuickRpt.h"
+#include "vcl/Application.h"
 
 namespace frame {
 
@@ -50,5 +52,22 @@ void AdicionaColuna(report::TQuickRep& r, report::TQRBand& titulos, report::TQRB
 // Once per report object: the current company's logo into the image (none leaves it empty);
 // a failure is not retried and never stops the printing.
 void CarregaLogotipo(report::TQRImage& imagem);
+
+// Creates the listing into its unit's global reference (owned by the application), lays it out
+// from the grid, titles it and previews it; the report is freed and the reference cleared
+// however that ends, and an error goes on to the caller.
+template <class Listagem, class Grade>
+void ImprimeListagem(Listagem*& global, Grade* grade, const std::string& titulo) {
+  struct Libera {
+    Listagem*& global;
+    std::unique_ptr<Listagem> relatorio;
+    ~Libera() { global = nullptr; }
+  } r{global, std::make_unique<Listagem>(&vcl::Application())};
+  global = r.relatorio.get();
+  r.relatorio->CriaRelatorio(grade);
+  r.relatorio->QRLabel1->Caption = titulo;
+  r.relatorio->ReportTitle = titulo;
+  r.relatorio->PreviewModal();
+}
 
 }  // namespace frame

@@ -1,5 +1,5 @@
 // The list of a failed accounting posting's inconsistencies, shown by the error window in
-// place of the error. "&Imprime" prints nothing: no report is built behind it.
+// place of the error, and its printed report ("&Imprime" prints straight to the printer).
 #pragma once
 
 #include <string>
@@ -7,6 +7,7 @@
 #include "C_Form5.h"
 #include "db/DataSource.h"
 #include "db/Query.h"
+#include "report/ppReport.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/cxGrid.h"
 
@@ -23,12 +24,20 @@ class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5 {
   bde::TDataSource* DS_Inconsistencia = nullptr;
   vcl::TcxGrid* cxGrid1 = nullptr;
   vcl::TcxGridDBTableView* cxGrid1DBTableView1 = nullptr;
+  report::TppBDEPipeline* Q_Relatorio = nullptr;
+  report::TppReport* Relatorio = nullptr;
+  report::TppLabel* pplbEmpresa = nullptr;
+  report::TppLabel* pplbPeriodo = nullptr;
 
   std::string sEmpresaContabil;  // the report header's company
   std::string sPeriodoContabil;  // the report header's period
 
   void FormCreate(rtl::TObject* Sender);
   void B_ImprimeClick(rtl::TObject* Sender);
+  void RelatorioBeforePrint(report::TReport* Sender, bool& PrintReport);
+
+ private:
+  void CriaRelatorio();
 };
 
 extern TF_ProcessarContabilizacaoInconsistencia* F_ProcessarContabilizacaoInconsistencia;

@@ -6,8 +6,10 @@
 #include "C_FiltroGlobal2.h"
 #include "C_Form5.h"
 #include "C_Global_Form5.h"
+#include "RelatorioBase.h"
 #include "SqlMarkers.h"
 #include "U_Library.h"
+#include "U_Listagem5.h"
 #include "U_RotinasGerais.h"
 #include "U_RotinasGerais_Tovrine.h"
 #include "db/DataSource.h"
@@ -95,8 +97,22 @@ bde::TQuery& QueryDe(bde::TDataSet* ds) {
 
 }  // namespace
 
+namespace {
+
+// The newer listing prints every kind of grid this base shows.
+void ImprimeListagem5(TF_EntryGrid5& tela, const std::string& titulo) {
+  if (tela.Grid)
+    frame::ImprimeListagem(frame::F_Listagem5, tela.Grid, titulo);
+  else if (tela.cxGridTV)
+    frame::ImprimeListagem(frame::F_Listagem5, tela.cxGridTV, titulo);
+  else if (tela.cxGridBandTV)
+    frame::ImprimeListagem(frame::F_Listagem5, tela.cxGridBandTV, titulo);
+}
+
+}  // namespace
+
 TEntryGrid5Hooks& EntryGrid5Hooks() {
-  static TEntryGrid5Hooks hooks;
+  static TEntryGrid5Hooks hooks{ImprimeListagem5};
   return hooks;
 }
 

@@ -35,9 +35,9 @@ namespace tracebeef {
 class TF_EntryGrid5;
 class TF_FiltroGlobal2;
 
-// The listings are a unit of their own that plugs in here, so this base does not depend on
-// them. Imprime gets the screen (its first grid reference that is set is the one to print) and
-// the listing's title in the active language; until it is set "&Imprime" prints nothing.
+// How "&Imprime" prints: Imprime gets the screen (its first grid reference that is set is the
+// one to print) and the listing's title in the active language. It starts as the newer listing
+// (TF_Listagem5) of that grid; a test may put its own in place, and nothing prints while none.
 struct TEntryGrid5Hooks {
   std::function<void(TF_EntryGrid5& Tela, const std::string& Titulo)> Imprime;
 };

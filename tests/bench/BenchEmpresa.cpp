@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "BenchFigures.h"
+#include "EmpresaFixture.h"
 #include "EmpresaSql.h"
 #include "ErpDatabase.h"
 #include "U_Empresa.h"
@@ -35,7 +36,8 @@ using bench::Ms;
 
 namespace {
 
-constexpr int kDemoCompanies = 4;
+using bench::AddCompanies;
+using bench::kDemoCompanies;
 
 // What one side read: rows, columns, the cells that were not null and the bytes of text.
 struct Leitura {
@@ -74,46 +76,6 @@ class ControlsOff {
  private:
   bde::TDataSet& ds_;
 };
-
-// Copies of the four demo companies up to `total` companies, under new codes and names. Every
-// code column keeps pointing at rows that exist, and every copy is a branch of company 1, so the
-// head-office half of the account descriptions finds its row for the copies as well.
-void AddCompanies(ora::Connection& c, int total) {
-  if (c.scalar("SELECT COUNT(*) FROM VORNA_FIS.EMPRESA WHERE CODIGO_EMPRESA BETWEEN 1 AND 4")
-          .asInteger() != kDemoCompanies)
-    throw std::runtime_error("the demo database does not hold companies 1 to 4");
-  auto desc = c.prepare("SELECT * FROM VORNA_FIS.EMPRESA WHERE 1 = 0");
-  desc->execute();
-  std::string columns, values;
-  for (int i = 0; i < desc->columnCount(); ++i) {
-    const std::string& name = desc->column(i).name;
-    const char* sep = i ? ", " : "";
-    columns += sep + name;
-    if (name == "CODIGO_EMPRESA")
-      values += sep + std::string("CODIGO_EMPRESA + :deslocamento");
-    else if (name == "RAZAO_SOCIAL")
-      values += sep + std::string("RAZAO_SOCIAL || ' ' || (CODIGO_EMPRESA + :deslocamento)");
-    else
-      values += sep + name;
-  }
-  desc->reset();
-  c.startTransaction();
-  auto ins = c.prepare("INSERT INTO VORNA_FIS.EMPRESA (" + columns + ") SELECT " + values +
-                       " FROM VORNA_FIS.EMPRESA WHERE CODIGO_EMPRESA <= 4"
-                       "   AND CODIGO_EMPRESA + :deslocamento <= :total");
-  const int deslocamento = ins->paramIndex("deslocamento"), limite = ins->paramIndex("total");
-  for (int d = kDemoCompanies; d < total; d += kDemoCompanies) {
-    ins->bind(deslocamento, ora::Value::integer(d));
-    ins->bind(limite, ora::Value::integer(total));
-    ins->execute();
-  }
-  c.execute(
-      "INSERT INTO VORNA_FIS.FILIAL (CODIGO_EMPRESA, CODIGO_EMPRESA_FILIAL) "
-      "SELECT 1, CODIGO_EMPRESA FROM VORNA_FIS.EMPRESA WHERE CODIGO_EMPRESA > 4");
-  c.commit();
-  if (c.scalar("SELECT COUNT(*) FROM VORNA_FIS.EMPRESA").asInteger() != total)
-    throw std::runtime_error("the companies were not all added");
-}
 
 // Every field of every row as text, from the first row on.
 Leitura ReadAll(bde::TDataSet& ds) {

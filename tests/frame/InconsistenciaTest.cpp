@@ -68,9 +68,28 @@ TEST_F(InconsistenciaTest, ListShowsTheColumnsTheFooterAndTheFirst250Characters)
     for (int i = 0; i < form.cxGrid1DBTableView1->ColumnCount(); ++i)
       EXPECT_EQ(form.cxGrid1DBTableView1->Columns(i)->HeaderAlignmentHorz(), bde::taCenter);
     EXPECT_EQ(script->Caption("F_ProcessarContabilizacaoInconsistencia.B_Imprime"), "&Imprime");
-    script->Click(form.B_Imprime);  // nothing is printed, and nothing fails
+    // "&Imprime" goes straight to the printer, without a preview, and nothing fails.
+    const std::string pdf = (std::filesystem::current_path() / "inconsistencias.pdf").string();
+    script->ExpectPrint(pdf);
+    script->Click(form.B_Imprime);
+    ASSERT_EQ(script->Printed().size(), 1u);
+    EXPECT_FALSE(script->Printed()[0].Preview);
+    EXPECT_FALSE(script->Printed()[0].Landscape);
+    EXPECT_EQ(script->Printed()[0].Title, "Relação Inconsistências Contabilização");
+    EXPECT_TRUE(std::filesystem::exists(pdf));
     const std::string hoje = rtl::DateToStr(rtl::Date());
     EXPECT_EQ(form.sPeriodoContabil, hoje + " a " + hoje);
+    // The report prints the whole description; its header, the company and the period.
+    const std::string dump = form.Relatorio->Dump();
+    EXPECT_NE(dump.find(" pplbEmpresa 66 34 "), std::string::npos) << dump;
+    EXPECT_NE(dump.find(" <Todas>\n"), std::string::npos);
+    EXPECT_NE(dump.find(" " + hoje + " a " + hoje + "\n"), std::string::npos);
+    std::string memo;
+    for (std::size_t at = 0; (at = dump.find("ppDB_DESCRICAO_ERRO ", at)) != std::string::npos;) {
+      at = dump.find(' ', dump.find(" left ", at) + 1) + 1;
+      memo += dump.substr(at, dump.find('\n', at) - at);
+    }
+    EXPECT_EQ(memo, "Conta sem saldo" + descricao);
     script->Click(form.B_Sair);
   });
   FalhaContabil({"Conta sem saldo", descricao});
@@ -78,6 +97,24 @@ TEST_F(InconsistenciaTest, ListShowsTheColumnsTheFooterAndTheFirst250Characters)
   EXPECT_TRUE(script->AllMet());
   EXPECT_EQ(F_ProcessarContabilizacaoInconsistencia, nullptr);
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM VORNA_FIS.INCONSISTENCIA_CONTABILIZACAO").asInteger(), 0);
+}
+
+// Without a printer "&Imprime" reaches the error window with its message; the list stays open
+// and prints again when asked.
+TEST_F(InconsistenciaTest, PrintingWithoutAPrinterShowsTheErrorAndKeepsTheList) {
+  std::string erro;
+  script->ExpectModal("F_ProcessarContabilizacaoInconsistencia", [&](vcl::TForm& f) {
+    auto& form = dynamic_cast<TF_ProcessarContabilizacaoInconsistencia&>(f);
+    script->ExpectPrint(std::nullopt);
+    script->ExpectModal("F_Erro", [&](vcl::TForm&) { erro = F_Erro->Memo1->Text(); });
+    script->Click(form.B_Imprime);
+    EXPECT_TRUE(form.Visible());
+    script->ExpectPrint((std::filesystem::current_path() / "inconsistencias_2.pdf").string());
+    script->Click(form.B_Imprime);
+    EXPECT_EQ(script->Printed().size(), 2u);
+  });
+  FalhaContabil({"Conta sem saldo"});
+  EXPECT_NE(erro.find("Nenhuma impressora instalada."), std::string::npos) << erro;
 }
 
 // The count is painted in the grid's footer, under "Empresa", as the rendered screen shows it.
