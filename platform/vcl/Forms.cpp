@@ -286,12 +286,34 @@ void TForm::Release() {
 }
 
 void TForm::SetActiveControl(TWinControl* c) {
-  if (c == activeControl_) return;
+  if (c == activeControl_) {
+    // The control being left takes the focus back in its own exit step: the move stops there.
+    if (c && c == exiting_) focusKept_ = true;
+    return;
+  }
   if (c && (c->ParentForm() != this || !c->CanFocus()))
     throw rtl::Exception("The field \"" + c->Name() + "\" cannot take the focus now.");
   if (TWinControl* old = activeControl_) {
-    old->DoExit();
+    // A control whose exit step moves the focus on is not left a second time.
+    const bool alreadyLeaving = old == exiting_;
+    struct Restore {
+      TForm& f;
+      TWinControl* exiting;
+      bool kept;
+      ~Restore() {
+        f.exiting_ = exiting;
+        f.focusKept_ = kept;
+      }
+    } restore{*this, exiting_, focusKept_};
+    exiting_ = old;
+    focusKept_ = false;
+    if (!alreadyLeaving) old->DoExit();
     if (activeControl_ != old) return;  // the exit step moved the focus itself
+    if (focusKept_) {
+      detail::ScopedFlag guard(detail::SettingFocus());
+      if (QWidget* w = old->FocusWidget()) w->setFocus(Qt::OtherFocusReason);
+      return;
+    }
   }
   activeControl_ = c;
   {

@@ -141,6 +141,8 @@ class TForm : public TWinControl {
   bool placed_ = false;
   int modalResult_ = mrNone;
   TWinControl* activeControl_ = nullptr;
+  TWinControl* exiting_ = nullptr;  // the control whose exit step runs now
+  bool focusKept_ = false;          // ... and which took the focus back in it
 };
 
 // Creates a form and runs its OnCreate, as the platform's constructor did.

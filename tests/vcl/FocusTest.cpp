@@ -66,6 +66,37 @@ TEST_F(FocusTest, AnExitThatRaisesRefusesTheFocusMove) {
   EXPECT_EQ(log, Log{"exit"});
 }
 
+// An exit step that only advises gives the focus back to its own field: the move stops there,
+// and the next move leaves the field again. One that sends the focus to a third field leaves it
+// there, without leaving its own field a second time.
+TEST_F(FocusTest, AnExitStepThatPlacesTheFocusDecidesWhereItGoes) {
+  TEdit* third = Add<TEdit>(form, "Edit3");
+  TWinControl* destino = nullptr;
+  first->OnExit = [&](rtl::TObject*) {
+    log.push_back("exit");
+    destino->SetFocus();
+  };
+  struct Caso {
+    const char* nome;
+    TWinControl* destino;
+    Log depoisDeDoisTabs;
+  } casos[] = {{"back to its own field", first, {"exit", "exit"}},
+               {"to a third field", third, {"exit"}}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    destino = c.destino;
+    ASSERT_TRUE(script->Focus(first));
+    log.clear();
+    script->Press(VK_TAB);
+    EXPECT_EQ(form->ActiveControl(), c.destino);
+    EXPECT_EQ(log, Log{"exit"});
+    script->Press(VK_TAB);  // kept: the next move leaves the field again
+    EXPECT_EQ(log, c.depoisDeDoisTabs);
+    destino = second;
+    script->Focus(second);
+  }
+}
+
 TEST_F(FocusTest, ClearingActiveControlRunsTheExitAtOnceAndItsErrorStopsTheCaller) {
   form->SetActiveControl(nullptr);
   EXPECT_EQ(log, Log{"exit"});
