@@ -45,6 +45,8 @@ listing)
   # The footer's date and page items stand 328 px (246 pt) right of their portrait places.
   near "$(word_x listagem.pdf Emissão:)" 503.25 || fail "Emissão: at $(word_x listagem.pdf Emissão:)"
   near "$(word_x listagem.pdf Página:)" 720.75 || fail "Página: at $(word_x listagem.pdf Página:)"
+  # Vector text in embedded faces: Arial is Liberation Sans.
+  pdffonts listagem.pdf | grep -q "LiberationSans.* yes " || fail "Liberation Sans is not embedded"
   images=$(pdfimages -list -f 1 -l 1 listagem.pdf | tail -n +3 | wc -l)
   [ "$images" -eq 1 ] || fail "page 1 holds $images images, not the logo alone"
   images=$(pdfimages -list sem_logo.pdf | tail -n +3 | wc -l)

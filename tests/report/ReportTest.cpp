@@ -8,12 +8,15 @@
 #include <fstream>
 #include <set>
 
+#include "C_EntryGrid2.h"
 #include "FrameDbTest.h"
 #include "TempDir.h"
+#include "U_Listagem.h"
 #include "U_Listagem5.h"
 #include "db/DataSource.h"
 #include "db/Query.h"
 #include "db/StatementTrace.h"
+#include "report/QuickRpt.h"
 #include "report/ReportOutput.h"
 #include "report/ppReport.h"
 #include "rtl/DateUtils.h"
@@ -232,6 +235,52 @@ TEST_F(ReportTest, TheLogoIsReadOncePerReportObject) {
   // Company 3 has no logo: the image area stays empty.
   host_->execute("BEGIN VORNA.PKG_VORNA.SET_EMPRESA(3); END;");
   EXPECT_EQ(Listagem(&ds)->Dump().find("QRImage1"), std::string::npos);
+}
+
+// A password column is never printed, also hidden in a data grid whose overload prints hidden
+// columns; the engine leaves its text out wherever it stands.
+TEST_F(ReportTest, APasswordColumnIsNeverPrinted) {
+  host_->execute("INSERT INTO VORNA_FIS.TSTRL_LINHA VALUES (1, 'um', 'senha-secreta')");
+  bde::TDataSource ds(nullptr);
+  bde::TQuery* q = Query();
+  ds.SetDataSet(q);
+  q->FieldByName("TEXTO")->SetSecret(true);
+  auto* form = NewForm("F_Senha");
+  vcl::TDBGrid* grid = vcl::Make<vcl::TDBGrid>(form, form, "DBGrid1").Source(&ds);
+  for (const char* f : {"ID", "TEXTO"}) grid->Columns().Add()->SetFieldName(f);
+  grid->Columns()[1]->Title().SetCaption("Senha");
+  grid->Columns()[1]->SetVisible(false);
+  TF_Listagem5 r(app.get());
+  F_Listagem5 = &r;
+  r.CriaRelatorio(grid);
+  F_Listagem5 = nullptr;
+  auto* text = new report::TQRDBText(r.DetailBand1);
+  text->DataSet = q;
+  text->DataField = "TEXTO";
+  const std::string dump = r.Dump();
+  EXPECT_EQ(dump.find("senha-secreta"), std::string::npos) << dump;
+  EXPECT_EQ(dump.find("Senha"), std::string::npos) << dump;
+  EXPECT_NE(dump.find(" right 1\n"), std::string::npos) << dump;
+}
+
+// An error while previewing reaches the error handler; the report is freed and its global
+// reference cleared.
+TEST_F(ReportTest, APreviewThatFailsFreesTheListing) {
+  Rows(2);
+  bde::TDataSource ds(nullptr);
+  ds.SetDataSet(Query());
+  auto* tela = app->CreateForm<TF_EntryGrid2>();
+  tela->SetName("F_Falha");
+  vcl::TDBGrid* grid = vcl::Make<vcl::TDBGrid>(tela, tela, "DBGrid1").Source(&ds);
+  tela->Grid = grid;
+  const int before = app->ComponentCount();
+  script->ExpectPreview(
+      [](vcl::TPreviewWindow&) { throw rtl::Exception("A visualização falhou."); });
+  vcl::Barrier(tela, [&] { tela->B_PrintClick(nullptr); });
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "A visualização falhou.");
+  EXPECT_EQ(F_Listagem, nullptr);
+  EXPECT_EQ(app->ComponentCount(), before) << "the listing is gone";
 }
 
 TEST_F(ReportTest, SavingWhereNothingCanBeWrittenNamesTheFileAndLeavesNone) {
