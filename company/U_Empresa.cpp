@@ -328,6 +328,9 @@ void TF_Empresa::B_AlteraClick(rtl::TObject* Sender) {
 
 void TF_Empresa::B_ExcluiClick(rtl::TObject* Sender) {
   TF_EntryGrid2::B_ExcluiClick(Sender);
+  // A menu item reaches this with the button off: the list's rights, read when it showed.
+  if (NO_Delete) throw rtl::Exception("Você não tem permissão para excluir registros.");
+  F_EmpresaDetalhe->NO_Delete = NO_Delete;  // the detail refuses on what it was handed
   F_EmpresaDetalhe->ExcluiRegistro(MainTable);
 }
 

@@ -93,6 +93,7 @@ TF_EmpresaDetalhe::TF_EmpresaDetalhe(rtl::TComponent* AOwner) : frame::TF_Detail
   LogoDialog = vcl::Make<vcl::TOpenPictureDialog>(this, "LogoDialog");
   vcl::Bind(OnShow, this, &TF_EmpresaDetalhe::FormShow);
   CriaCodigos();
+  CriaListasFiscais();
 }
 
 TF_EmpresaDetalhe::~TF_EmpresaDetalhe() {
@@ -686,6 +687,7 @@ void TF_EmpresaDetalhe::FormShow(rtl::TObject* Sender) {
   DBEdit_Empresa->SetReadOnly(MainTable && MainTable->State() != bde::dsInsert);
   FirstTabField = DBEdit_Empresa;
   TF_DetailGrid2::FormShow(Sender);
+  AbreListas();
 }
 
 }  // namespace company

@@ -11,6 +11,7 @@
 #include "C_DetailGrid2.h"
 #include "db/DataSource.h"
 #include "db/Query.h"
+#include "db/UpdateSQL.h"
 #include "vcl/CheckCPF.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/DBCtrls.h"
@@ -18,6 +19,7 @@
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/cxEdits.h"
+#include "vcl/cxGrid.h"
 
 namespace company {
 
@@ -203,8 +205,8 @@ class TF_EmpresaDetalhe : public frame::TF_DetailGrid2 {
   vcl::TTabSheet* TabSheet14 = nullptr;  // "Benefício Fiscal ICMS"
   vcl::TDBCheckBox* ckb_beneficioFiscal = nullptr;
   vcl::TPanel* pnlBeneficioFiscal = nullptr;
-  // Sits in pnlBeneficioFiscal with the benefit list; none until that list is there.
-  vcl::TButton* btnAtualizacaoBeneficio = nullptr;
+  // Sits in pnlBeneficioFiscal with the benefit list (EmpresaDetalheListas.cpp).
+  vcl::TSpeedButton* btnAtualizacaoBeneficio = nullptr;
 
   // "Parâmetros Internet"
   vcl::TTabSheet* TabSheet7 = nullptr;
@@ -270,6 +272,69 @@ class TF_EmpresaDetalhe : public frame::TF_DetailGrid2 {
   void DBEdit83Exit(rtl::TObject* Sender);  // Fundersul account
   void DBEdit86Exit(rtl::TObject* Sender);  // Fundersul cost object
 
+  // The fiscal child lists (EmpresaDetalheListas.cpp).
+  vcl::TSpeedButton* b_adiciona = nullptr;
+  vcl::TSpeedButton* b_modifica = nullptr;
+  vcl::TSpeedButton* b_exclui = nullptr;
+  vcl::TDBGrid* DBGrid1 = nullptr;
+  bde::TQuery* Q_Substituto = nullptr;
+  bde::TUpdateSQL* Upd_Substituto = nullptr;
+  bde::TDataSource* DS_Substituto = nullptr;
+  vcl::TSpeedButton* btnInserirBeneficioFiscal = nullptr;
+  vcl::TSpeedButton* btnAlterarBeneficioFiscal = nullptr;
+  vcl::TSpeedButton* btnExcluirBeneficioFiscal = nullptr;
+  vcl::TcxGrid* grdEmpresaCST = nullptr;
+  vcl::TcxGridDBTableView* grdEmpresaCSTDBTb = nullptr;
+  bde::TQuery* qryEmpresaCST = nullptr;
+  bde::TUpdateSQL* udsEmpresaCST = nullptr;
+  bde::TDataSource* dsEmpresaCST = nullptr;
+  vcl::TSpeedButton* BtnInserirRegistro1601 = nullptr;
+  vcl::TSpeedButton* BtnExcluirRegistro1601 = nullptr;
+  vcl::TcxGrid* grdEmpresaHistoricoBancarioEfd = nullptr;
+  vcl::TcxGridDBTableView* View_EmpresaHistoricoBancarioEfd = nullptr;
+  bde::TQuery* Qr_HistoricoBancarioEFD = nullptr;
+  bde::TUpdateSQL* Upd_HistoricoBancarioEFD = nullptr;
+  bde::TDataSource* DS_HistoricoBancarioEFD = nullptr;
+  vcl::TSpeedButton* Btn_InserirCFOPSubstituido = nullptr;
+  vcl::TSpeedButton* Btn_ExcluirCFOPSubstituido = nullptr;
+  vcl::TcxGrid* grdCFOPSubstituido = nullptr;
+  vcl::TcxGridDBTableView* View_CFOPSubstituido = nullptr;
+  bde::TQuery* Qr_CFOP_Substituido = nullptr;
+  bde::TUpdateSQL* Upd_CFOP_Substituido = nullptr;
+  bde::TDataSource* DS_CFOP_Substituido = nullptr;
+
+  void b_adicionaClick(rtl::TObject* Sender);
+  void b_modificaClick(rtl::TObject* Sender);
+  void b_excluiClick(rtl::TObject* Sender);
+  void Q_SubstitutoAfterInsert(bde::TDataSet* DataSet);
+  void btnInserirBeneficioFiscalClick(rtl::TObject* Sender);
+  void btnAlterarBeneficioFiscalClick(rtl::TObject* Sender);
+  void btnExcluirBeneficioFiscalClick(rtl::TObject* Sender);
+  void btnAtualizacaoBeneficioClick(rtl::TObject* Sender);
+  void grdEmpresaCSTDBTbDblClick(rtl::TObject* Sender);
+  void qryEmpresaCSTAfterInsert(bde::TDataSet* DataSet);
+  void qryEmpresaCSTBeforePost(bde::TDataSet* DataSet);
+  void BtnInserirRegistro1601Click(rtl::TObject* Sender);
+  void BtnExcluirRegistro1601Click(rtl::TObject* Sender);
+  void Qr_HistoricoBancarioEFDBeforeOpen(bde::TDataSet* DataSet);
+  void Qr_HistoricoBancarioEFDAfterOpen(bde::TDataSet* DataSet);
+  void Qr_HistoricoBancarioEFDAfterInsert(bde::TDataSet* DataSet);
+  void Qr_HistoricoBancarioEFDAfterPost(bde::TDataSet* DataSet);
+  void Btn_InserirCFOPSubstituidoClick(rtl::TObject* Sender);
+  void Btn_ExcluirCFOPSubstituidoClick(rtl::TObject* Sender);
+  void Qr_CFOP_SubstituidoBeforeOpen(bde::TDataSet* DataSet);
+  void Qr_CFOP_SubstituidoAfterOpen(bde::TDataSet* DataSet);
+  void Qr_CFOP_SubstituidoAfterInsert(bde::TDataSet* DataSet);
+  void Qr_CFOP_SubstituidoAfterPost(bde::TDataSet* DataSet);
+  // Shows the warning and aborts silently when the company has another row for the CST and
+  // operation that rules this one out.
+  void validaBeneficioPorOperacao(const std::string& cst, const std::string& operacao,
+                                  const rtl::Variant& id, const rtl::Variant& empresa);
+  // Reopens the four lists for the record's company (at every showing).
+  void AbreListas();
+  // Each child command as the rights, the lock, its switch and its list's rows allow.
+  void HabilitaComandosFilhos();
+
  private:
   void CriaCodigos();  // after every control exists
   // The row of the code field with that edit; nullptr for none.
@@ -279,6 +344,19 @@ class TF_EmpresaDetalhe : public frame::TF_DetailGrid2 {
   void CodigoClick(const DescritorCodigo& c);
   [[noreturn]] void Adverte(const std::string& mensagem, rtl::TObject* campo);
   void CriaListas();
+  void CriaListasFiscais();
+  bde::TQuery* EmpresaDosFilhos() const;
+  std::int64_t CodigoEmpresa();
+  void LigaEmpresa(bde::TQuery* lista, const char* parametro);
+  void Reabre(bde::TQuery* lista);
+  // Saves a company being edited before a child row refers to it; raises when that fails.
+  void SalvaEmpresaPrimeiro();
+  static void ExigeDireito(bool negado, const char* mensagem);
+  void NovaLinha(bde::TDataSet* ds, const char* sequencia, const char* id);
+  static void GravaJa(bde::TDataSet* ds);
+  void AdicionaEscolhido(bde::TQuery* lista, const char* campo, const rtl::Variant& valor);
+  void ExcluiEscolhido(bde::TQuery* lista);
+  static rtl::Variant Pesquisa(const std::string& sql);
   // A code field: its edit on `campo`, its lookup button, and beside them the read-only
   // description on `descricao` (none when nullptr), on line `linha` of `pai` from `x`.
   void CampoCodigo(const char* pai, int x, int linha, vcl::TDBEdit*& edit, const char* nome,

@@ -168,6 +168,9 @@ void TF_DetailGrid2::ConsultaRegistro(bde::TQuery* MTable) {
 }
 
 void TF_DetailGrid2::ExcluiRegistro(bde::TQuery* MTable) {
+  // Reached by code and menu items too: refused before anything is asked, on the rights the
+  // callers read when their screen opened (no statement runs before the question).
+  if (NO_Delete) throw rtl::Exception("Você não tem permissão para excluir registros.");
   if (vcl::MessageDlg("Deseja excluir registro?", vcl::mtConfirmation, vcl::mbYesNo) != vcl::mrYes)
     return;
   MainTable = MTable;
