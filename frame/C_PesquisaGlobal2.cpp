@@ -72,6 +72,13 @@ TCaixa CaixaEscolhida(const vcl::TRadioButton& minuscula, const vcl::TRadioButto
   return TCaixa::Maiuscula;
 }
 
+TFechaAoFim::~TFechaAoFim() {
+  try {
+    query_.Close();
+  } catch (...) {  // a destructor lets nothing escape
+  }
+}
+
 std::vector<std::string> NomesDosCampos(const bde::TDataSet& ds) {
   std::vector<std::string> names;
   for (int i = 0; i < ds.FieldCount(); ++i) names.push_back(ds.Fields(i)->FieldName());
@@ -193,16 +200,7 @@ rtl::Variant TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultField, i
   sql.Add(kClausulaWhere);
   sql.Add(kClausulaOrderBy);
   sql.EndUpdate();
-  // The list is never left open between calls, whatever ends this one.
-  struct CloseAtEnd {
-    bde::TQuery* q;
-    ~CloseAtEnd() {
-      try {
-        q->Close();
-      } catch (...) {  // a destructor lets nothing escape
-      }
-    }
-  } closeAtEnd{Query};
+  const TFechaAoFim fecha(*Query);
   fields_.clear();
   Query->Open();
   fields_ = NomesDosCampos(*Query);

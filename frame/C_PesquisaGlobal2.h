@@ -49,6 +49,18 @@ struct TFiltroPesquisa {
 TFiltroPesquisa MontaFiltro(const std::vector<std::string>& fields, const std::string& column,
                             const std::string& operador, const std::string& word, TCaixa caixa);
 
+// Closes a lookup's query however its call ends: the list is never left open between calls.
+class TFechaAoFim {
+ public:
+  explicit TFechaAoFim(bde::TQuery& query) : query_(query) {}
+  TFechaAoFim(const TFechaAoFim&) = delete;
+  TFechaAoFim& operator=(const TFechaAoFim&) = delete;
+  ~TFechaAoFim();
+
+ private:
+  bde::TQuery& query_;
+};
+
 // The field names of an open query, in column order.
 std::vector<std::string> NomesDosCampos(const bde::TDataSet& ds);
 

@@ -103,16 +103,7 @@ rtl::Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, i
   sql.Add(kClausulaOrderBy);
   if (!rtl::Trim(OrderField).empty()) sql.Add("ORDER BY " + NomeEntreAspas(rtl::Trim(OrderField)));
   sql.EndUpdate();
-  // The list is never left open between calls, whatever ends this one.
-  struct CloseAtEnd {
-    bde::TQuery* q;
-    ~CloseAtEnd() {
-      try {
-        q->Close();
-      } catch (...) {  // a destructor lets nothing escape
-      }
-    }
-  } closeAtEnd{Query};
+  const TFechaAoFim fecha(*Query);
   fields_.clear();
   Query->Open();
   const std::vector<std::string> names = NomesDosCampos(*Query);

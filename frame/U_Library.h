@@ -5,9 +5,12 @@
 #include <functional>
 #include <span>
 
+#include "C_PesquisaGlobal.h"
+#include "C_PesquisaGlobal2.h"
+#include "C_PesquisaGlobal5.h"
+#include "C_PesquisaGlobal5Report.h"
 #include "U_Datamodule_Library.h"
 #include "U_Erro.h"
-#include "U_PesquisaGlobal.h"
 #include "oracle/Ora.h"
 #include "rtl/UnitInit.h"
 #include "vcl/Forms.h"

@@ -335,6 +335,7 @@ bool TcxGrid::CellColors(int row, int column, TColor& background, TColor& text) 
   if (!v || !v->OnCustomDrawCell || column >= v->ColumnCount()) return false;
   TcxViewInfo info;
   info.RecordIndex = row;
+  info.Selected = row == CurrentRow();
   info.Column = v->Columns(column);
   info.Text = CellText(row, column);
   bool done = false;

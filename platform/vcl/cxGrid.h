@@ -109,6 +109,7 @@ struct TcxViewInfo {
   int RecordIndex = -1;
   TcxGridDBColumn* Column = nullptr;
   std::string Text;
+  bool Selected = false;    // the row is the grid's current one
   TColor Color = clWindow;  // what the handler sets
   TColor FontColor = clWindowText;
 };
