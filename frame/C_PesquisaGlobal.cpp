@@ -117,25 +117,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(rtl::TComponent* AOwner) : vcl::TForm(AOwne
   SetClientHeight(336);
   SetPosition(vcl::poScreenCenter);
 
-  Query = vcl::Make<bde::TQuery>(this, "Query");
-  Query->SetDatabaseName(kDataBase);
-  DataSource1 = vcl::Make<bde::TDataSource>(this, "DataSource1");
-  DataSource1->SetDataSet(Query);
-
-  const TToolBarStrip strip = CreateToolBarStrip(this);
-  Panel_ToolBar = strip.Panel_ToolBar;
-  ToolBar1 = strip.ToolBar1;
-  B_OK = CreateToolBarButton(ToolBar1, "B_OK", "&OK", "",
-                             vcl::Handler(this, &TF_PesquisaGlobal::B_OKClick));
-  B_Cancela = CreateToolBarButton(ToolBar1, "B_Cancela", "&Cancela", "",
-                                  vcl::Handler(this, &TF_PesquisaGlobal::B_CancelaClick));
-  B_Tabela = CreateToolBarButton(ToolBar1, "B_Tabela", "&Tabela", "", {});
-  B_Tabela->SetVisible(false);
-
-  PopupMenu2 = vcl::Make<vcl::TPopupMenu>(this, "PopupMenu2");
-  Localizar1 = PopupMenu2->AddItem("Localizar1", "&Localizar", vcl::ShortCut(vcl::VK_RETURN, 0),
-                                   vcl::Handler(this, &TF_PesquisaGlobal::Localizar1Click));
-  Panel1 = CriaPainelPesquisa(this, PopupMenu2);
+  CriaTopoPesquisa2(this);
   Word_Search =
       vcl::Make<vcl::TEdit>(this, Panel1, "Word_Search").Bounds(8, 6, 320, 21).TabStop(true);
   B_Pesquisa = vcl::Make<vcl::TSpeedButton>(this, Panel1, "B_Pesquisa")
@@ -161,13 +143,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(rtl::TComponent* AOwner) : vcl::TForm(AOwne
                       "Considera o final do campo para executar a pesquisa", 310);
   RadioButton1->SetChecked(true);
 
-  PopupMenu1 = vcl::Make<vcl::TPopupMenu>(this, "PopupMenu1");
-  Pesquisar1 = PopupMenu1->AddItem("Pesquisar1", "&Pesquisar", vcl::ShortCut(vcl::VK_F3, 0),
-                                   vcl::Handler(this, &TF_PesquisaGlobal::Pesquisar1Click));
-  OK1 = PopupMenu1->AddItem("OK1", "OK", vcl::ShortCut(vcl::VK_RETURN, 0),
-                            vcl::Handler(this, &TF_PesquisaGlobal::OK1Click));
-  Cancela1 = PopupMenu1->AddItem("Cancela1", "Cancela", vcl::ShortCut(vcl::VK_ESCAPE, 0),
-                                 vcl::Handler(this, &TF_PesquisaGlobal::Cancela1Click));
+  CriaMenuPesquisa2(this);
   DBGrid1 = CriaGradePesquisa(this, DataSource1, PopupMenu1);
   vcl::Bind(DBGrid1->OnDblClick, this, &TF_PesquisaGlobal::DBGrid1DblClick);
   DBGrid1->OnTitleClick = [this](vcl::TColumn* c) { OrdenaPorColuna(DBGrid1, c); };

@@ -126,26 +126,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(rtl::TComponent* AOwner) : vcl::TForm(AOw
   SetClientHeight(440);
   SetPosition(vcl::poScreenCenter);
 
-  Query = vcl::Make<bde::TQuery>(this, "Query");
-  Query->SetDatabaseName(kDataBase);
-  DataSource1 = vcl::Make<bde::TDataSource>(this, "DataSource1");
-  DataSource1->SetDataSet(Query);
-
-  const TToolBarStrip strip = CreateToolBarStrip(this);
-  Panel_ToolBar = strip.Panel_ToolBar;
-  ToolBar1 = strip.ToolBar1;
-  B_OK = CreateToolBarButton(ToolBar1, "B_OK", "&OK", "",
-                             vcl::Handler(this, &TF_PesquisaGlobal2::B_OKClick));
-  B_Cancela = CreateToolBarButton(ToolBar1, "B_Cancela", "&Cancela", "",
-                                  vcl::Handler(this, &TF_PesquisaGlobal2::B_CancelaClick));
-  B_Tabela = CreateToolBarButton(ToolBar1, "B_Tabela", "&Tabela", "", {});
-  B_Tabela->SetVisible(false);
-
-  PopupMenu2 = vcl::Make<vcl::TPopupMenu>(this, "PopupMenu2");
-  Localizar1 = PopupMenu2->AddItem("Localizar1", "&Localizar", vcl::ShortCut(vcl::VK_RETURN, 0),
-                                   vcl::Handler(this, &TF_PesquisaGlobal2::Localizar1Click));
-
-  Panel1 = CriaPainelPesquisa(this, PopupMenu2);
+  CriaTopoPesquisa2(this);
 
   ComboBox1 = vcl::Make<vcl::TComboBox>(this, Panel1, "ComboBox1")
                   .Set(&vcl::TComboBox::SetStyle, vcl::csDropDownList)
@@ -171,13 +152,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(rtl::TComponent* AOwner) : vcl::TForm(AOw
                    .Bounds(608, 5, 88, 23);
   vcl::Bind(B_Pesquisa->OnClick, this, &TF_PesquisaGlobal2::B_PesquisaClick);
 
-  PopupMenu1 = vcl::Make<vcl::TPopupMenu>(this, "PopupMenu1");
-  Pesquisar1 = PopupMenu1->AddItem("Pesquisar1", "&Pesquisar", vcl::ShortCut(vcl::VK_F3, 0),
-                                   vcl::Handler(this, &TF_PesquisaGlobal2::Pesquisar1Click));
-  OK1 = PopupMenu1->AddItem("OK1", "OK", vcl::ShortCut(vcl::VK_RETURN, 0),
-                            vcl::Handler(this, &TF_PesquisaGlobal2::OK1Click));
-  Cancela1 = PopupMenu1->AddItem("Cancela1", "Cancela", vcl::ShortCut(vcl::VK_ESCAPE, 0),
-                                 vcl::Handler(this, &TF_PesquisaGlobal2::Cancela1Click));
+  CriaMenuPesquisa2(this);
   SetPopupMenu(PopupMenu1);
 
   DBGrid1 = CriaGradePesquisa(this, DataSource1, PopupMenu1);

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "C_Global_Form5.h"
 #include "SqlMarkers.h"
 #include "U_RotinasGerais.h"
 #include "db/DataSource.h"
 #include "db/Query.h"
 #include "rtl/Variant.h"
+#include "vcl/Builder.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/DBGrids.h"
@@ -88,6 +90,42 @@ struct TOpcoesCaixa {
 TOpcoesCaixa CriaOpcoesCaixa(vcl::TForm* form, vcl::TPanel* panel);
 // The listing's grid filling the rest: read-only, with titles, lines and the dialog's menu.
 vcl::TDBGrid* CriaGradePesquisa(vcl::TForm* form, bde::TDataSource* source, vcl::TPopupMenu* menu);
+
+// What the word-search lookup and this one build alike, into the dialog's members of these
+// names and bound to its handlers of these names: the query and its data source, the tool bar
+// (OK, cancel, a hidden "&Tabela"), the search panel with its pop-up menu ("&Localizar" on
+// Enter)...
+template <class F>
+void CriaTopoPesquisa2(F* f) {
+  f->Query = vcl::Make<bde::TQuery>(f, "Query");
+  f->Query->SetDatabaseName(kDataBase);
+  f->DataSource1 = vcl::Make<bde::TDataSource>(f, "DataSource1");
+  f->DataSource1->SetDataSet(f->Query);
+  const TToolBarStrip strip = CreateToolBarStrip(f);
+  f->Panel_ToolBar = strip.Panel_ToolBar;
+  f->ToolBar1 = strip.ToolBar1;
+  f->B_OK = CreateToolBarButton(f->ToolBar1, "B_OK", "&OK", "", vcl::Handler(f, &F::B_OKClick));
+  f->B_Cancela = CreateToolBarButton(f->ToolBar1, "B_Cancela", "&Cancela", "",
+                                     vcl::Handler(f, &F::B_CancelaClick));
+  f->B_Tabela = CreateToolBarButton(f->ToolBar1, "B_Tabela", "&Tabela", "", {});
+  f->B_Tabela->SetVisible(false);
+  f->PopupMenu2 = vcl::Make<vcl::TPopupMenu>(f, "PopupMenu2");
+  f->Localizar1 =
+      f->PopupMenu2->AddItem("Localizar1", "&Localizar", vcl::ShortCut(vcl::VK_RETURN, 0),
+                             vcl::Handler(f, &F::Localizar1Click));
+  f->Panel1 = CriaPainelPesquisa(f, f->PopupMenu2);
+}
+// ...and the list's pop-up menu: "&Pesquisar" (F3), "OK" (Enter), "Cancela" (Esc).
+template <class F>
+void CriaMenuPesquisa2(F* f) {
+  f->PopupMenu1 = vcl::Make<vcl::TPopupMenu>(f, "PopupMenu1");
+  f->Pesquisar1 = f->PopupMenu1->AddItem("Pesquisar1", "&Pesquisar", vcl::ShortCut(vcl::VK_F3, 0),
+                                         vcl::Handler(f, &F::Pesquisar1Click));
+  f->OK1 = f->PopupMenu1->AddItem("OK1", "OK", vcl::ShortCut(vcl::VK_RETURN, 0),
+                                  vcl::Handler(f, &F::OK1Click));
+  f->Cancela1 = f->PopupMenu1->AddItem("Cancela1", "Cancela", vcl::ShortCut(vcl::VK_ESCAPE, 0),
+                                       vcl::Handler(f, &F::Cancela1Click));
+}
 
 class TF_PesquisaGlobal2 : public vcl::TForm {
   RTL_CLASS(TF_PesquisaGlobal2, vcl::TForm)

@@ -8,14 +8,6 @@
 
 namespace frame {
 
-namespace {
-
-// Not the order of C_PesquisaGlobal2's list: the callers pass 3 for "Contendo".
-const char* const kOperadores[] = {"Iniciado", "Finalizado", "Contendo", "=", "<",
-                                   "<=",       ">",          ">=",       "<>"};
-
-}  // namespace
-
 bool IsRowIdName(const std::string& name) {
   return rtl::UpperCase(name) == "ROWID";
 }
@@ -27,60 +19,8 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(rtl::TComponent* AOwner) : vcl::TForm(AOw
   SetClientHeight(438);
   SetPosition(vcl::poScreenCenter);
 
-  Query = vcl::Make<bde::TQuery>(this, "Query");
-  Query->SetDatabaseName(kDataBase);
+  CriaControlesPesquisa5(this);
   vcl::Bind(Query->AfterOpen, this, &TF_PesquisaGlobal5::QueryAfterOpen);
-  DataSource1 = vcl::Make<bde::TDataSource>(this, "DataSource1");
-  DataSource1->SetDataSet(Query);
-
-  const TToolBarStrip strip = CreateToolBarStrip(this);
-  Panel_ToolBar = strip.Panel_ToolBar;
-  ToolBar1 = strip.ToolBar1;
-  B_OK = CreateToolBarButton(ToolBar1, "B_OK", "&OK", "",
-                             vcl::Handler(this, &TF_PesquisaGlobal5::B_OKClick));
-  B_Cancela = CreateToolBarButton(ToolBar1, "B_Cancela", "&Cancela", "",
-                                  vcl::Handler(this, &TF_PesquisaGlobal5::B_CancelaClick));
-  B_Localiza = CreateToolBarButton(ToolBar1, "B_Localiza", "&Localizar", "Localiza um registro",
-                                   vcl::Handler(this, &TF_PesquisaGlobal5::B_LocalizaClick));
-  B_Localiza->SetEnabled(false);
-  B_Tabela = CreateToolBarButton(ToolBar1, "B_Tabela", "&Tabela", "", {});
-  B_Tabela->SetVisible(false);
-
-  Panel1 = CriaPainelPesquisa(this, nullptr);
-
-  PopupMenu2 = vcl::Make<vcl::TPopupMenu>(this, "PopupMenu2");
-  Localizar2 = PopupMenu2->AddItem("Localizar2", "Localizar", vcl::ShortCut(vcl::VK_RETURN, 0),
-                                   vcl::Handler(this, &TF_PesquisaGlobal5::Localizar2Click));
-
-  Word_Search = vcl::Make<vcl::TEdit>(this, Panel1, "Word_Search")
-                    .Bounds(8, 6, 250, 21)
-                    .TabStop(true)
-                    .Popup(PopupMenu2);
-  vcl::Bind(Word_Search->OnChange, this, &TF_PesquisaGlobal5::Word_SearchChange);
-
-  auto combo = [this](const char* name, int left, int width) -> vcl::TComboBox* {
-    return vcl::Make<vcl::TComboBox>(this, Panel1, name)
-        .Set(&vcl::TComboBox::SetStyle, vcl::csDropDownList)
-        .Bounds(left, 6, width, 21)
-        .TabStop(true);
-  };
-  ComboBox1 = combo("ComboBox1", 264, 160);
-  ComboBox2 = combo("ComboBox2", 430, 100);
-  for (const char* op : kOperadores) ComboBox2->Items().Add(op);
-
-  const TOpcoesCaixa caixa = CriaOpcoesCaixa(this, Panel1);
-  RadioMaiuscula = caixa.Maiuscula;
-  RadioMinuscula = caixa.Minuscula;
-  RadioIdentico = caixa.Identico;
-
-  PopupMenu1 = vcl::Make<vcl::TPopupMenu>(this, "PopupMenu1");
-  Localizar1 = PopupMenu1->AddItem("Localizar1", "&Localizar", vcl::ShortCut(vcl::VK_F3, 0),
-                                   vcl::Handler(this, &TF_PesquisaGlobal5::Localizar1Click));
-  OK1 = PopupMenu1->AddItem("OK1", "OK", vcl::ShortCut(vcl::VK_RETURN, 0),
-                            vcl::Handler(this, &TF_PesquisaGlobal5::OK1Click));
-  Cancela1 = PopupMenu1->AddItem("Cancela1", "Cancela", vcl::ShortCut(vcl::VK_ESCAPE, 0),
-                                 vcl::Handler(this, &TF_PesquisaGlobal5::Cancela1Click));
-  SetPopupMenu(PopupMenu1);
 
   DBGrid1 = CriaGradePesquisa(this, DataSource1, PopupMenu1);
   vcl::Bind(DBGrid1->OnDblClick, this, &TF_PesquisaGlobal5::DBGrid1DblClick);

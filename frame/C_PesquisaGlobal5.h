@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "C_Global_Form5.h"
 #include "C_PesquisaGlobal2.h"
+#include "vcl/Builder.h"
 
 namespace frame {
 
@@ -69,5 +71,71 @@ class TF_PesquisaGlobal5 : public vcl::TForm {
 
 // True for a field name that reads "ROWID" in upper case.
 bool IsRowIdName(const std::string& name);
+
+// The operators of this dialog's list, numbered from 1: not the order of C_PesquisaGlobal2's,
+// the callers pass 3 for "Contendo".
+inline constexpr const char* kOperadores5[] = {"Iniciado", "Finalizado", "Contendo", "=", "<",
+                                               "<=",       ">",          ">=",       "<>"};
+
+// What the grid lookup and the multi-select lookup build alike, into the dialog's members of
+// these names and bound to its handlers of these names: the query and its data source, the tool
+// bar (OK, cancel, a search button that needs a word, a hidden "&Tabela"), the search panel
+// (the word, the column, the operator, the case options) and the dialog's pop-up menus.
+template <class F>
+void CriaControlesPesquisa5(F* f) {
+  f->Query = vcl::Make<bde::TQuery>(f, "Query");
+  f->Query->SetDatabaseName(kDataBase);
+  f->DataSource1 = vcl::Make<bde::TDataSource>(f, "DataSource1");
+  f->DataSource1->SetDataSet(f->Query);
+
+  const TToolBarStrip strip = CreateToolBarStrip(f);
+  f->Panel_ToolBar = strip.Panel_ToolBar;
+  f->ToolBar1 = strip.ToolBar1;
+  f->B_OK = CreateToolBarButton(f->ToolBar1, "B_OK", "&OK", "", vcl::Handler(f, &F::B_OKClick));
+  f->B_Cancela = CreateToolBarButton(f->ToolBar1, "B_Cancela", "&Cancela", "",
+                                     vcl::Handler(f, &F::B_CancelaClick));
+  f->B_Localiza = CreateToolBarButton(f->ToolBar1, "B_Localiza", "&Localizar",
+                                      "Localiza um registro", vcl::Handler(f, &F::B_LocalizaClick));
+  f->B_Localiza->SetEnabled(false);
+  f->B_Tabela = CreateToolBarButton(f->ToolBar1, "B_Tabela", "&Tabela", "", {});
+  f->B_Tabela->SetVisible(false);
+
+  f->Panel1 = CriaPainelPesquisa(f, nullptr);
+
+  f->PopupMenu2 = vcl::Make<vcl::TPopupMenu>(f, "PopupMenu2");
+  f->Localizar2 =
+      f->PopupMenu2->AddItem("Localizar2", "Localizar", vcl::ShortCut(vcl::VK_RETURN, 0),
+                             vcl::Handler(f, &F::Localizar2Click));
+
+  f->Word_Search = vcl::Make<vcl::TEdit>(f, f->Panel1, "Word_Search")
+                       .Bounds(8, 6, 250, 21)
+                       .TabStop(true)
+                       .Popup(f->PopupMenu2);
+  vcl::Bind(f->Word_Search->OnChange, f, &F::Word_SearchChange);
+
+  auto combo = [f](const char* name, int left, int width) -> vcl::TComboBox* {
+    return vcl::Make<vcl::TComboBox>(f, f->Panel1, name)
+        .Set(&vcl::TComboBox::SetStyle, vcl::csDropDownList)
+        .Bounds(left, 6, width, 21)
+        .TabStop(true);
+  };
+  f->ComboBox1 = combo("ComboBox1", 264, 160);
+  f->ComboBox2 = combo("ComboBox2", 430, 100);
+  for (const char* op : kOperadores5) f->ComboBox2->Items().Add(op);
+
+  const TOpcoesCaixa caixa = CriaOpcoesCaixa(f, f->Panel1);
+  f->RadioMaiuscula = caixa.Maiuscula;
+  f->RadioMinuscula = caixa.Minuscula;
+  f->RadioIdentico = caixa.Identico;
+
+  f->PopupMenu1 = vcl::Make<vcl::TPopupMenu>(f, "PopupMenu1");
+  f->Localizar1 = f->PopupMenu1->AddItem("Localizar1", "&Localizar", vcl::ShortCut(vcl::VK_F3, 0),
+                                         vcl::Handler(f, &F::Localizar1Click));
+  f->OK1 = f->PopupMenu1->AddItem("OK1", "OK", vcl::ShortCut(vcl::VK_RETURN, 0),
+                                  vcl::Handler(f, &F::OK1Click));
+  f->Cancela1 = f->PopupMenu1->AddItem("Cancela1", "Cancela", vcl::ShortCut(vcl::VK_ESCAPE, 0),
+                                       vcl::Handler(f, &F::Cancela1Click));
+  f->SetPopupMenu(f->PopupMenu1);
+}
 
 }  // namespace frame

@@ -11,9 +11,6 @@ namespace frame {
 
 namespace {
 
-// This dialog's operators, in the grid lookup's order: the callers pass 3 for "Contendo".
-const char* const kOperadores[] = {"Iniciado", "Finalizado", "Contendo", "=", "<",
-                                   "<=",       ">",          ">=",       "<>"};
 const char* const kSel = "SEL";
 // A selected row: white on dark blue.
 constexpr vcl::TColor kAzulSelecao = 0x6A240A;
@@ -75,50 +72,11 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(rtl::TComponent* AOwner) : vc
   SetClientHeight(380);
   SetPosition(vcl::poScreenCenter);
 
-  Query = vcl::Make<bde::TQuery>(this, "Query");
-  Query->SetDatabaseName(kDataBase);
+  CriaControlesPesquisa5(this);
   Query->SetCachedUpdates(true);
   // The ticks live in the cache and are never written: the update object holds no statement.
   UPD_Query = vcl::Make<bde::TUpdateSQL>(this, "UPD_Query");
   Query->SetUpdateObject(UPD_Query);
-  DataSource1 = vcl::Make<bde::TDataSource>(this, "DataSource1");
-  DataSource1->SetDataSet(Query);
-
-  const TToolBarStrip strip = CreateToolBarStrip(this);
-  Panel_ToolBar = strip.Panel_ToolBar;
-  ToolBar1 = strip.ToolBar1;
-  B_OK = CreateToolBarButton(ToolBar1, "B_OK", "&OK", "",
-                             vcl::Handler(this, &TF_PesquisaGlobal5Report::B_OKClick));
-  B_Cancela = CreateToolBarButton(ToolBar1, "B_Cancela", "&Cancela", "",
-                                  vcl::Handler(this, &TF_PesquisaGlobal5Report::B_CancelaClick));
-  B_Localiza = CreateToolBarButton(ToolBar1, "B_Localiza", "&Localizar", "Localiza um registro",
-                                   vcl::Handler(this, &TF_PesquisaGlobal5Report::B_LocalizaClick));
-  B_Localiza->SetEnabled(false);
-  B_Tabela = CreateToolBarButton(ToolBar1, "B_Tabela", "&Tabela", "", {});
-  B_Tabela->SetVisible(false);
-
-  Panel1 = CriaPainelPesquisa(this, nullptr);
-  PopupMenu2 = vcl::Make<vcl::TPopupMenu>(this, "PopupMenu2");
-  Localizar2 = PopupMenu2->AddItem("Localizar2", "Localizar", vcl::ShortCut(vcl::VK_RETURN, 0),
-                                   vcl::Handler(this, &TF_PesquisaGlobal5Report::Localizar2Click));
-  Word_Search = vcl::Make<vcl::TEdit>(this, Panel1, "Word_Search")
-                    .Bounds(8, 6, 190, 21)
-                    .TabStop(true)
-                    .Popup(PopupMenu2);
-  vcl::Bind(Word_Search->OnChange, this, &TF_PesquisaGlobal5Report::Word_SearchChange);
-  auto combo = [this](const char* name, int left, int width) -> vcl::TComboBox* {
-    return vcl::Make<vcl::TComboBox>(this, Panel1, name)
-        .Set(&vcl::TComboBox::SetStyle, vcl::csDropDownList)
-        .Bounds(left, 6, width, 21)
-        .TabStop(true);
-  };
-  ComboBox1 = combo("ComboBox1", 204, 150);
-  ComboBox2 = combo("ComboBox2", 360, 90);
-  for (const char* op : kOperadores) ComboBox2->Items().Add(op);
-  const TOpcoesCaixa caixa = CriaOpcoesCaixa(this, Panel1);
-  RadioMaiuscula = caixa.Maiuscula;
-  RadioMinuscula = caixa.Minuscula;
-  RadioIdentico = caixa.Identico;
 
   pnlAtivo = vcl::Make<vcl::TPanel>(this, Panel1, "pnlAtivo")
                  .Bounds(330, 30, 190, 24)
@@ -154,15 +112,6 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(rtl::TComponent* AOwner) : vc
                            &TF_PesquisaGlobal5Report::b_DesmarcarTodosClick);
   b_InverterSelecao = marca("b_InverterSelecao", "Inverter Seleção", 256,
                             &TF_PesquisaGlobal5Report::b_InverterSelecaoClick);
-
-  PopupMenu1 = vcl::Make<vcl::TPopupMenu>(this, "PopupMenu1");
-  Localizar1 = PopupMenu1->AddItem("Localizar1", "&Localizar", vcl::ShortCut(vcl::VK_F3, 0),
-                                   vcl::Handler(this, &TF_PesquisaGlobal5Report::Localizar1Click));
-  OK1 = PopupMenu1->AddItem("OK1", "OK", vcl::ShortCut(vcl::VK_RETURN, 0),
-                            vcl::Handler(this, &TF_PesquisaGlobal5Report::OK1Click));
-  Cancela1 = PopupMenu1->AddItem("Cancela1", "Cancela", vcl::ShortCut(vcl::VK_ESCAPE, 0),
-                                 vcl::Handler(this, &TF_PesquisaGlobal5Report::Cancela1Click));
-  SetPopupMenu(PopupMenu1);
 
   cxGrid1 = vcl::Make<vcl::TcxGrid>(this, this, "cxGrid1").Align(vcl::alClient).TabStop(true);
   cxGrid1DBTableView1 = vcl::Make<vcl::TcxGridDBTableView>(this, "cxGrid1DBTableView1");
@@ -358,21 +307,24 @@ void TF_PesquisaGlobal5Report::Marca(int valor) {
   if (Query->IsEmpty() || colunas_.CampoSel < 0) return;
   bde::TField* sel = Query->Fields(colunas_.CampoSel);
   const bde::TBookmark atual = Query->GetBookmark();
-  // One repaint at the end, not one per row.
+  // One repaint at the end, not one per row: disabled controls still follow each row's edit
+  // state, so the grid lets go of the rows for the walk.
   Query->DisableControls();
-  try {
-    for (Query->First(); !Query->Eof(); Query->Next()) {
-      Query->Edit();
-      const int agora = !sel->IsNull() && sel->AsFloat() == 1.0 ? 1 : 0;
-      sel->SetValue(rtl::Variant(valor < 0 ? 1 - agora : valor));
-      Query->Post();
+  DataSource1->SetDataSet(nullptr);
+  struct Devolve {
+    TF_PesquisaGlobal5Report& f;
+    ~Devolve() {
+      f.DataSource1->SetDataSet(f.Query);
+      f.Query->EnableControls();
     }
-    Query->GotoBookmark(atual);
-  } catch (...) {
-    Query->EnableControls();
-    throw;
+  } devolve{*this};
+  for (Query->First(); !Query->Eof(); Query->Next()) {
+    Query->Edit();
+    const int agora = !sel->IsNull() && sel->AsFloat() == 1.0 ? 1 : 0;
+    sel->SetValue(rtl::Variant(valor < 0 ? 1 - agora : valor));
+    Query->Post();
   }
-  Query->EnableControls();
+  Query->GotoBookmark(atual);
 }
 
 void TF_PesquisaGlobal5Report::b_SelecionarTodosClick(rtl::TObject*) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "C_PesquisaGlobal2.h"
+#include "C_PesquisaGlobal5.h"
 #include "db/UpdateSQL.h"
 #include "vcl/cxGrid.h"
 

@@ -1,5 +1,6 @@
 #include "HostScript.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -7,8 +8,10 @@
 
 #include "C_Filter.h"
 #include "C_Filter5.h"
+#include "C_PesquisaGlobal.h"
 #include "C_PesquisaGlobal2.h"
 #include "C_PesquisaGlobal5.h"
+#include "C_PesquisaGlobal5Report.h"
 #include "HostProtocol.h"
 #include "U_RotinasGerais.h"
 #include "db/Fields.h"
@@ -20,6 +23,8 @@
 #include "vcl/Menus.h"
 #include "vcl/Preview.h"
 #include "vcl/StdCtrls.h"
+#include "vcl/StdLists.h"
+#include "vcl/cxGrid.h"
 
 namespace frame {
 
@@ -81,6 +86,31 @@ int Number(const std::string& what, const std::string& text) {
   return static_cast<int>(n);
 }
 
+// A line that answers an input box: it waits for the box as expect-box does.
+bool IsInputLine(const hostscript::TLine& l) {
+  return l.Is("expect-input") || l.Is("cancel-input");
+}
+
+// "WORD WORD ... REST": the first `n` words of `arg` and the rest, trimmed.
+std::vector<std::string> Words(const std::string& arg, std::size_t n) {
+  std::vector<std::string> out;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    while (at < arg.size() && arg[at] == ' ') ++at;
+    const std::size_t b = at;
+    while (at < arg.size() && arg[at] != ' ') ++at;
+    if (at == b)
+      throw std::invalid_argument("the question needs " + std::to_string(n + 1) + " parts");
+    out.push_back(arg.substr(b, at - b));
+  }
+  out.push_back(rtl::Trim(arg.substr(at)));
+  return out;
+}
+
+std::string ResultText(const rtl::Variant& v) {
+  return v.IsNull() ? "(null)" : v.ToString();
+}
+
 frame::pgStyle Style(const std::string& text) {
   if (text == "single") return frame::pgSingle;
   if (text == "word-search") return frame::pgWordSearch;
@@ -104,8 +134,7 @@ class THostScript::Service : public vcl::TInteraction {
   void RunModal(vcl::TModalFrame& frame) override { s_.Modal(frame); }
   std::optional<std::string> InputQuery(const std::string& caption, const std::string&,
                                         const std::string&) override {
-    s_.Failed("an input box \"" + caption + "\" came, which this script language does not answer");
-    return std::nullopt;
+    return s_.Input(caption);
   }
   std::optional<std::string> OpenFile(const vcl::TOpenFileRequest& r) override {
     s_.Failed("a file dialog \"" + r.Title + "\" came, which this script language does not answer");
@@ -176,7 +205,7 @@ void THostScript::Event(const std::string& name) {
 void THostScript::RunFree() {
   while (const Line* l = Next()) {
     if (!failure_.empty() || l->Is("at") || l->Is("expect-box") || l->Is("expect-preview") ||
-        l->Is("expect-print"))
+        l->Is("expect-print") || IsInputLine(*l))
       return;
     current_ = l->Number;
     if (l->Is("wait-form")) {
@@ -216,12 +245,13 @@ void THostScript::RunBlock(vcl::TForm& form, vcl::TModalFrame* frame) {
       return;
     }
     if (l->Is("at") || l->Is("wait-form") || l->Is("expect-box") || l->Is("expect-preview") ||
-        l->Is("expect-print")) {
+        l->Is("expect-print") || IsInputLine(*l)) {
       const std::string& arg = l->Args[0];
       Failed(l->Is("at") ? "the form \"" + name + "\" is still open at \"at " + arg +
                                "\" (a \"close " + name + "\" is missing)"
              : l->Is("wait-form")  ? "the form \"" + arg + "\" did not show"
              : l->Is("expect-box") ? "the box \"" + l->Args[1] + "\" did not come"
+             : IsInputLine(*l)     ? "the input box \"" + arg + "\" did not come"
                                    : "the print job \"" + arg + "\" did not come");
       return;
     }
@@ -681,9 +711,51 @@ void THostScript::ExpectLanguage(const Args& a) {
 
 void THostScript::ExpectCall(const Args& a) {
   const auto call = Calls().find(a[0]);
-  if (!Check(call != Calls().end(), "the plug-in answers no call \"" + a[0] + "\"")) return;
-  const std::string got = call->second(a[1]);
-  Check(got == a[2], a[0] + " " + a[1] + " gives \"" + got + "\", not \"" + a[2] + "\"");
+  std::optional<std::string> got;
+  if (call != Calls().end())
+    got = call->second(a[1]);
+  else
+    got = FrameCall(a[0], a[1]);
+  if (!Check(got.has_value(), "the plug-in answers no call \"" + a[0] + "\"")) return;
+  Check(*got == a[2], a[0] + " " + a[1] + " gives \"" + *got + "\", not \"" + a[2] + "\"");
+}
+
+std::optional<std::string> THostScript::FrameCall(const std::string& name, const std::string& arg) {
+  if (name == "F_PesquisaGlobal.Open") {
+    // RESULT WORDSEARCH STATEMENT: the caller's part, then the dialog's lines follow.
+    const std::vector<std::string> w = Words(arg, 2);
+    auto* d = script_->Get<TF_PesquisaGlobal>("F_PesquisaGlobal");
+    if (!d) return "";
+    d->Query->Close();
+    d->Query->SQL().SetText(w[2]);
+    d->ResultField = Number("RESULT", w[0]);
+    d->WordSearch = hostscript::ParseBool(w[1]);
+    return ResultText(d->Open());
+  }
+  if (name == "F_PesquisaGlobal.GetResults") {
+    auto* d = script_->Get<TF_PesquisaGlobal>("F_PesquisaGlobal");
+    return d ? ResultText(d->GetResults(Number("the index", rtl::Trim(arg)))) : "";
+  }
+  if (name == "F_PesquisaGlobal5Report.Open") {
+    // RESULT DEFAULT OPERATOR MULTI ACTIVE STATEMENT, ACTIVE "-" for none; the list as A|B,
+    // "(none)" for no list.
+    const std::vector<std::string> w = Words(arg, 5);
+    auto* d = script_->Get<TF_PesquisaGlobal5Report>("F_PesquisaGlobal5Report");
+    if (!d) return "";
+    TParametrosPesquisa& p = d->parametrosPesquisa;
+    p.ResultField = Number("RESULT", w[0]);
+    p.DefaultField = Number("DEFAULT", w[1]);
+    p.DefaultOperator = Number("OPERATOR", w[2]);
+    p.utilizaMultiplasSelecao = hostscript::ParseBool(w[3]);
+    p.nomeCampoAtivo = w[4] == "-" ? "" : w[4];
+    p.Sql = w[5];
+    const std::unique_ptr<rtl::TStringList> l = d->Open();
+    if (!l) return "(none)";
+    std::vector<std::string> items;
+    for (int i = 0; i < l->Count(); ++i) items.push_back(l->Strings(i));
+    return Joined(items);
+  }
+  return std::nullopt;
 }
 
 // The shared dialogs, as a screen opens them: the lines after the command act in the dialog.
@@ -796,6 +868,99 @@ void THostScript::Outline(const Args& a) {
 
 void THostScript::Echo(const Args& a) {
   std::cout << a[0] << std::endl;
+}
+
+// Input boxes, lists, check boxes and grid rows.
+
+std::optional<std::string> THostScript::Input(const std::string& caption) {
+  if (!failure_.empty()) return std::nullopt;
+  const Line* l = Next();
+  if (!l || !IsInputLine(*l)) {
+    Failed("unexpected input box \"" + caption + "\"");
+    return std::nullopt;
+  }
+  ++next_;
+  const int saved = current_;
+  current_ = l->Number;
+  const bool ok = Check(l->Args[0] == caption,
+                        "expected the input box \"" + l->Args[0] + "\", got \"" + caption + "\"");
+  current_ = saved;
+  if (!ok || l->Is("cancel-input")) return std::nullopt;
+  return l->Args[1];
+}
+
+void THostScript::ExpectInput(const Args& a) {
+  Failed("the input box \"" + a[0] + "\" did not come");
+}
+
+void THostScript::CancelInput(const Args& a) {
+  Failed("the input box \"" + a[0] + "\" did not come");
+}
+
+void THostScript::Choose(const Args& a) {
+  rtl::TComponent* target = script_->Find(a[0]);
+  if (auto* combo = dynamic_cast<vcl::TComboBox*>(target)) {
+    script_->Choose(combo, a[1]);
+  } else if (auto* list = dynamic_cast<vcl::TListBox*>(target)) {
+    const int i = list->Items().IndexOf(a[1]);
+    if (!Check(i >= 0 && list->Items().Strings(i) == a[1],
+               a[0] + " holds no item \"" + a[1] + "\""))
+      return;
+    script_->Focus(list);
+    list->UserSelect(i);
+    app_.Idle();
+  } else if (target) {
+    Failed("\"" + a[0] + "\" is neither a combo box nor a list box");
+  }
+}
+
+void THostScript::Tick(const Args& a) {
+  if (auto* box = script_->Get<vcl::TCheckBox>(a[0]))
+    script_->Tick(box, hostscript::ParseBool(a[1]));
+}
+
+void THostScript::TickCell(const Args& a) {
+  auto* grid = script_->Get<vcl::TCustomDBGrid>(a[0]);
+  if (grid) script_->TickCell(grid, Number("ROW", a[1]), a[2], hostscript::ParseBool(a[3]));
+}
+
+void THostScript::ExpectHasItem(const Args& a) {
+  const std::vector<std::string> items = script_->Items(a[0]);
+  const bool got = std::find(items.begin(), items.end(), a[1]) != items.end();
+  Check(got == hostscript::ParseBool(a[2]),
+        a[0] + (got ? " holds" : " does not hold") + " the item \"" + a[1] + "\"");
+}
+
+void THostScript::ExpectColumn(const Args& a) {
+  auto* grid = script_->Get<vcl::TCustomDBGrid>(a[0]);
+  if (!grid) return;
+  const std::vector<std::string> titles = script_->GridColumns(grid);
+  const auto at = std::find(titles.begin(), titles.end(), a[1]);
+  if (!Check(at != titles.end(), a[0] + " shows no column \"" + a[1] + "\"")) return;
+  std::vector<std::string> cells;
+  for (const auto& row : script_->GridRows(grid))
+    cells.push_back(row.at(static_cast<std::size_t>(at - titles.begin())));
+  const std::string got = Joined(cells);
+  Check(got == a[2], a[0] + " shows \"" + got + "\" under \"" + a[1] + "\", not \"" + a[2] + "\"");
+}
+
+void THostScript::ExpectFontColor(const Args& a) {
+  const std::pair<const char*, vcl::TColor> colors[] = {
+      {"black", vcl::clBlack}, {"white", vcl::clWhite}, {"red", vcl::clRed}};
+  auto* grid = script_->Get<vcl::TcxGrid>(a[0]);
+  const int row = Number("ROW", a[1]);
+  if (!grid) return;
+  vcl::TcxGridDBTableView* view = grid->ActiveView();
+  if (!Check(view && view->OnCustomDrawCell, a[0] + " draws its cells as they are")) return;
+  vcl::TcxViewInfo info;
+  info.RecordIndex = row;
+  info.Selected = row == view->FocusedRowIndex();
+  bool done = false;
+  view->OnCustomDrawCell(view, info, done);
+  std::string got = std::to_string(info.FontColor);
+  for (const auto& [n, c] : colors)
+    if (c == info.FontColor) got = n;
+  Check(got == a[2], a[0] + " draws row " + a[1] + " in " + got + ", not " + a[2]);
 }
 
 void THostScript::Finish() {

@@ -132,6 +132,18 @@ class THostScript : private hostscript::TRunner {
   void ExpectPrint(const Args&) override;
   void ExpectPages(const Args&) override;
   void ExpectOrientation(const Args&) override;
+  void ExpectInput(const Args&) override;
+  void CancelInput(const Args&) override;
+  void Choose(const Args&) override;
+  void Tick(const Args&) override;
+  void TickCell(const Args&) override;
+  void ExpectHasItem(const Args&) override;
+  void ExpectColumn(const Args&) override;
+  void ExpectFontColor(const Args&) override;
+  // An input box the plug-in shows: answered by the next line.
+  std::optional<std::string> Input(const std::string& caption);
+  // The questions the frame answers itself: its lookups that no screen opens.
+  std::optional<std::string> FrameCall(const std::string& name, const std::string& arg);
 
   vcl::TApplication& app_;
   THostScriptFrame frame_;

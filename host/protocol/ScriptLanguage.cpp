@@ -75,6 +75,15 @@ constexpr TCommand kCommands[] = {
   {"expect-print", P, "MATCH -> ACTION FILE", &R::ExpectPrint, "the next interaction is a print job to the default printer of a document titled MATCH; ACTION pdf FILE (the printed pages into FILE as PDF) or no-printer (none is installed)"},
   {"expect-pages", P, "N", &R::ExpectPages, "right after expect-preview or expect-print: the document has N pages"},
   {"expect-orientation", P, "ORIENTATION", &R::ExpectOrientation, "right after expect-preview or expect-print: the pages are portrait or landscape"},
+  // Input boxes, lists, check boxes and grid rows, for the filter builder and the lookups.
+  {"expect-input", P, "TITLE -> VALUE", &R::ExpectInput, "the next input box has the caption TITLE; VALUE is typed into it and OK pressed"},
+  {"cancel-input", P, "TITLE", &R::CancelInput, "the next input box has the caption TITLE and is cancelled"},
+  {"choose", P, "PATH TEXT", &R::Choose, "chooses the item TEXT of a combo box or list box, as a click on it"},
+  {"tick", P, "PATH BOOL", &R::Tick, "ticks (true) or clears (false) a check box, as a click would"},
+  {"tick-cell", P, "GRID ROW FIELD BOOL", &R::TickCell, "ticks or clears the check box in the field's cell of row ROW (0 is the first row shown)"},
+  {"expect-has-item", P, "PATH TEXT = BOOL", &R::ExpectHasItem, "whether the combo box or list box holds the item TEXT"},
+  {"expect-column", P, "GRID TITLE = LIST", &R::ExpectColumn, "the cells of the grid's column titled TITLE, top to bottom"},
+  {"expect-font-color", P, "GRID ROW COLOR", &R::ExpectFontColor, "the text colour of row ROW (0 is the first row shown) as the grid draws it: black, white or red"},
 };
 // clang-format on
 

@@ -165,6 +165,15 @@ class TRunner {
   virtual void ExpectPrint(const TArgs&) { NotHere("expect-print"); }
   virtual void ExpectPages(const TArgs&) { NotHere("expect-pages"); }
   virtual void ExpectOrientation(const TArgs&) { NotHere("expect-orientation"); }
+  // Input boxes, lists, check boxes and grid rows.
+  virtual void ExpectInput(const TArgs&) { NotHere("expect-input"); }
+  virtual void CancelInput(const TArgs&) { NotHere("cancel-input"); }
+  virtual void Choose(const TArgs&) { NotHere("choose"); }
+  virtual void Tick(const TArgs&) { NotHere("tick"); }
+  virtual void TickCell(const TArgs&) { NotHere("tick-cell"); }
+  virtual void ExpectHasItem(const TArgs&) { NotHere("expect-has-item"); }
+  virtual void ExpectColumn(const TArgs&) { NotHere("expect-column"); }
+  virtual void ExpectFontColor(const TArgs&) { NotHere("expect-font-color"); }
 
   // Runs the line's handler.
   void Run(const TLine& line) { (this->*line.Command->Handler)(line.Args); }

@@ -6,6 +6,10 @@
 // return every company with the same columns and the same cells filled, or the run fails.
 // Each is timed cold (on a connection opened just before, for both sides; the screen layer is
 // warmed by one untimed showing first) and warm, five times each.
+// In the same run: a filter applied through the builder (hidden, from AplicaFiltro: its test,
+// its probe and the list opened again and read) against the final statement on raw SQLite, and
+// "Selecionar Todos" of the multi-select lookup over every company against a plain walk of the
+// same rows.
 // "--smoke" runs on 200 companies for CTest and does not judge the ratios.
 #include <sqlite3.h>
 #include <unistd.h>
@@ -21,12 +25,15 @@
 #include <vector>
 
 #include "BenchFigures.h"
+#include "C_FiltroGlobal.h"
+#include "C_PesquisaGlobal5Report.h"
 #include "EmpresaFixture.h"
 #include "EmpresaSql.h"
 #include "ErpDatabase.h"
 #include "U_Empresa.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "db/UpdateSQL.h"
 #include "vcl/Application.h"
 #include "vcl/Script.h"
 
@@ -123,8 +130,8 @@ double QueryMs(Leitura& out) {
 
 // The engine's translation as plain SQLite. NVL is a function only our engine registers;
 // SQLite's IFNULL is the same function. Any other function of ours would fail the raw prepare.
-std::string RawText(ora::Connection& c) {
-  c.prepare(company::TextoSQL(company::Q_EmpresaSQL()));
+std::string RawText(ora::Connection& c, const std::string& statement) {
+  c.prepare(statement);
   std::string sql = c.lastTranslation();
   auto partOfName = [](char ch) {
     return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_';
@@ -141,13 +148,15 @@ void OpenRaw(RawDb& raw, const std::string& dir) {
     throw std::runtime_error("raw open failed");
 }
 
-// `perRow`, when given, gets the filled cells of each row.
-double RawMs(sqlite3* db, const std::string& sql, Leitura& out,
-             std::vector<int>* perRow = nullptr) {
+// `perRow`, when given, gets the filled cells of each row; `textos` are bound as ?1, ?2, ...
+double RawMs(sqlite3* db, const std::string& sql, Leitura& out, std::vector<int>* perRow = nullptr,
+             const std::vector<std::string>& textos = {}) {
   const Clock::time_point t0 = Clock::now();
   Leitura r;
   {
     RawStmt st(db, sql);
+    for (std::size_t i = 0; i < textos.size(); ++i)
+      sqlite3_bind_text(st.st, static_cast<int>(i + 1), textos[i].c_str(), -1, SQLITE_TRANSIENT);
     r.columns = sqlite3_column_count(st.st);
     int rc;
     while ((rc = sqlite3_step(st.st)) == SQLITE_ROW) {
@@ -189,6 +198,129 @@ void CheckCopies(const std::vector<int>& perRow) {
                                std::to_string(perRow[i % kDemoCompanies]));
 }
 
+// The criterion and ordering of the filter timed: the companies of two states, by name
+// descending; the code's condition keeps every company.
+const char* const kCriterio = " \"UF\" = :FILTRO_1 OR  \"UF\" = :FILTRO_2";
+const char* const kCondicao = "CODIGO_EMPRESA > 0";
+
+// The list shown with the filter to apply; AplicaFiltro and the reading of every row timed.
+double FiltroMs(vcl::TApplication& app, Leitura& out) {
+  company::TF_Empresa* f = app.CreateForm(&company::F_Empresa);
+  f->Show();
+  f->ULTIMO_CRITERIO_Filtro = kCriterio;
+  f->ULTIMOS_VALORES_Filtro = {{"FILTRO_1", rtl::Variant("MS"), bde::ftString},
+                               {"FILTRO_2", rtl::Variant("MT"), bde::ftString}};
+  f->ULTIMO_ORDER_BY_Filtro = "\"RAZAO_SOCIAL desc\"";
+  const Clock::time_point t0 = Clock::now();
+  f->AplicaFiltro(kCondicao);
+  out = ReadAll(*f->Q_Empresa);
+  const Clock::time_point t1 = Clock::now();
+  f->Release();
+  app.ProcessMessages();
+  return Ms(t0, t1);
+}
+
+bool FiltroBench(vcl::TApplication& app, ora::Connection& conn, sqlite3* rawDb,
+                 const std::string& dir, const erpdb::Credentials& cr, bde::TDatabase& database,
+                 bool smoke) {
+  const std::string statement = frame::MontaComandos(company::TextoSQL(company::Q_EmpresaSQL()),
+                                                     kCriterio, kCondicao, "\"RAZAO_SOCIAL\" desc")
+                                    .Resultado;
+  const std::string rawSql = RawText(conn, statement);
+  const std::vector<std::string> valores = {"MS", "MT"};
+  Leitura ours, rawRead;
+  RawMs(rawDb, rawSql, rawRead, nullptr, valores);
+  auto oursMs = [&] {
+    const double ms = FiltroMs(app, ours);
+    if (ours.rows != rawRead.rows || ours.filled != rawRead.filled || ours.rows == 0)
+      throw std::runtime_error("the filtered list read " + std::to_string(ours.rows) +
+                               " rows, raw SQLite " + std::to_string(rawRead.rows));
+    return ms;
+  };
+  auto fresh = [&] {
+    auto c = erpdb::Connect(dir, cr.user, cr.password);
+    erpdb::StartSession(*c, cr.rolePassword);
+    database.SetHandle(c);
+  };
+  auto keep = database.Handle();
+  bench::Comparison filtro{"filter", {}, {}, 2, 2};
+  filtro.raw.cold = bench::MedianOf([&] {
+    RawDb cold;
+    OpenRaw(cold, dir);
+    return RawMs(cold.db, rawSql, rawRead, nullptr, valores);
+  });
+  filtro.ours.cold = bench::MedianOf([&] {
+    fresh();
+    return oursMs();
+  });
+  database.SetHandle(keep);
+  oursMs();
+  filtro.ours.warm = bench::MedianOf(oursMs);
+  filtro.raw.warm =
+      bench::MedianOf([&] { return RawMs(rawDb, rawSql, rawRead, nullptr, valores); });
+  std::printf("filter through the builder (test, probe, reopen, every row read), %d rows:\n",
+              rawRead.rows);
+  return bench::Report({filtro}, smoke);
+}
+
+// "Selecionar Todos" over every company in the multi-select lookup, against a plain walk that
+// ticks the same rows on a query of its own, shown nowhere.
+bool MarcacaoBench(vcl::TApplication& app, vcl::Script& script, int companies, bool smoke) {
+  const char* const sql = "SELECT 0 SEL, CODIGO_EMPRESA, RAZAO_SOCIAL FROM VORNA_FIS.EMPRESA";
+  auto* d = app.CreateForm<frame::TF_PesquisaGlobal5Report>();
+  d->parametrosPesquisa.Sql = sql;
+  d->parametrosPesquisa.utilizaMultiplasSelecao = true;
+  std::vector<double> marca;
+  int rows = 0;
+  script.ExpectModal(
+      "F_PesquisaGlobal5Report",
+      [&](vcl::TForm&) {
+        for (int i = 0; i < bench::kRuns; ++i) {
+          const Clock::time_point t0 = Clock::now();
+          (i % 2 ? d->b_DesmarcarTodos : d->b_SelecionarTodos)->Click();
+          marca.push_back(Ms(t0, Clock::now()));
+        }
+        rows = 0;
+        for (d->Query->First(); !d->Query->Eof(); d->Query->Next())
+          rows += d->Query->FieldByName("SEL")->AsInteger() == 1;
+      },
+      vcl::mrCancel);
+  d->Open();
+  d->Release();
+  app.ProcessMessages();
+  if (rows != companies)
+    throw std::runtime_error("Selecionar Todos ticked " + std::to_string(rows) + " rows");
+
+  bde::TQuery q(nullptr);
+  q.SetDatabaseName("Data_Base");
+  q.SQL().Add(sql);
+  q.SetCachedUpdates(true);
+  bde::TUpdateSQL upd(nullptr);
+  q.SetUpdateObject(&upd);
+  q.Open();
+  bde::TField* sel = q.FieldByName("SEL");
+  std::vector<double> walk;
+  for (int i = 0; i < bench::kRuns; ++i) {
+    const Clock::time_point t0 = Clock::now();
+    for (q.First(); !q.Eof(); q.Next()) {
+      q.Edit();
+      sel->SetValue(rtl::Variant(i % 2 ? 0 : 1));
+      q.Post();
+    }
+    walk.push_back(Ms(t0, Clock::now()));
+  }
+  const double m = bench::Median(marca), w = bench::Median(walk);
+  const double ratio = w > 0 ? m / w : 0;
+  std::printf(
+      "Selecionar Todos over %d rows: %.2f ms, a plain walk ticking them %.2f ms, ratio %.2fx "
+      "(goal 3.0x: %s)\n",
+      rows, m, w, ratio,
+      smoke        ? "not judged in --smoke"
+      : ratio <= 3 ? "met"
+                   : "NOT met");
+  return smoke || ratio <= 3;
+}
+
 int Run(const std::string& dir, int companies, bool smoke) {
   const erpdb::Credentials cr{"BENCH_APP", "bench-login", "bench-role"};
   erpdb::Create(dir, {cr, true});
@@ -198,7 +330,7 @@ int Run(const std::string& dir, int companies, bool smoke) {
 
   RawDb raw;
   OpenRaw(raw, dir);
-  const std::string rawSql = RawText(*conn);
+  const std::string rawSql = RawText(*conn, company::TextoSQL(company::Q_EmpresaSQL()));
 
   bde::TDatabase database(nullptr);
   database.SetDatabaseName("Data_Base");
@@ -264,7 +396,9 @@ int Run(const std::string& dir, int companies, bool smoke) {
   std::printf("company list on %d companies, %d columns, %lld cells filled:\n", companies,
               rawRead.columns, static_cast<long long>(rawRead.filled));
   bench::Report({screen, query}, smoke);
-  return 0;
+  FiltroBench(app, *conn, raw.db, dir, cr, database, smoke);
+  MarcacaoBench(app, script, companies, smoke);
+  return boxes ? 1 : 0;
 }
 
 }  // namespace
