@@ -8,6 +8,9 @@
 #include "C_PesquisaGlobal2.h"
 #include "U_Empresa.h"
 #include "U_EmpresaDetalhe.h"
+#include "U_EmpresaDetalheBeneficioFiscalICMS.h"
+#include "U_EmpresaDetalhePagamentoRecebimento.h"
+#include "U_EmpresaDetalheSubstitutoTributario.h"
 #include "U_Library.h"
 #include "U_RotinasGerais.h"
 #include "db/Fields.h"
@@ -243,6 +246,9 @@ void TF_EmpresaDetalhe::CriaListasFiscais() {
               {"CODIGO_EMPRESA", "UF", "INSCRICAO_ESTADUAL"},
               {"ID_SUBSTITUTO_TRIBUTARIO", "CODIGO_EMPRESA", "UF", "INSCRICAO_ESTADUAL"});
   vcl::Bind(Q_Substituto->AfterInsert, this, &T::Q_SubstitutoAfterInsert);
+  Q_Substituto->BeforePost = [this](bde::TDataSet* d) {
+    ValidaSubstituto(*d, EmpresaDosFilhos()->FieldByName("UF")->AsString());
+  };
   vcl::TPanel* barra = Barra(this, TabSheet8, "Panel_Substituto");
   b_adiciona = Botao(this, barra, "b_adiciona", "A&diciona", nullptr, 4, 4);
   b_modifica = Botao(this, barra, "b_modifica", "M&odifica", nullptr, 98, 4);
@@ -358,6 +364,74 @@ void TF_EmpresaDetalhe::CriaListasFiscais() {
       HabilitaComandosFilhos();
     };
   }
+}
+
+void TF_EmpresaDetalhe::CriaDialogos() {
+  b_pgto_receb =
+      Botao(this, TabConta, "b_pgto_receb", "Pagamentos/Recebimentos", nullptr, 430, 10 + 26 * 15);
+  b_pgto_receb->SetWidth(170);
+  vcl::Bind(b_pgto_receb->OnClick, this, &TF_EmpresaDetalhe::b_pgto_recebClick);
+  rtl::TComponent* app = &vcl::Application();
+  F_EmpresaDetalhePagamentoRecebimento =
+      vcl::NewForm<TF_EmpresaDetalhePagamentoRecebimento>(app, F_Empresa->DS_Empresa);
+  F_EmpresaDetalheSubstitutoTributario =
+      vcl::NewForm<TF_EmpresaDetalheSubstitutoTributario>(app, DS_Substituto);
+  F_EmpresaDetalheBeneficioFiscalICMS =
+      vcl::NewForm<TF_EmpresaDetalheBeneficioFiscalICMS>(app, dsEmpresaCST);
+}
+
+void TF_EmpresaDetalhe::LiberaDialogos() {
+  // Each clears its global when freed, also when the application freed it first.
+  delete F_EmpresaDetalheBeneficioFiscalICMS;
+  delete F_EmpresaDetalheSubstitutoTributario;
+  delete F_EmpresaDetalhePagamentoRecebimento;
+}
+
+void TF_EmpresaDetalhe::b_pgto_recebClick(rtl::TObject*) {
+  F_EmpresaDetalhePagamentoRecebimento->ShowModal();
+}
+
+void TF_EmpresaDetalhe::NovoFilho(frame::TF_DetailGrid2& dialogo, bde::TQuery* lista) {
+  ExigeDireito(NO_Insert, kSemInclusao);
+  SalvaEmpresaPrimeiro();
+  try {
+    dialogo.NovoRegistro(lista);
+  } catch (...) {
+    AposDialogo();
+    throw;
+  }
+  AposDialogo();
+}
+
+void TF_EmpresaDetalhe::AlteraFilho(frame::TF_DetailGrid2& dialogo, bde::TQuery* lista) {
+  ExigeDireito(NO_Update, kSemAlteracao);
+  if (!lista->Active() || lista->IsEmpty()) return;
+  try {
+    dialogo.AlteraRegistro(lista);
+  } catch (...) {
+    HabilitaComandosFilhos();
+    throw;
+  }
+  HabilitaComandosFilhos();
+}
+
+void TF_EmpresaDetalhe::ExcluiFilho(frame::TF_DetailGrid2& dialogo, bde::TQuery* lista) {
+  ExigeDireito(NO_Delete, kSemExclusao);
+  if (!lista->Active() || lista->IsEmpty()) return;
+  dialogo.NO_Delete = NO_Delete;  // the dialog refuses on this screen's rights
+  try {
+    dialogo.ExcluiRegistro(lista);
+  } catch (...) {
+    HabilitaComandosFilhos();
+    throw;
+  }
+  HabilitaComandosFilhos();
+}
+
+void TF_EmpresaDetalhe::AposDialogo() {
+  bde::TQuery* t = EmpresaDosFilhos();
+  if (t->Active() && t->State() == bde::dsBrowse) t->Edit();
+  HabilitaComandosFilhos();
 }
 
 bde::TQuery* TF_EmpresaDetalhe::EmpresaDosFilhos() const {
@@ -498,16 +572,15 @@ void TF_EmpresaDetalhe::Q_SubstitutoAfterInsert(bde::TDataSet* DataSet) {
 }
 
 void TF_EmpresaDetalhe::b_adicionaClick(rtl::TObject*) {
-  ExigeDireito(NO_Insert, kSemInclusao);
-  SalvaEmpresaPrimeiro();
+  NovoFilho(*F_EmpresaDetalheSubstitutoTributario, Q_Substituto);
 }
 
 void TF_EmpresaDetalhe::b_modificaClick(rtl::TObject*) {
-  ExigeDireito(NO_Update, kSemAlteracao);
+  AlteraFilho(*F_EmpresaDetalheSubstitutoTributario, Q_Substituto);
 }
 
 void TF_EmpresaDetalhe::b_excluiClick(rtl::TObject*) {
-  ExigeDireito(NO_Delete, kSemExclusao);
+  ExcluiFilho(*F_EmpresaDetalheSubstitutoTributario, Q_Substituto);
 }
 
 // --- ICMS benefits -----------------------------------------------------------------------------
@@ -536,16 +609,15 @@ void TF_EmpresaDetalhe::validaBeneficioPorOperacao(const std::string& cst,
 }
 
 void TF_EmpresaDetalhe::btnInserirBeneficioFiscalClick(rtl::TObject*) {
-  ExigeDireito(NO_Insert, kSemInclusao);
-  SalvaEmpresaPrimeiro();
+  NovoFilho(*F_EmpresaDetalheBeneficioFiscalICMS, qryEmpresaCST);
 }
 
 void TF_EmpresaDetalhe::btnAlterarBeneficioFiscalClick(rtl::TObject*) {
-  ExigeDireito(NO_Update, kSemAlteracao);
+  AlteraFilho(*F_EmpresaDetalheBeneficioFiscalICMS, qryEmpresaCST);
 }
 
 void TF_EmpresaDetalhe::btnExcluirBeneficioFiscalClick(rtl::TObject*) {
-  ExigeDireito(NO_Delete, kSemExclusao);
+  ExcluiFilho(*F_EmpresaDetalheBeneficioFiscalICMS, qryEmpresaCST);
 }
 
 void TF_EmpresaDetalhe::btnAtualizacaoBeneficioClick(rtl::TObject*) {

@@ -94,9 +94,11 @@ TF_EmpresaDetalhe::TF_EmpresaDetalhe(rtl::TComponent* AOwner) : frame::TF_Detail
   vcl::Bind(OnShow, this, &TF_EmpresaDetalhe::FormShow);
   CriaCodigos();
   CriaListasFiscais();
+  CriaDialogos();
 }
 
 TF_EmpresaDetalhe::~TF_EmpresaDetalhe() {
+  LiberaDialogos();
   if (F_EmpresaDetalhe == this) F_EmpresaDetalhe = nullptr;
 }
 

@@ -303,6 +303,8 @@ class TF_EmpresaDetalhe : public frame::TF_DetailGrid2 {
   bde::TUpdateSQL* Upd_CFOP_Substituido = nullptr;
   bde::TDataSource* DS_CFOP_Substituido = nullptr;
 
+  vcl::TSpeedButton* b_pgto_receb = nullptr;
+  void b_pgto_recebClick(rtl::TObject* Sender);
   void b_adicionaClick(rtl::TObject* Sender);
   void b_modificaClick(rtl::TObject* Sender);
   void b_excluiClick(rtl::TObject* Sender);
@@ -345,6 +347,13 @@ class TF_EmpresaDetalhe : public frame::TF_DetailGrid2 {
   [[noreturn]] void Adverte(const std::string& mensagem, rtl::TObject* campo);
   void CriaListas();
   void CriaListasFiscais();
+  // The three dialogs, owned by the application and released with this screen.
+  void CriaDialogos();
+  void LiberaDialogos();
+  void NovoFilho(frame::TF_DetailGrid2& dialogo, bde::TQuery* lista);
+  void AlteraFilho(frame::TF_DetailGrid2& dialogo, bde::TQuery* lista);
+  void ExcluiFilho(frame::TF_DetailGrid2& dialogo, bde::TQuery* lista);
+  void AposDialogo();
   bde::TQuery* EmpresaDosFilhos() const;
   std::int64_t CodigoEmpresa();
   void LigaEmpresa(bde::TQuery* lista, const char* parametro);

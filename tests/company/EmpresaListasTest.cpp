@@ -363,6 +363,21 @@ TEST_F(ListasScreenTest, TheRightsSwitchTheChildCommandsAndEachHandlerChecksItsO
           EXPECT_EQ(e.Message(), c.recusaDel);
         }
       }
+      // Under the lock every add saves first, and the save refuses: no dialog, no lookup.
+      if (c.upd) {
+        for (vcl::TSpeedButton* b :
+             {d.b_adiciona, d.btnInserirBeneficioFiscal, d.BtnInserirRegistro1601,
+              d.Btn_InserirCFOPSubstituido, d.btnAtualizacaoBeneficio}) {
+          try {
+            b->Click();
+            ADD_FAILURE() << b->Name() << " not refused";
+          } catch (const rtl::Exception& e) {
+            EXPECT_NE(e.Message().find("Você não tem permissão para alterar registros."),
+                      std::string::npos)
+                << e.Message();
+          }
+        }
+      }
       EXPECT_EQ(Conta(k1601), antes);
       script->Click(d.B_Sair);
     });
@@ -381,6 +396,35 @@ TEST_F(ListasScreenTest, TheRightsSwitchTheChildCommandsAndEachHandlerChecksItsO
     delete F_Empresa;
     F_Empresa = nullptr;
   }
+}
+
+TEST_F(ListasScreenTest, ASubstituteIsAddedThroughItsDialogAndStaysWhenTheCompanyIsNotSaved) {
+  host_->execute("DELETE FROM VORNA_FIS.SUBSTITUTO_TRIBUTARIO WHERE CODIGO_EMPRESA = 1");
+  const std::int64_t id =
+      host_->scalar("SELECT VORNA_FIS.SQ_SUBSTITUTO_TRIBUTARIO.NEXTVAL FROM DUAL").asInteger() + 1;
+  Altera(1, [&](TF_EmpresaDetalhe& d) {
+    script->SelectPage(d.PageControl1, d.TabSheet8);
+    EXPECT_FALSE(d.b_modifica->Enabled());
+    script->ExpectModal("F_EmpresaDetalheSubstitutoTributario", [&](vcl::TForm& f) {
+      EXPECT_EQ(d.Q_Substituto->FieldByName("ID_SUBSTITUTO_TRIBUTARIO")->AsInteger(), id);
+      auto* uf = script->Get<vcl::TDBEdit>("F_EmpresaDetalheSubstitutoTributario.DBEdit1");
+      script->Type(uf, "SP");
+      script->Click(script->Get<vcl::TSpeedButton>("F_EmpresaDetalheSubstitutoTributario.B_Grava"));
+      (void)f;
+    });
+    script->Click(d.b_adiciona);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(Conta("VORNA_FIS.SUBSTITUTO_TRIBUTARIO"), 1);
+    EXPECT_EQ(d.Q_Substituto->RecordCount(), 1);
+    EXPECT_TRUE(d.b_modifica->Enabled());
+    EXPECT_EQ(F_Empresa->Q_Empresa->State(), bde::dsEdit);
+    // Delete through the dialog's base: No keeps it.
+    script->ExpectBox(vcl::mtConfirmation, "Deseja excluir registro?", vcl::mrNo);
+    script->Click(d.b_exclui);
+    EXPECT_EQ(Conta("VORNA_FIS.SUBSTITUTO_TRIBUTARIO"), 1);
+    script->Click(d.B_Sair);
+  });
+  EXPECT_EQ(Conta("VORNA_FIS.SUBSTITUTO_TRIBUTARIO"), 1);
 }
 
 }  // namespace
