@@ -37,7 +37,7 @@ enum class TContas { Todas, DaEmpresa, DaEmpresaAtivas };
 struct TF_EmpresaDetalhe::DescritorCodigo {
   const char* edit;
   const char* botao;
-  const char* saida;  // the Part's handler names, as the form binds them
+  const char* saida;  // the handler names, as the form binds them
   const char* tecla;  // nullptr: no key handler
   const char* clique;
   const char* coluna;     // the code column

@@ -2,7 +2,7 @@
 # The printed roads of erp-host, checked in the PDF files they leave (poppler-utils):
 #   print_roads.sh listing|inconsistency ERP_HOST SCRIPTS_DIR WORK_DIR
 # listing: the company listing with company 1 (logo, both print paths, name order descending)
-# and company 3 (no logo); page 1 is rendered to PNG for a person to look at.
+# and company 3 (no logo), and after a filter (its rows only); page 1 is rendered to PNG for a person to look at.
 # inconsistency: the inconsistency report printed straight to the printer, twice, for all
 # companies; and for company 2, whose name it prints in upper case.
 set -eu
@@ -30,6 +30,7 @@ case $road in
 listing)
   "$host" --db "$work/db1" --company 1 --script "$scripts/empresa_listagem.script"
   "$host" --db "$work/db3" --company 3 --script "$scripts/empresa_listagem_sem_logo.script"
+  "$host" --db "$work/dbf" --company 1 --script "$scripts/empresa_listagem_filtrada.script"
   pdfinfo listagem.pdf | grep -Eq "Page size: +(841.89|842) x 595(.2[0-9])? pts \(A4\)" ||
     fail "not A4 landscape: $(pdfinfo listagem.pdf | grep 'Page size')"
   text=$(pdftotext -layout listagem.pdf -)
@@ -57,6 +58,8 @@ listing)
     fail "the printed pages differ from the saved ones"
   [ "$(companies ordenada.pdf)" = "Frigorífico Campo Verde Ltda|Campo Verde Comercial|Campo Verde Alimentos|Campo Verde Agropecuária|" ] ||
     fail "not by name descending: $(companies ordenada.pdf)"
+  [ "$(companies filtrada.pdf)" = "Campo Verde Alimentos|Campo Verde Comercial|" ] ||
+    fail "a filtered list printed other rows: $(companies filtrada.pdf)"
   pdftoppm -png -r 96 -f 1 -l 1 -singlefile listagem.pdf listagem
   echo "page 1 rendered: $work/listagem.png"
   ;;
