@@ -1,9 +1,15 @@
 #include "U_EmpresaDetalhe.h"
 
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
+#include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "U_Empresa.h"
 #include "U_RotinasGerais.h"
+#include "U_RotinasGeraisControles.h"
 #include "rtl/SysUtils.h"
 #include "vcl/Buttons.h"
 
@@ -91,6 +97,7 @@ TF_EmpresaDetalhe::TF_EmpresaDetalhe(rtl::TComponent* AOwner) : frame::TF_Detail
   MontaEfd();
   MontaInternet();
   LogoDialog = vcl::Make<vcl::TOpenPictureDialog>(this, "LogoDialog");
+  BindHandlers();
   vcl::Bind(OnShow, this, &TF_EmpresaDetalhe::FormShow);
   CriaCodigos();
   CriaListasFiscais();
@@ -684,12 +691,347 @@ void TF_EmpresaDetalhe::MontaInternet() {
   DBEdit_Host->SetCharCase(vcl::ecLowerCase);
 }
 
+void TF_EmpresaDetalhe::BindHandlers() {
+  vcl::Bind(tabFiscal->OnShow, this, &TF_EmpresaDetalhe::tabFiscalShow);
+  vcl::Bind(DBImage1->OnDblClick, this, &TF_EmpresaDetalhe::DBImage1DblClick);
+  vcl::Bind(DBRadioGroup1->OnClick, this, &TF_EmpresaDetalhe::DBRadioGroup1Click);
+  vcl::Bind(DBCheckBox2->OnClick, this, &TF_EmpresaDetalhe::DBCheckBox2Click);
+  vcl::Bind(dbCheckServidorAutenticado->OnClick, this,
+            &TF_EmpresaDetalhe::dbCheckServidorAutenticadoClick);
+  vcl::Bind(AdrockDBCheckBox2->OnClick, this, &TF_EmpresaDetalhe::AdrockDBCheckBox2Click);
+  vcl::Bind(rdgIncidenciaTributaria->OnClick, this,
+            &TF_EmpresaDetalhe::rdgIncidenciaTributariaClick);
+  vcl::Bind(cbxUtilizarMetodos->OnClick, this, &TF_EmpresaDetalhe::cbxUtilizarMetodosClick);
+  vcl::Bind(chkGeraBloco1400->OnClick, this, &TF_EmpresaDetalhe::cbxLancaAutomaticoClick);
+  // Its own click too: otherwise the fields it unlocks stay locked until "Gerar Bloco 1400" is
+  // clicked, and the save would ask for values nobody can type.
+  vcl::Bind(cbxLancaAutomatico->OnClick, this, &TF_EmpresaDetalhe::cbxLancaAutomaticoClick);
+  vcl::Bind(chkRegistro1601->OnClick, this, &TF_EmpresaDetalhe::chkRegistro1601Click);
+  vcl::Bind(chkRegistroC197->OnClick, this, &TF_EmpresaDetalhe::chkRegistroC197Click);
+  vcl::Bind(chkRegistroD197->OnClick, this, &TF_EmpresaDetalhe::chkRegistroD197Click);
+  vcl::Bind(CkB_GeraAjusteDifalE110->OnClick, this,
+            &TF_EmpresaDetalhe::CkB_GeraAjusteDifalE110Click);
+  vcl::Bind(CkB_GeraRegistroC197PortariaCAT->OnClick, this,
+            &TF_EmpresaDetalhe::CkB_GeraRegistroC197PortariaCATClick);
+  vcl::Bind(CkB_GeraRegistroD197PortariaCAT->OnClick, this,
+            &TF_EmpresaDetalhe::CkB_GeraRegistroD197PortariaCATClick);
+  vcl::Bind(ckb_beneficioFiscal->OnClick, this, &TF_EmpresaDetalhe::ckb_beneficioFiscalClick);
+  for (TDBEdit* e : {DBEdit_RazaoSocial, edtAliquotaPisA, edtAliquotaCofinsA, edtAliquotaPisB,
+                     edtAliquotaCofinsB, edtAliquotaPisC, edtAliquotaCofinsC, edtMotivoAjusteMI,
+                     edtMotivoAjusteEX, edtAliquotaPisAut, edtAliquotaCofinsAut})
+    vcl::Bind(e->OnExit, this, &TF_EmpresaDetalhe::DBEdit2Exit);
+}
+
+bool TF_EmpresaDetalhe::Editando() const {
+  const bde::TDataSetState s = F_Empresa->Q_Empresa->State();
+  return s == bde::dsEdit || s == bde::dsInsert;
+}
+
+namespace {
+
+bde::TField* Campo(const char* nome) {
+  return F_Empresa->Q_Empresa->FieldByName(nome);
+}
+
+bool Ligado(const char* nome) {
+  bde::TField* f = Campo(nome);
+  return !f->IsNull() && f->AsInteger() == 1;
+}
+
+void Reabre(bde::TQuery* q) {
+  q->Close();
+  q->Open();
+}
+
+// BMP, PNG and JPEG are taken; the picture is stored as a bitmap whatever it was read from.
+constexpr const char* kFiltroLogo =
+    "Imagens (*.bmp;*.png;*.jpg;*.jpeg)|*.bmp;*.png;*.jpg;*.jpeg|Bitmaps (*.bmp)|*.bmp";
+constexpr std::uintmax_t kLogoBytes = 2 * 1024 * 1024;
+constexpr int kLogoLado = 4096;
+
+// The logo file as an image, or the reason to refuse it in `recusa`. Its size and its sides are
+// looked at before anything is decoded, and the decoder works under an allocation limit, so a
+// hostile file cannot make the screen take the memory of a huge picture.
+QImage LeLogotipo(const std::string& caminho, std::string& recusa) {
+  const std::string nome = std::filesystem::path(caminho).filename().string();
+  const char* kGrande = "O logotipo deve ter no máximo 2 MB e 4096 pixels de lado.";
+  std::error_code erro;
+  const std::uintmax_t bytes = std::filesystem::file_size(caminho, erro);
+  if (erro) {
+    recusa = "O arquivo escolhido não é uma imagem: " + nome;
+    return {};
+  }
+  if (bytes > kLogoBytes) {
+    recusa = kGrande;
+    return {};
+  }
+  QImageReader leitor(QString::fromStdString(caminho));
+  leitor.setAllocationLimit(64);  // MB: a 4096 x 4096 picture in 32 bits fits
+  const QByteArray formato = leitor.format();
+  if (formato != "bmp" && formato != "png" && formato != "jpeg") {
+    recusa = "O arquivo escolhido não é uma imagem: " + nome;
+    return {};
+  }
+  const QSize lado = leitor.size();
+  if (lado.width() > kLogoLado || lado.height() > kLogoLado) {
+    recusa = kGrande;
+    return {};
+  }
+  QImage imagem = leitor.read();
+  if (imagem.isNull()) recusa = "O arquivo escolhido não é uma imagem: " + nome;
+  return imagem;
+}
+
+// A letter may stand in the first twelve places of a CNPJ: the mask takes them, in upper case.
+constexpr const char* kMascaraCNPJ = ">AA.AAA.AAA\\/AAAA\\-00;0;_";
+
+}  // namespace
+
 void TF_EmpresaDetalhe::FormShow(rtl::TObject* Sender) {
   // The change of a company keeps its key: a code typed over it would be shown, never written.
   DBEdit_Empresa->SetReadOnly(MainTable && MainTable->State() != bde::dsInsert);
   FirstTabField = DBEdit_Empresa;
   TF_DetailGrid2::FormShow(Sender);
+  PageControl1->SetActivePage(TabSheet1);
+  PageControl2->SetActivePage(TabSheet10);
+  pgcParametrosConFis->SetActivePage(tabContabilidade);
+  AplicaTipoPessoa(DBRadioGroup1->ItemIndex());
   AbreListas();
+  for (bde::TQuery* q : {Q_Atividade, Q_Regime_Tributario, Q_FormaEscrituracao, Q_PublicacaoSerasa})
+    Reabre(q);
+  AplicaProxy(DBCheckBox2->Checked());
+  dbCheckServidorAutenticadoClick(dbCheckServidorAutenticado);
+  Reabre(q_ajuste);
+  if (F_Empresa->plano_contas_unificado == 0) {
+    Label_EmpenhoFatura->SetCaption("Empenho Título Faturamento");
+    Label_EmpenhoFatura->SetLeft(72);
+  } else {
+    Label_EmpenhoFatura->SetCaption("Conta Contábil Título Faturamento");
+    Label_EmpenhoFatura->SetLeft(45);
+  }
+  Label_EmpenhoFatura->SetWidth(DBEdit30->Left() - 5 - Label_EmpenhoFatura->Left());
+  TabSheet12->SetTabVisible(F_Empresa->utiliza_fundersul == 1);
+  if (TabSheet12->TabVisible()) AplicaTituloPagar(AdrockDBCheckBox2->Checked());
+  rdgIncidenciaTributariaClick(rdgIncidenciaTributaria);
+  {
+    auto q = frame::NovaQuery({"SELECT /*PRG #5998*/ 1", "  FROM VORNA_PDV.PARAMETRO_EMPRESA",
+                               " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"});
+    q->ParamByName("CODIGO_EMPRESA")->SetValue(Campo("CODIGO_EMPRESA")->Value());
+    q->Open();
+    const bool pdv = !q->IsEmpty();
+    for (vcl::TControl* c : std::initializer_list<vcl::TControl*>{
+             Label_EmailPDV, DBEdit_EmailPDV, pnlEmailPontoDeVenda, DBCheckBox_GravarSenhaPDV,
+             DBEdit_SenhaPDV})
+      c->SetVisible(pdv);
+  }
+  chkRegistroC197Click(chkRegistroC197);
+  chkRegistroD197Click(chkRegistroD197);
+  Reabre(qryTipoCredito);
+  Reabre(qryCodigoAjuste);
+  habilitaCamposMetodos(cbxUtilizarMetodos->Checked());
+  habilitaCamposMetodosAut(cbxLancaAutomatico->Checked());
+  ckb_beneficioFiscalClick(ckb_beneficioFiscal);
+  HabilitaCamposRegistro1601(chkRegistro1601->Checked());
+  PageControl3->SetActivePage(TbS_Registro1601);
+  habilitaCamposDifalE110(CkB_GeraAjusteDifalE110->Checked());
+  habilitaCamposPortariaCat66();
+}
+
+void TF_EmpresaDetalhe::AplicaTipoPessoa(int item) {
+  if (item < 0) return;
+  Label_CGC->SetCaption(item == 0 ? "CPF" : "CNPJ");
+  cxDBMaskEdit2->SetEditMask(item == 0 ? "" : kMascaraCNPJ);
+}
+
+void TF_EmpresaDetalhe::DBRadioGroup1Click(rtl::TObject*) {
+  Campo("CGC")->Clear();
+  AplicaTipoPessoa(DBRadioGroup1->ItemIndex() == 0 ? 0 : 1);
+}
+
+void TF_EmpresaDetalhe::AplicaProxy(bool ligado) {
+  for (TDBEdit* e : {DBEdit_Proxy, DBEdit_UsuarioSintegra, DBEdit_SenhaSintegra}) {
+    e->SetEnabled(ligado);
+    e->SetColor(ligado ? vcl::clWindow : vcl::clMenu);
+  }
+}
+
+void TF_EmpresaDetalhe::DBCheckBox2Click(rtl::TObject*) {
+  AplicaProxy(DBCheckBox2->Checked());
+  if (DBCheckBox2->Checked() || !Editando()) return;
+  for (const char* c : {"PROXY", "USUARIO_SINTEGRA", "SENHA_SINTEGRA"}) Campo(c)->Clear();
+}
+
+void TF_EmpresaDetalhe::dbCheckServidorAutenticadoClick(rtl::TObject*) {
+  const bool autenticado = dbCheckServidorAutenticado->Checked();
+  pnlAutenticacaoCompra->SetVisible(autenticado);
+  pnlAutenticacaoFinanc->SetVisible(autenticado);
+}
+
+void TF_EmpresaDetalhe::AplicaTituloPagar(bool ligado) {
+  for (TDBEdit* e : {DBEdit85, DBEdit84, DBEdit87, DBEdit83, DBEdit86}) {
+    e->SetEnabled(ligado);
+    e->SetColor(ligado ? vcl::clWindow : vcl::clMenu);
+  }
+  // A button the read-only lock holds stays off.
+  for (vcl::TSpeedButton* b : {b_empresa, B_Especie, b_fornecedor, b_contaContabil, B_Objeto_Custo})
+    b->SetEnabled(ligado);
+}
+
+void TF_EmpresaDetalhe::AdrockDBCheckBox2Click(rtl::TObject*) {
+  const bool ligado = AdrockDBCheckBox2->Checked();
+  AplicaTituloPagar(ligado);
+  bde::TQuery* t = F_Empresa->Q_Empresa;
+  if (ligado || !t->Active() || !Visible()) return;
+  if (!Editando()) t->Edit();
+  for (const char* c :
+       {"EMPRESA_LOCAL_FUNDERSUL", "RAZAO_EMPRESA_LOCAL_FUNDERSUL", "ESPECIE_FUNDERSUL",
+        "CODIGO_ESPECIE", "DESC_ESPECIE_FUNDERSUL", "FORNECEDOR_FUNDERSUL",
+        "RAZAO_FORNECEDOR_FUNDERSUL", "CONTA_FUNDERSUL", "DESC_CONTA_CONTABIL_FUNDERSUL",
+        "OBJETO_CUSTO_FUNDERSUL", "DESC_OBJETO_FUNDERSUL", "CONTA_CONTABIL_FUNDERSUL"})
+    Campo(c)->Clear();
+}
+
+void TF_EmpresaDetalhe::rdgIncidenciaTributariaClick(rtl::TObject*) {
+  const bool cumulativo = rdgIncidenciaTributaria->ItemIndex() == 1;
+  pnl_ajuste->SetVisible(cumulativo);
+  pnl_ajuste->SetEnabled(cumulativo);
+}
+
+void TF_EmpresaDetalhe::habilitaCamposMetodos(bool Situacao) {
+  static constexpr const char* kTaxas[] = {
+      "METODO_AJUS_ALIQUOTA_PIS_A", "METODO_AJUS_ALIQUOTA_COFINS_A",
+      "METODO_AJUS_ALIQUOTA_PIS_B", "METODO_AJUS_ALIQUOTA_COFINS_B",
+      "METODO_AJUS_ALIQUOTA_PIS_C", "METODO_AJUS_ALIQUOTA_COFINS_C"};
+  for (TDBEdit* e : {edtAliquotaPisA, edtAliquotaCofinsA, edtAliquotaPisB, edtAliquotaCofinsB,
+                     edtAliquotaPisC, edtAliquotaCofinsC}) {
+    e->SetReadOnly(!Situacao);
+    e->SetColor(Situacao ? vcl::clWindow : vcl::clBtnFace);
+  }
+  cbxLancaAutomatico->SetEnabled(Situacao);
+  for (const char* c : kTaxas) {
+    bde::TField* f = Campo(c);
+    if (!Situacao)
+      f->Clear();
+    else if (f->IsNull())
+      f->SetAsFloat(0);
+  }
+}
+
+void TF_EmpresaDetalhe::habilitaCamposMetodosAut(bool Situacao) {
+  for (vcl::TWinControl* c : std::initializer_list<vcl::TWinControl*>{
+           cmbTipoCredito, cmbCodigoAjuste, edtMotivoAjusteMI, edtMotivoAjusteEX, edtAliquotaPisAut,
+           edtAliquotaCofinsAut}) {
+    c->SetReadOnly(!Situacao);
+    c->SetColor(Situacao ? vcl::clWindow : vcl::clBtnFace);
+  }
+  if (Situacao) return;
+  // 0 is the lists' "Nenhum" row.
+  Campo("METODO_AJUS_TIPO_CREDITO")->SetAsFloat(0);
+  Campo("METODO_AJUS_CODIGO_AJUSTE")->SetAsFloat(0);
+  for (const char* c : {"METODO_AJUS_MOTIVO_MI", "METODO_AJUS_MOTIVO_EX",
+                        "METODO_AJUST_ALIQ_PIS_AUT", "METODO_AJUST_ALIQ_COFINS_AUT"})
+    Campo(c)->Clear();
+}
+
+void TF_EmpresaDetalhe::cbxUtilizarMetodosClick(rtl::TObject*) {
+  if (!Editando()) return;
+  habilitaCamposMetodos(cbxUtilizarMetodos->Checked());
+  if (!cbxUtilizarMetodos->Checked()) Campo("METODO_AJUS_LANC_AUTOMATICO")->SetAsFloat(0);
+}
+
+void TF_EmpresaDetalhe::cbxLancaAutomaticoClick(rtl::TObject*) {
+  if (Editando()) habilitaCamposMetodosAut(cbxLancaAutomatico->Checked());
+}
+
+void TF_EmpresaDetalhe::HabilitaCamposRegistro1601(bool Situacao) {
+  for (TDBCheckBox* c : {DBCheckBox_MovManuais, DBCheckBox_MovContraPartida, DBCheckBox_MovExtrato})
+    c->SetEnabled(Situacao);
+  if (Editando() && chkRegistro1601->Checked() && !DBCheckBox_MovReceber->Checked())
+    Campo("MOV_RECEBER_1601")->SetAsFloat(1);
+}
+
+void TF_EmpresaDetalhe::chkRegistro1601Click(rtl::TObject*) {
+  HabilitaCamposRegistro1601(chkRegistro1601->Checked());
+}
+
+void TF_EmpresaDetalhe::chkRegistroC197Click(rtl::TObject*) {
+  Label_DiferencialC197->SetEnabled(chkRegistroC197->Checked());
+  DBR_DiferencialAliquotaC197->SetEnabled(chkRegistroC197->Checked());
+}
+
+void TF_EmpresaDetalhe::chkRegistroD197Click(rtl::TObject*) {
+  Label_DiferencialD197->SetEnabled(chkRegistroD197->Checked());
+  DBR_DiferencialAliquotaD197->SetEnabled(chkRegistroD197->Checked());
+}
+
+void TF_EmpresaDetalhe::habilitaCamposDifalE110(bool Situacao) {
+  for (vcl::TControl* c : std::initializer_list<vcl::TControl*>{
+           CkB_GeraOutrosCredDifalE110, RdG_OutrosCreditosDifal, CkB_GeraOutrosDebDifalE110,
+           CkB_GeraExtraApuracaoDifalE110})
+    c->SetEnabled(Situacao);
+}
+
+void TF_EmpresaDetalhe::CkB_GeraAjusteDifalE110Click(rtl::TObject*) {
+  const bool marcado = CkB_GeraAjusteDifalE110->Checked();
+  habilitaCamposDifalE110(marcado);
+  if (!Editando()) return;
+  const char* const kOpcoes[] = {"GERA_OUTROS_CRED_DIFAL_E110", "GERA_OUTROS_DEB_DIFAL_E110",
+                                 "GERA_EXTRA_APURACAO_DIFAL_E110"};
+  bool algum = false;
+  for (const char* c : kOpcoes) algum = algum || Ligado(c);
+  if (marcado && !algum) {
+    Campo("GERA_OUTROS_CRED_DIFAL_E110")->SetAsFloat(1);
+    Campo("GERA_EXTRA_APURACAO_DIFAL_E110")->SetAsFloat(1);
+  } else if (algum) {
+    for (const char* c : kOpcoes) Campo(c)->SetAsFloat(0);
+  }
+}
+
+void TF_EmpresaDetalhe::habilitaCamposPortariaCat66() {
+  const bool ligado =
+      CkB_GeraRegistroC197PortariaCAT->Checked() || CkB_GeraRegistroD197PortariaCAT->Checked();
+  for (TDBEdit* e : {DBEdit_CodAjusteIsentasPCat66, DBEdit_CodAjusteICMSSTPCat66}) {
+    e->SetEnabled(ligado);
+    e->SetColor(ligado ? vcl::clWindow : vcl::clBtnFace);
+  }
+}
+
+void TF_EmpresaDetalhe::CkB_GeraRegistroC197PortariaCATClick(rtl::TObject*) {
+  habilitaCamposPortariaCat66();
+}
+
+void TF_EmpresaDetalhe::CkB_GeraRegistroD197PortariaCATClick(rtl::TObject*) {
+  habilitaCamposPortariaCat66();
+}
+
+void TF_EmpresaDetalhe::ckb_beneficioFiscalClick(rtl::TObject*) {
+  const bool exige = ckb_beneficioFiscal->Checked();
+  frame::HabilitaControles(pnlBeneficioFiscal, exige ? 1 : 0);
+  if (btnAtualizacaoBeneficio) btnAtualizacaoBeneficio->SetEnabled(exige);
+}
+
+void TF_EmpresaDetalhe::tabFiscalShow(rtl::TObject*) {
+  // Exactly "GO": a state typed in lower case is another text.
+  tbsFundepec->SetTabVisible(Campo("UF")->AsString() == "GO");
+}
+
+void TF_EmpresaDetalhe::DBEdit2Exit(rtl::TObject*) {
+  if (Campo("NOME_FANTASIA")->IsNull())
+    Campo("NOME_FANTASIA")->SetAsString(Campo("RAZAO_SOCIAL")->AsString());
+}
+
+void TF_EmpresaDetalhe::DBImage1DblClick(rtl::TObject*) {
+  LogoDialog->Filter = kFiltroLogo;
+  LogoDialog->DefaultExt = "*.bmp";
+  if (!LogoDialog->Execute()) return;
+  std::string recusa;
+  const QImage imagem = LeLogotipo(LogoDialog->FileName, recusa);
+  if (!recusa.empty()) {
+    vcl::MessageDlg(recusa, vcl::mtError, vcl::mbOK);
+    return;
+  }
+  // The image stores its picture as a bitmap, the form the register's peers read.
+  DBImage1->Picture().Assign(QPixmap::fromImage(imagem));
 }
 
 }  // namespace company

@@ -250,6 +250,30 @@ class TF_EmpresaDetalhe : public frame::TF_DetailGrid2 {
   vcl::TOpenPictureDialog* LogoDialog = nullptr;
 
   void FormShow(rtl::TObject* Sender);
+  void tabFiscalShow(rtl::TObject* Sender);
+  void DBImage1DblClick(rtl::TObject* Sender);
+  void DBRadioGroup1Click(rtl::TObject* Sender);
+  void DBCheckBox2Click(rtl::TObject* Sender);
+  void dbCheckServidorAutenticadoClick(rtl::TObject* Sender);
+  void AdrockDBCheckBox2Click(rtl::TObject* Sender);
+  void rdgIncidenciaTributariaClick(rtl::TObject* Sender);
+  void cbxUtilizarMetodosClick(rtl::TObject* Sender);
+  void cbxLancaAutomaticoClick(rtl::TObject* Sender);
+  void chkRegistro1601Click(rtl::TObject* Sender);
+  void chkRegistroC197Click(rtl::TObject* Sender);
+  void chkRegistroD197Click(rtl::TObject* Sender);
+  void CkB_GeraAjusteDifalE110Click(rtl::TObject* Sender);
+  void CkB_GeraRegistroC197PortariaCATClick(rtl::TObject* Sender);
+  void CkB_GeraRegistroD197PortariaCATClick(rtl::TObject* Sender);
+  void ckb_beneficioFiscalClick(rtl::TObject* Sender);
+  void DBEdit2Exit(rtl::TObject* Sender);
+
+  // The switching routines, each with the state to apply.
+  void habilitaCamposMetodos(bool Situacao);
+  void habilitaCamposMetodosAut(bool Situacao);
+  void HabilitaCamposRegistro1601(bool Situacao);
+  void habilitaCamposDifalE110(bool Situacao);
+  void habilitaCamposPortariaCat66();
 
   // The code fields and the field checks (EmpresaDetalheCodigos.cpp). Each code field's exit,
   // F3 and lookup button run one handler of all of them, driven by the field's row of one table.
@@ -345,6 +369,13 @@ class TF_EmpresaDetalhe : public frame::TF_DetailGrid2 {
   void CodigoKeyDown(const DescritorCodigo& c, vcl::Word& Key);
   void CodigoClick(const DescritorCodigo& c);
   [[noreturn]] void Adverte(const std::string& mensagem, rtl::TObject* campo);
+  bool Editando() const;
+  // The CPF or CNPJ label and mask of the person type's item (none chosen: nothing changes).
+  void AplicaTipoPessoa(int item);
+  // "Gerar Título Pagar"'s state onto the Fundersul code fields; nothing is cleared.
+  void AplicaTituloPagar(bool ligado);
+  void AplicaProxy(bool ligado);
+  void BindHandlers();
   void CriaListas();
   void CriaListasFiscais();
   // The three dialogs, owned by the application and released with this screen.

@@ -95,11 +95,15 @@ void TF_DetailGrid2::DevolveTrava() {
   OnShow = SavedObjects[0].OnShow;
   for (std::size_t i = 1; i < SavedObjects.size(); ++i) {
     const TSavedObject& s = SavedObjects[i];
-    if (s.SavedClass == "TSpeedButton")
-      static_cast<vcl::TSpeedButton*>(s.SavedObject)->SetEnabled(s.Enabled);
-    else if (s.SavedClass == "TMenuItem")
-      static_cast<vcl::TMenuItem*>(s.SavedObject)->SetEnabled(s.Enabled);
-    else if (s.SavedClass == "TDBGrid")
+    if (s.SavedClass == "TSpeedButton") {
+      auto* b = static_cast<vcl::TSpeedButton*>(s.SavedObject);
+      b->SetEnabledLocked(false);
+      b->SetEnabled(s.Enabled);
+    } else if (s.SavedClass == "TMenuItem") {
+      auto* m = static_cast<vcl::TMenuItem*>(s.SavedObject);
+      m->SetEnabledLocked(false);
+      m->SetEnabled(s.Enabled);
+    } else if (s.SavedClass == "TDBGrid")
       static_cast<vcl::TDBGrid*>(s.SavedObject)->SetReadOnly(s.ReadOnly);
   }
   SavedObjects.clear();
@@ -277,10 +281,12 @@ void TF_DetailGrid2::FormActivate(rtl::TObject*) {
       auto* b = static_cast<vcl::TSpeedButton*>(c);
       s.Enabled = b->Enabled();
       b->SetEnabled(false);
+      b->SetEnabledLocked(true);  // no switch of the screen turns it on again
     } else if (cls == "TMenuItem" && c != Sair1) {
       auto* m = static_cast<vcl::TMenuItem*>(c);
       s.Enabled = m->Enabled();
       m->SetEnabled(false);
+      m->SetEnabledLocked(true);
     } else if (cls == "TDBGrid") {
       auto* g = static_cast<vcl::TDBGrid*>(c);
       s.ReadOnly = g->ReadOnly();

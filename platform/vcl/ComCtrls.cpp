@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "Forms.h"
 #include "Scoped.h"
 
 namespace vcl {
@@ -154,6 +155,20 @@ int TTabSheet::PageIndex() const {
   if (!p) return -1;
   auto it = std::find(p->pages_.begin(), p->pages_.end(), this);
   return static_cast<int>(it - p->pages_.begin());
+}
+
+void TTabSheet::ShowingChanged() {
+  TForm* f = ParentForm();
+  const bool now = f && f->Visible() && Showing();
+  if (now && !inView_) {
+    inView_ = true;
+    Barrier(this, [this] {
+      if (OnShow) OnShow(this);
+    });
+  } else if (!now) {
+    inView_ = false;
+  }
+  TWinControl::ShowingChanged();
 }
 
 void TTabSheet::ApplyCaption() {

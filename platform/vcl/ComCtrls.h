@@ -64,6 +64,10 @@ class TTabSheet : public TWinControl {
   bool TabVisible() const { return tabVisible_; }
   void SetTabVisible(bool v);
   int PageIndex() const;
+  // Runs whenever the sheet comes into view: made the active page (by a click or by code) while
+  // its page control shows, or shown with the form or a page it lies on.
+  rtl::TNotifyEvent OnShow;
+  void ShowingChanged() override;
 
  protected:
   void ApplyCaption() override;
@@ -73,6 +77,7 @@ class TTabSheet : public TWinControl {
  private:
   friend class TPageControl;
   bool tabVisible_ = true;
+  bool inView_ = false;  // seen as shown by the last look
 };
 
 using TTabChangingEvent = std::function<void(rtl::TObject* Sender, bool& AllowChange)>;

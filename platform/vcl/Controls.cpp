@@ -170,7 +170,7 @@ TForm* TControl::ParentForm() const {
 }
 
 void TControl::SetEnabled(bool e) {
-  if (enabled_ == e) return;
+  if (enabled_ == e || (e && enabledLocked_)) return;
   enabled_ = e;
   ApplyEnabled();
   if (!e) {
@@ -187,6 +187,8 @@ void TControl::SetVisible(bool v) {
     if (TForm* f = ParentForm(); f && f != this) f->ControlRemoved(this);
   }
   if (parent_ && align_ != alNone) parent_->Realign();
+  if (auto* w = dynamic_cast<TWinControl*>(this); w && !dynamic_cast<TForm*>(this))
+    w->ShowingChanged();
 }
 
 bool TControl::Showing() const {
@@ -512,6 +514,11 @@ void TWinControl::SetBounds(int l, int t, int w, int h) {
   const bool sized = w != Width() || h != Height();
   TControl::SetBounds(l, t, w, h);
   if (sized) Realign();
+}
+
+void TWinControl::ShowingChanged() {
+  for (TControl* c : controls_)
+    if (auto* w = dynamic_cast<TWinControl*>(c)) w->ShowingChanged();
 }
 
 void TWinControl::DoEnter() {

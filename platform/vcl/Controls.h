@@ -58,7 +58,11 @@ class TControl : public rtl::TComponent {
   QWidget* Widget() const { return widget_.data(); }
 
   bool Enabled() const { return enabled_; }
+  // While a lock holds the control (a detail screen's read-only lock), enabling it does nothing:
+  // no switch of a screen turns on a command the lock turned off.
   void SetEnabled(bool e);
+  bool EnabledLocked() const { return enabledLocked_; }
+  void SetEnabledLocked(bool l) { enabledLocked_ = l; }
   bool Visible() const { return visible_; }
   virtual void SetVisible(bool v);
   // True when this control and every parent up to the form are visible and enabled.
@@ -152,6 +156,7 @@ class TControl : public rtl::TComponent {
   QPointer<QWidget> widget_;
   std::unique_ptr<QObject> hook_;
   bool enabled_ = true;
+  bool enabledLocked_ = false;
   bool visible_ = true;
   std::string caption_;
   std::string hint_;
@@ -199,9 +204,14 @@ class TWinControl : public TControl {
 
   // Keys the control keeps for itself instead of the form (a memo keeps Enter).
   virtual bool WantsKey(Word key, TShiftState shift) const;
+  // A character typed here, after OnKeyPress: 0 refuses it.
+  virtual void KeyPress(char16_t& key) { (void)key; }
 
   // Places the aligned children inside the client area.
   virtual void Realign();
+  // Something above or here was shown or hidden: the controls inside look again whether a
+  // person sees them (a tab sheet runs its OnShow when it comes into view).
+  virtual void ShowingChanged();
   void SetBounds(int l, int t, int w, int h) override;
 
   // The focused control's steps; DoExit also hands a data-aware control's text to its field.

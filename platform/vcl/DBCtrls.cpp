@@ -63,8 +63,34 @@ void TDBEdit::ShowField() {
   SetText(f ? f->Text() : std::string());
 }
 
+// A text the field cannot take leaves the column as it was and says so in the user's words.
 void TDBEdit::StoreField() {
-  if (bde::TField* f = Field()) f->SetText(Text());
+  bde::TField* f = Field();
+  if (!f) return;
+  try {
+    f->SetText(Text());
+  } catch (const rtl::EConvertError&) {
+    const std::string quoted = "“" + rtl::Trim(EditText()) + "”";
+    if (dynamic_cast<bde::TNumericField*>(f))
+      throw rtl::EConvertError(quoted + " não é um número válido.");
+    if (dynamic_cast<bde::TDateTimeField*>(f))
+      throw rtl::EConvertError(quoted + " não é uma data válida.");
+    throw;
+  }
+}
+
+void TDBEdit::KeyPress(char16_t& key) {
+  TCustomMaskEdit::KeyPress(key);
+  if (key < 32 || !dynamic_cast<bde::TNumericField*>(Field())) return;
+  const bool allowed = (key >= '0' && key <= '9') || key == '+' || key == '-' ||
+                       key == static_cast<char16_t>(rtl::FormatSettings().DecimalSeparator);
+  if (!allowed) key = 0;
+}
+
+std::string TDBEdit::DisplayText() const {
+  if (!passwordChar_) return TCustomMaskEdit::DisplayText();
+  const QString shown = QString::fromStdString(Text());
+  return QString(shown.size(), QChar(passwordChar_)).toStdString();
 }
 
 void TDBEdit::Change() {

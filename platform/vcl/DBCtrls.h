@@ -135,9 +135,13 @@ class TDBEdit : public TDBControl<TCustomMaskEdit> {
   explicit TDBEdit(rtl::TComponent* AOwner);
   char16_t PasswordChar() const { return passwordChar_; }
   void SetPasswordChar(char16_t c);
+  // A password shows its characters as PasswordChar.
+  std::string DisplayText() const override;
   // Validates the mask and hands the text to the field; an error keeps the focus here, and
   // OnExit runs only after the field has the text.
   void DoExit() override;
+  // On a number field only digits, a sign and the decimal comma are typed.
+  void KeyPress(char16_t& key) override;
   void Change() override;
   bool WantsKey(Word key, TShiftState shift) const override;
   // The mask is checked before the field gets the text.

@@ -167,6 +167,7 @@ void TForm::Show() {
 
 void TForm::DoShow() {
   if (OnShow) OnShow(this);
+  ShowingChanged();
   Screen().Activate(this);
   if (!activeControl_) {
     // The first field in tab order takes the focus, as when the window got it.
@@ -182,6 +183,7 @@ void TForm::Hide() {
   if (!visible_) return;
   visible_ = false;
   if (Widget()) Widget()->hide();
+  ShowingChanged();
   if (OnHide) OnHide(this);
   Screen().Activate(nullptr);
 }
@@ -399,6 +401,7 @@ bool TForm::DispatchKeyPress(TWinControl* target, char16_t& ch) {
     if (ch == 0) return false;
   }
   if (target->OnKeyPress) target->OnKeyPress(target, ch);
+  if (ch != 0) target->KeyPress(ch);
   return ch != 0;
 }
 

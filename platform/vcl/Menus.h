@@ -21,7 +21,12 @@ class TMenuItem : public rtl::TComponent {
   TShortCut ShortCut() const { return shortCut_; }
   void SetShortCut(TShortCut s) { shortCut_ = s; }
   bool Enabled() const { return enabled_; }
-  void SetEnabled(bool e) { enabled_ = e; }
+  // As a control's: a locked item stays off whoever enables it.
+  void SetEnabled(bool e) {
+    if (!(e && enabledLocked_)) enabled_ = e;
+  }
+  bool EnabledLocked() const { return enabledLocked_; }
+  void SetEnabledLocked(bool l) { enabledLocked_ = l; }
   bool Visible() const { return visible_; }
   void SetVisible(bool v) { visible_ = v; }
   bool Checked() const { return checked_; }
@@ -47,6 +52,7 @@ class TMenuItem : public rtl::TComponent {
   std::string hint_;
   TShortCut shortCut_ = scNone;
   bool enabled_ = true;
+  bool enabledLocked_ = false;
   bool visible_ = true;
   bool checked_ = false;
   TMenuItem* parent_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QTableView>
@@ -10,6 +11,7 @@
 #include <sstream>
 
 #include "ComCtrls.h"
+#include "DBCtrls.h"
 #include "DBGrids.h"
 #include "Dialogs.h"
 #include "Menus.h"
@@ -389,6 +391,19 @@ void Script::Type(TWinControl* c, const std::string& text) {
   }
 }
 
+void Script::Paste(TWinControl* c, const std::string& text) {
+  if (!c->Focused() && !Focus(c)) return;
+  TForm* f = c->ParentForm();
+  TWinControl* target = f && f->ActiveControl() ? f->ActiveControl() : c;
+  auto* line = qobject_cast<QLineEdit*>(target->Widget());
+  if (!line) {
+    Fail("\"" + c->Name() + "\" takes no pasted text");
+    return;
+  }
+  line->insert(QString::fromStdString(text));
+  app_.Idle();
+}
+
 void Script::Press(Word key, TShiftState shift) {
   TForm* f = ActiveForm();
   if (!f) {
@@ -653,7 +668,12 @@ void OutlineControl(const TControl& c, int depth, std::string& out) {
   out.append(depth * 2, ' ');
   out += c.ClassName();
   if (!c.Name().empty()) out += " " + c.Name();
-  const std::string text = c.DisplayText();
+  std::string text = c.DisplayText();
+  // A password edit shows that it holds one, never how long it is.
+  const auto* edit = dynamic_cast<const TEdit*>(&c);
+  const auto* dbEdit = dynamic_cast<const TDBEdit*>(&c);
+  if (!text.empty() && ((edit && edit->PasswordChar()) || (dbEdit && dbEdit->PasswordChar())))
+    text = "*";
   if (!text.empty()) out += " \"" + text + "\"";
   if (!c.Enabled()) out += " disabled";
   if (!c.Visible()) out += " hidden";

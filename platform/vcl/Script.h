@@ -96,6 +96,9 @@ class Script {
   // The user's actions, each followed by what the message loop does next.
   bool Focus(TWinControl* c);
   void Type(TWinControl* c, const std::string& text);
+  // Pastes the text into a one-line edit over its selection, as Ctrl+V would: no key reaches
+  // the control, so nothing filters the characters.
+  void Paste(TWinControl* c, const std::string& text);
   void Press(Word key, TShiftState shift = 0);
   void PressOn(TWinControl* c, Word key, TShiftState shift = 0);
   void Click(TControl* c);

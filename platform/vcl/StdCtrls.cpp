@@ -170,6 +170,11 @@ void TCustomEdit::ApplyColor() {
   Widget()->setPalette(pal);
 }
 
+std::string TEdit::DisplayText() const {
+  if (!passwordChar_) return Text();
+  return QString(Q(Text()).size(), QChar(passwordChar_)).toStdString();
+}
+
 void TEdit::SetPasswordChar(char16_t c) {
   passwordChar_ = c;
   if (QLineEdit* e = LineEdit()) e->setEchoMode(c ? QLineEdit::Password : QLineEdit::Normal);

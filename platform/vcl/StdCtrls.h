@@ -92,6 +92,8 @@ class TEdit : public TCustomEdit {
   explicit TEdit(rtl::TComponent* AOwner) : TCustomEdit(AOwner) {}
   char16_t PasswordChar() const { return passwordChar_; }
   void SetPasswordChar(char16_t c);
+  // A password shows its characters as PasswordChar.
+  std::string DisplayText() const override;
 
  private:
   char16_t passwordChar_ = 0;

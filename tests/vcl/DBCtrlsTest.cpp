@@ -81,7 +81,8 @@ TEST_F(DBCtrlsTest, ARefusedExitOrARefusedTextKeepsTheFocus) {
     items->Open();
     form->Show();
     errors.clear();
-    script->Type(edit, c.typed);
+    // Pasted: typed, the number field would not take the letters at all.
+    script->Paste(edit, c.typed);
     EXPECT_FALSE(script->Focus(other));
     EXPECT_EQ(form->ActiveControl(), edit);
     EXPECT_EQ(errors.size(), 1u);
