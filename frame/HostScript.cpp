@@ -20,11 +20,13 @@
 #include "rtl/SysUtils.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/DBGrids.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/Menus.h"
 #include "vcl/Preview.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/StdLists.h"
 #include "vcl/cxGrid.h"
+#include "vcl/cxEdits.h"
 
 namespace frame {
 
@@ -137,8 +139,7 @@ class THostScript::Service : public vcl::TInteraction {
     return s_.Input(caption);
   }
   std::optional<std::string> OpenFile(const vcl::TOpenFileRequest& r) override {
-    s_.Failed("a file dialog \"" + r.Title + "\" came, which this script language does not answer");
-    return std::nullopt;
+    return s_.File(r);
   }
   void Preview(const std::string& caption, const vcl::TPrintDocument& doc) override {
     s_.PrintJob(&caption, doc);
@@ -205,7 +206,7 @@ void THostScript::Event(const std::string& name) {
 void THostScript::RunFree() {
   while (const Line* l = Next()) {
     if (!failure_.empty() || l->Is("at") || l->Is("expect-box") || l->Is("expect-preview") ||
-        l->Is("expect-print") || IsInputLine(*l))
+        l->Is("expect-print") || IsInputLine(*l) || l->Is("expect-file"))
       return;
     current_ = l->Number;
     if (l->Is("wait-form")) {
@@ -364,6 +365,19 @@ void THostScript::PrintJob(const std::string* caption, const vcl::TPrintDocument
   current_ = saved;
 }
 
+std::optional<std::string> THostScript::File(const vcl::TOpenFileRequest& r) {
+  const std::string seen = "file dialog (filter \"" + r.Filter + "\")";
+  if (!failure_.empty()) return std::nullopt;
+  const Line* l = Next();
+  if (!l || !l->Is("expect-file")) {
+    Failed("unexpected " + seen);
+    return std::nullopt;
+  }
+  ++next_;
+  if (l->Args[0] == "cancel") return std::nullopt;
+  return l->Args[0];
+}
+
 void THostScript::Modal(vcl::TModalFrame& frame) {
   vcl::TForm& form = *frame.Form;
   const Line* l = Next();
@@ -431,6 +445,10 @@ void THostScript::ExpectOrientation(const Args&) {
   Failed("\"expect-orientation\" belongs right after an \"expect-preview\" or \"expect-print\"");
 }
 
+void THostScript::ExpectFile(const Args& a) {
+  Failed("the file dialog for \"" + a[0] + "\" did not come");
+}
+
 void THostScript::ExpectBoxCaption(const Args&) {
   Failed("\"expect-box-caption\" belongs right after an \"expect-box\"");
 }
@@ -478,6 +496,27 @@ bool THostScript::PressKeys(vcl::TWinControl* target, const std::string& keys) {
   return true;
 }
 
+void THostScript::Choose(const Args& a) {
+  rtl::TComponent* target = script_->Find(a[0]);
+  if (auto* combo = dynamic_cast<vcl::TComboBox*>(target)) {
+    script_->Choose(combo, a[1]);
+    return;
+  }
+  // A radio group: a click on the item's button.
+  std::vector<std::string> items = script_->Items(a[0]);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i] != a[1]) continue;
+    vcl::TControl* button = nullptr;
+    if (auto* g = dynamic_cast<vcl::TCustomRadioGroup*>(target)) button = g->Buttons(int(i));
+    if (auto* g = dynamic_cast<vcl::TcxRadioGroup*>(target)) button = g->Buttons(int(i));
+    if (auto* g = dynamic_cast<vcl::TcxDBRadioGroup*>(target)) button = g->Buttons(int(i));
+    if (Check(button != nullptr, "\"" + a[0] + "\" has no button for \"" + a[1] + "\""))
+      script_->Click(button);
+    return;
+  }
+  if (target) Failed("\"" + a[0] + "\" has no item \"" + a[1] + "\"");
+}
+
 // What a person reads.
 
 void THostScript::ExpectCaption(const Args& a) {
@@ -502,6 +541,38 @@ void THostScript::ExpectVisible(const Args& a) {
   const bool want = hostscript::ParseBool(a[1]);
   const bool got = script_->Visible(a[0]);
   Check(got == want, a[0] + " is " + (got ? "" : "not ") + "visible");
+}
+
+void THostScript::ExpectPage(const Args& a) {
+  auto* pages = script_->Get<vcl::TPageControl>(a[0]);
+  auto* sheet = pages ? script_->Get<vcl::TTabSheet>(a[1]) : nullptr;
+  if (!sheet) return;
+  vcl::TTabSheet* active = pages->ActivePage();
+  Check(active == sheet, a[0] + " shows the page " +
+                             (active ? "\"" + active->Name() + "\"" : std::string("none")) +
+                             ", not " + a[1]);
+}
+
+void THostScript::ExpectReadOnly(const Args& a) {
+  const bool want = hostscript::ParseBool(a[1]);
+  const bool got = script_->ReadOnly(a[0]);
+  Check(got == want, a[0] + " is " + (got ? "" : "not ") + "read-only");
+}
+
+void THostScript::ExpectColor(const Args& a) {
+  static const std::pair<const char*, vcl::TColor> kCores[] = {{"clWindow", vcl::clWindow},
+                                                               {"clMenu", vcl::clMenu},
+                                                               {"clBtnFace", vcl::clBtnFace},
+                                                               {"clWhite", vcl::clWhite}};
+  auto* control = script_->Get<vcl::TControl>(a[0]);
+  if (!control) return;
+  vcl::TColor got = control->Color();
+  if (auto* cx = dynamic_cast<vcl::TcxCustomEdit*>(control)) got = cx->Style().Color();
+  std::string name = std::to_string(got);
+  for (const auto& [n, c] : kCores)
+    if (c == got) name = n;
+  Check(name == a[1] || std::to_string(got) == a[1],
+        a[0] + " has the colour " + name + ", not " + a[1]);
 }
 
 void THostScript::ExpectFocus(const Args& a) {

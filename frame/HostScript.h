@@ -61,6 +61,8 @@ class THostScript : private hostscript::TRunner {
   void Modal(vcl::TModalFrame& frame);
   // A preview (caption given) or a print job straight to the printer.
   void PrintJob(const std::string* caption, const vcl::TPrintDocument& doc);
+  // The answer of the file dialog from the script's next line; nullopt is a cancel.
+  std::optional<std::string> File(const vcl::TOpenFileRequest& r);
   void Failed(const std::string& message);
   bool Check(bool ok, const std::string& message);
   // A text expectation: `got` against the argument, the failure naming `what`.
@@ -80,6 +82,11 @@ class THostScript : private hostscript::TRunner {
   void ClickTitle(const Args&) override;
   void Type(const Args&) override;
   void Press(const Args&) override;
+  void Choose(const Args&) override;
+  void ExpectFile(const Args&) override;
+  void ExpectPage(const Args&) override;
+  void ExpectReadOnly(const Args&) override;
+  void ExpectColor(const Args&) override;
   void ExpectCaption(const Args&) override;
   void ExpectText(const Args&) override;
   void ExpectHint(const Args&) override;

@@ -99,18 +99,23 @@ class TRunner {
   virtual void ExpectBox(const TArgs&) { NotHere("expect-box"); }
   virtual void ExpectBoxCaption(const TArgs&) { NotHere("expect-box-caption"); }
   virtual void ExpectBoxButtons(const TArgs&) { NotHere("expect-box-buttons"); }
+  virtual void ExpectFile(const TArgs&) { NotHere("expect-file"); }
   // Acting on controls.
   virtual void Click(const TArgs&) { NotHere("click"); }
   virtual void DblClick(const TArgs&) { NotHere("dblclick"); }
   virtual void ClickTitle(const TArgs&) { NotHere("click-title"); }
   virtual void Type(const TArgs&) { NotHere("type"); }
   virtual void Press(const TArgs&) { NotHere("press"); }
+  virtual void Choose(const TArgs&) { NotHere("choose"); }
   // What a person reads.
   virtual void ExpectCaption(const TArgs&) { NotHere("expect-caption"); }
   virtual void ExpectText(const TArgs&) { NotHere("expect-text"); }
   virtual void ExpectHint(const TArgs&) { NotHere("expect-hint"); }
   virtual void ExpectEnabled(const TArgs&) { NotHere("expect-enabled"); }
   virtual void ExpectVisible(const TArgs&) { NotHere("expect-visible"); }
+  virtual void ExpectPage(const TArgs&) { NotHere("expect-page"); }
+  virtual void ExpectReadOnly(const TArgs&) { NotHere("expect-readonly"); }
+  virtual void ExpectColor(const TArgs&) { NotHere("expect-color"); }
   virtual void ExpectFocus(const TArgs&) { NotHere("expect-focus"); }
   virtual void ExpectItems(const TArgs&) { NotHere("expect-items"); }
   virtual void ExpectClipboard(const TArgs&) { NotHere("expect-clipboard"); }

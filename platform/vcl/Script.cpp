@@ -14,6 +14,7 @@
 #include "DBCtrls.h"
 #include "DBGrids.h"
 #include "Dialogs.h"
+#include "ExtCtrls.h"
 #include "Menus.h"
 #include "Preview.h"
 #include "Scoped.h"
@@ -355,6 +356,8 @@ void Script::SendKey(TWinControl* target, Word key, TShiftState shift, char16_t 
 }
 
 void Script::Type(TWinControl* c, const std::string& text) {
+  // A DevExpress editor is typed into through its inner editor.
+  if (auto* cx = dynamic_cast<TcxCustomEdit*>(c); cx && cx->InnerControl()) c = cx->InnerControl();
   if (!c->Focused() && !Focus(c)) return;
   const QString q = QString::fromStdString(text);
   for (QChar ch : q) {
@@ -600,6 +603,7 @@ std::vector<std::string> Script::Items(const std::string& path) const {
   rtl::TStringList* items = nullptr;
   if (auto* combo = dynamic_cast<TComboBox*>(c)) items = &combo->Items();
   if (auto* list = dynamic_cast<TListBox*>(c)) items = &list->Items();
+  if (auto* radio = dynamic_cast<TCustomRadioGroup*>(c)) items = &radio->Items();
   if (auto* radio = dynamic_cast<TcxRadioGroup*>(c)) items = &radio->Items();
   if (auto* radio = dynamic_cast<TcxDBRadioGroup*>(c)) items = &radio->Items();
   std::vector<std::string> out;
@@ -652,6 +656,7 @@ bool Script::Enabled(const std::string& path) const {
 
 bool Script::Visible(const std::string& path) const {
   rtl::TComponent* c = Find(path);
+  if (auto* sheet = dynamic_cast<TTabSheet*>(c)) return sheet->TabVisible();
   if (auto* ctl = dynamic_cast<TControl*>(c)) return ctl->Visible();
   if (auto* item = dynamic_cast<TMenuItem*>(c)) return item->Visible();
   return false;
