@@ -738,11 +738,6 @@ bool Ligado(const char* nome) {
   return !f->IsNull() && f->AsInteger() == 1;
 }
 
-void Reabre(bde::TQuery* q) {
-  q->Close();
-  q->Open();
-}
-
 // BMP, PNG and JPEG are taken; the picture is stored as a bitmap whatever it was read from.
 constexpr const char* kFiltroLogo =
     "Imagens (*.bmp;*.png;*.jpg;*.jpeg)|*.bmp;*.png;*.jpg;*.jpeg|Bitmaps (*.bmp)|*.bmp";
