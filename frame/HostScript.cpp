@@ -25,8 +25,8 @@
 #include "vcl/Preview.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/StdLists.h"
-#include "vcl/cxGrid.h"
 #include "vcl/cxEdits.h"
+#include "vcl/cxGrid.h"
 
 namespace frame {
 
@@ -496,27 +496,6 @@ bool THostScript::PressKeys(vcl::TWinControl* target, const std::string& keys) {
   return true;
 }
 
-void THostScript::Choose(const Args& a) {
-  rtl::TComponent* target = script_->Find(a[0]);
-  if (auto* combo = dynamic_cast<vcl::TComboBox*>(target)) {
-    script_->Choose(combo, a[1]);
-    return;
-  }
-  // A radio group: a click on the item's button.
-  std::vector<std::string> items = script_->Items(a[0]);
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (items[i] != a[1]) continue;
-    vcl::TControl* button = nullptr;
-    if (auto* g = dynamic_cast<vcl::TCustomRadioGroup*>(target)) button = g->Buttons(int(i));
-    if (auto* g = dynamic_cast<vcl::TcxRadioGroup*>(target)) button = g->Buttons(int(i));
-    if (auto* g = dynamic_cast<vcl::TcxDBRadioGroup*>(target)) button = g->Buttons(int(i));
-    if (Check(button != nullptr, "\"" + a[0] + "\" has no button for \"" + a[1] + "\""))
-      script_->Click(button);
-    return;
-  }
-  if (target) Failed("\"" + a[0] + "\" has no item \"" + a[1] + "\"");
-}
-
 // What a person reads.
 
 void THostScript::ExpectCaption(const Args& a) {
@@ -981,8 +960,24 @@ void THostScript::Choose(const Args& a) {
     list->UserSelect(i);
     app_.Idle();
   } else if (target) {
-    Failed("\"" + a[0] + "\" is neither a combo box nor a list box");
+    ChooseRadio(target, a);
   }
+}
+
+// A radio group's item: a click on its button.
+void THostScript::ChooseRadio(rtl::TComponent* target, const Args& a) {
+  std::vector<std::string> items = script_->Items(a[0]);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i] != a[1]) continue;
+    vcl::TControl* button = nullptr;
+    if (auto* g = dynamic_cast<vcl::TCustomRadioGroup*>(target)) button = g->Buttons(int(i));
+    if (auto* g = dynamic_cast<vcl::TcxRadioGroup*>(target)) button = g->Buttons(int(i));
+    if (auto* g = dynamic_cast<vcl::TcxDBRadioGroup*>(target)) button = g->Buttons(int(i));
+    if (Check(button != nullptr, "\"" + a[0] + "\" has no button for \"" + a[1] + "\""))
+      script_->Click(button);
+    return;
+  }
+  Failed("\"" + a[0] + "\" is no combo box, list box or radio group with an item \"" + a[1] + "\"");
 }
 
 void THostScript::Tick(const Args& a) {

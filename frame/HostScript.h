@@ -82,8 +82,8 @@ class THostScript : private hostscript::TRunner {
   void ClickTitle(const Args&) override;
   void Type(const Args&) override;
   void Press(const Args&) override;
-  void Choose(const Args&) override;
   void ExpectFile(const Args&) override;
+  void ChooseRadio(rtl::TComponent* target, const Args& a);
   void ExpectPage(const Args&) override;
   void ExpectReadOnly(const Args&) override;
   void ExpectColor(const Args&) override;

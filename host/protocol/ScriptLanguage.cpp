@@ -25,7 +25,6 @@ constexpr TCommand kCommands[] = {
   {"click-title", P, "GRID TITLE", &R::ClickTitle, "clicks the title of the grid's column captioned TITLE"},
   {"type", P, "PATH TEXT", &R::Type, "types TEXT into the control"},
   {"press", P, "PATH KEYS", &R::Press, "a key with modifiers (Enter, Ctrl+C, F2) on the control"},
-  {"choose", P, "PATH ITEM", &R::Choose, "picks the item shown as ITEM in a combo box, lookup combo box or radio group, as a person would"},
   {"expect-caption", P, "PATH MATCH", &R::ExpectCaption, "the control's or menu item's caption"},
   {"expect-text", P, "PATH MATCH", &R::ExpectText, "the text the control shows"},
   {"expect-hint", P, "PATH MATCH", &R::ExpectHint, "the control's hint"},
@@ -83,7 +82,7 @@ constexpr TCommand kCommands[] = {
   // Input boxes, lists, check boxes and grid rows, for the filter builder and the lookups.
   {"expect-input", P, "TITLE -> VALUE", &R::ExpectInput, "the next input box has the caption TITLE; VALUE is typed into it and OK pressed"},
   {"cancel-input", P, "TITLE", &R::CancelInput, "the next input box has the caption TITLE and is cancelled"},
-  {"choose", P, "PATH TEXT", &R::Choose, "chooses the item TEXT of a combo box or list box, as a click on it"},
+  {"choose", P, "PATH TEXT", &R::Choose, "chooses the item TEXT of a combo box, list box or radio group, as a click on it"},
   {"tick", P, "PATH BOOL", &R::Tick, "ticks (true) or clears (false) a check box, as a click would"},
   {"tick-cell", P, "GRID ROW FIELD BOOL", &R::TickCell, "ticks or clears the check box in the field's cell of row ROW (0 is the first row shown)"},
   {"expect-has-item", P, "PATH TEXT = BOOL", &R::ExpectHasItem, "whether the combo box or list box holds the item TEXT"},

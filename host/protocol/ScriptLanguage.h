@@ -106,7 +106,6 @@ class TRunner {
   virtual void ClickTitle(const TArgs&) { NotHere("click-title"); }
   virtual void Type(const TArgs&) { NotHere("type"); }
   virtual void Press(const TArgs&) { NotHere("press"); }
-  virtual void Choose(const TArgs&) { NotHere("choose"); }
   // What a person reads.
   virtual void ExpectCaption(const TArgs&) { NotHere("expect-caption"); }
   virtual void ExpectText(const TArgs&) { NotHere("expect-text"); }
