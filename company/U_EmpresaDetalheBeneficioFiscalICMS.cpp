@@ -1,5 +1,8 @@
 #include "U_EmpresaDetalheBeneficioFiscalICMS.h"
 
+#include <functional>
+#include <utility>
+
 #include "C_PesquisaGlobal2.h"
 #include "U_Library.h"
 #include "U_RotinasGerais.h"
@@ -10,6 +13,22 @@
 #include "vcl/Keys.h"
 
 namespace company {
+namespace {
+
+// Hands the operation group's value for no item over as the row is posted, after the controls
+// handed over their own and before the checks run.
+class TOperacaoPadraoLink : public bde::TDataLink {
+ public:
+  explicit TOperacaoPadraoLink(std::function<void()> aoGravar) : aoGravar_(std::move(aoGravar)) {}
+
+ protected:
+  void UpdateData() override { aoGravar_(); }
+
+ private:
+  std::function<void()> aoGravar_;
+};
+
+}  // namespace
 
 TF_EmpresaDetalheBeneficioFiscalICMS* F_EmpresaDetalheBeneficioFiscalICMS = nullptr;
 
@@ -46,6 +65,9 @@ TF_EmpresaDetalheBeneficioFiscalICMS::TF_EmpresaDetalheBeneficioFiscalICMS(
   grupo->SetColumns(3);
   grupo->SetCaption("");
 
+  operacaoPadrao_ = std::make_unique<TOperacaoPadraoLink>([this] { OperacaoPadrao(); });
+  operacaoPadrao_->SetDataSource(fonte_);
+
   vcl::Bind(OnShow, this, &TF_EmpresaDetalheBeneficioFiscalICMS::FormShow);
   vcl::Bind(edtCSTICMS->OnExit, this, &TF_EmpresaDetalheBeneficioFiscalICMS::edtCSTICMSExit);
   vcl::Bind(edtCSTICMS->OnKeyDown, this, &TF_EmpresaDetalheBeneficioFiscalICMS::edtCSTICMSKeyDown);
@@ -60,6 +82,16 @@ TF_EmpresaDetalheBeneficioFiscalICMS::~TF_EmpresaDetalheBeneficioFiscalICMS() {
 bool TF_EmpresaDetalheBeneficioFiscalICMS::Editando() const {
   const bde::TDataSetState s = fonte_->DataSet()->State();
   return s == bde::dsInsert || s == bde::dsEdit;
+}
+
+// A stored row without an operation shows no item chosen, which stands for "Ambas", as the list
+// names it: saving it from the dialog stores "A", so the checks judge what the user saw.
+void TF_EmpresaDetalheBeneficioFiscalICMS::OperacaoPadrao() {
+  if (!Visible() || !Editando() || RG_Operacao->ItemIndex() >= 0) return;
+  bde::TField* operacao = fonte_->DataSet()->FieldByName("OPERACAO");
+  if (!operacao->IsNull()) return;
+  operacao->SetAsString("A");
+  fonte_->DataSet()->FieldByName("OPERACAO_DESCRICAO")->SetAsString("Ambas");
 }
 
 void TF_EmpresaDetalheBeneficioFiscalICMS::FormShow(rtl::TObject* Sender) {

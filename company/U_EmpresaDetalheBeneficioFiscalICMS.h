@@ -3,6 +3,8 @@
 // the detail base saves it in one transaction.
 #pragma once
 
+#include <memory>
+
 #include "C_DetailGrid2.h"
 #include "db/DataSource.h"
 #include "vcl/Buttons.h"
@@ -26,7 +28,8 @@ class TF_EmpresaDetalheBeneficioFiscalICMS : public frame::TF_DetailGrid2 {
   vcl::TLabel* lblCodigoBeneficio = nullptr;
   vcl::TDBEdit* edtCodigoBeneficio = nullptr;
   vcl::TLabel* lblOperacao = nullptr;
-  // "Interna" = "I", "Interestadual" = "F", "Ambas" = "A".
+  // "Interna" = "I", "Interestadual" = "F", "Ambas" = "A"; with no item chosen it stands for
+  // "A", and a row saved from the dialog that way is stored and checked as "A".
   vcl::TcxDBRadioGroup* RG_Operacao = nullptr;
 
   void FormShow(rtl::TObject* Sender);
@@ -37,7 +40,9 @@ class TF_EmpresaDetalheBeneficioFiscalICMS : public frame::TF_DetailGrid2 {
 
  private:
   bool Editando() const;
+  void OperacaoPadrao();
   bde::TDataSource* fonte_;
+  std::unique_ptr<bde::TDataLink> operacaoPadrao_;
 };
 
 extern TF_EmpresaDetalheBeneficioFiscalICMS* F_EmpresaDetalheBeneficioFiscalICMS;

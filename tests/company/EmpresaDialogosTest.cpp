@@ -227,6 +227,59 @@ TEST_F(BeneficioTest, AnUnknownCSTIsRefusedAtSavingAndNothingIsWritten) {
   EXPECT_FALSE(qryEmpresaCST->UpdatesPending());
 }
 
+// A stored row of company 3 without an operation shows none chosen in the group, which stands
+// for "Ambas": saved from the dialog it is stored, and checked before posting, as "A". A choice
+// wins, a row with an operation keeps it, and closing without a change asks nothing and leaves
+// the row as it was.
+TEST_F(BeneficioTest, NoOperationChosenIsSavedAndCheckedAsAmbas) {
+  std::string checada;
+  qryEmpresaCST->BeforePost = [&](bde::TDataSet* d) {
+    checada = d->FieldByName("OPERACAO")->AsString();
+  };
+  struct Caso {
+    const char* beneficio;  // the stored row
+    const char* mostrada;   // the item the group shows, "" for none
+    int escolha;            // the item chosen in the dialog, -1 for none
+    bool grava;             // "&Grava", else "&Sair" with nothing changed
+    const char* gravada;    // the stored operation afterwards, "-" for none
+  } casos[] = {
+      {"GO811002", "", -1, false, "-"},
+      {"GO811002", "", -1, true, "A"},
+      {"GO811002", "", 1, true, "F"},
+      {"GO822003", "Interna", -1, true, "I"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.beneficio) + " " + std::to_string(c.escolha));
+    host_->execute(
+        "UPDATE VORNA_FIS.EMPRESA_BENEFICIO_ICMS SET OPERACAO = NULL WHERE CODIGO_BENEFICIO = "
+        "'GO811002'");
+    Empresa(3);
+    ASSERT_TRUE(qryEmpresaCST->Locate("CODIGO_BENEFICIO", {rtl::Variant(c.beneficio)}));
+    checada = "(no post)";
+    script->ExpectModal("F_EmpresaDetalheBeneficioFiscalICMS", [&](vcl::TForm&) {
+      EXPECT_EQ(dialogo->RG_Operacao->DisplayText(), c.mostrada);
+      EXPECT_EQ(dialogo->RG_Operacao->ItemIndex() < 0, std::string(c.mostrada).empty());
+      if (c.escolha >= 0) dialogo->RG_Operacao->SetItemIndex(c.escolha);
+      script->Click(c.grava ? dialogo->B_Grava : dialogo->B_Sair);
+    });
+    dialogo->AlteraRegistro(qryEmpresaCST);
+    EXPECT_TRUE(script->AllMet());
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(checada, c.grava ? c.gravada : "(no post)");
+    EXPECT_EQ(Linhas(std::string("SELECT NVL(OPERACAO, '-') FROM VORNA_FIS.EMPRESA_BENEFICIO_ICMS "
+                                 "WHERE CODIGO_BENEFICIO = '") +
+                     c.beneficio + "'"),
+              (std::vector<std::string>{c.gravada}));
+    if (c.grava) {
+      ASSERT_TRUE(qryEmpresaCST->Locate("CODIGO_BENEFICIO", {rtl::Variant(c.beneficio)}));
+      EXPECT_EQ(qryEmpresaCST->FieldByName("OPERACAO_DESCRICAO")->AsString(),
+                std::string(c.gravada) == "A"   ? "Ambas"
+                : c.gravada == std::string("F") ? "Interestadual"
+                                                : "Interna");
+    }
+  }
+}
+
 class ContasTest : public DialogosTest {
  protected:
   void SetUp() override {
