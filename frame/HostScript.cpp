@@ -1029,6 +1029,15 @@ void THostScript::ExpectFontColor(const Args& a) {
   Check(got == a[2], a[0] + " draws row " + a[1] + " in " + got + ", not " + a[2]);
 }
 
+void THostScript::CloseBox(const Args& a) {
+  auto* form = script_->Get<vcl::TForm>(a[0]);
+  if (!form) return;
+  if (!Check(form->Visible(), "the form \"" + a[0] + "\" is not on the screen")) return;
+  // The form's close step runs as for the title bar's button: a box it shows takes the next
+  // lines, and a refusal leaves the form open for the lines after this one.
+  script_->CloseWindow(form);
+}
+
 void THostScript::Finish() {
   bde::StopStatementTrace();
   if (failure_.empty())

@@ -88,6 +88,8 @@ constexpr TCommand kCommands[] = {
   {"expect-has-item", P, "PATH TEXT = BOOL", &R::ExpectHasItem, "whether the combo box or list box holds the item TEXT"},
   {"expect-column", P, "GRID TITLE = LIST", &R::ExpectColumn, "the cells of the grid's column titled TITLE, top to bottom"},
   {"expect-font-color", P, "GRID ROW COLOR", &R::ExpectFontColor, "the text colour of row ROW (0 is the first row shown) as the grid draws it: black, white or red"},
+  // The window's own close box, for a form whose closing asks or refuses.
+  {"close-box", P, "FORM", &R::CloseBox, "presses the close box of FORM, the form being acted on; its lines go on, so the boxes its closing shows and a refused close can be checked"},
 };
 // clang-format on
 

@@ -178,6 +178,8 @@ class TRunner {
   virtual void ExpectHasItem(const TArgs&) { NotHere("expect-has-item"); }
   virtual void ExpectColumn(const TArgs&) { NotHere("expect-column"); }
   virtual void ExpectFontColor(const TArgs&) { NotHere("expect-font-color"); }
+  // The window's close box.
+  virtual void CloseBox(const TArgs&) { NotHere("close-box"); }
 
   // Runs the line's handler.
   void Run(const TLine& line) { (this->*line.Command->Handler)(line.Args); }
