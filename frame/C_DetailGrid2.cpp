@@ -178,6 +178,7 @@ void TF_DetailGrid2::ExcluiRegistro(bde::TQuery* MTable) {
   if (vcl::MessageDlg("Deseja excluir registro?", vcl::mtConfirmation, vcl::mbYesNo) != vcl::mrYes)
     return;
   MainTable = MTable;
+  const bde::TBookmark escolhida = MainTable->GetBookmark();
   bde::TDatabase& db = MainTable->Database();
   if (!db.InTransaction()) db.StartTransaction();
   try {
@@ -188,6 +189,8 @@ void TF_DetailGrid2::ExcluiRegistro(bde::TQuery* MTable) {
   } catch (...) {
     if (db.InTransaction()) db.Rollback();
     Cancela();  // the deleted row is back in the list
+    // ... and current again: a retry must delete the row the user chose, not its neighbour.
+    if (MainTable->BookmarkValid(escolhida)) MainTable->GotoBookmark(escolhida);
     throw;
   }
   MainTable->CommitUpdates();
