@@ -60,10 +60,8 @@ TF_EmpresaDetalheBeneficioFiscalICMS::TF_EmpresaDetalheBeneficioFiscalICMS(
   edtDescricaoCSTICMS->SetColor(vcl::clBtnFace);
   edtDescricaoCSTICMS->Font().SetStyle(vcl::fsBold);
   edtDescricaoCSTICMS->Font().SetColor(vcl::clNavy);
-  // Three columns, no frame.
-  auto* grupo = static_cast<vcl::TDBRadioGroup*>(RG_Operacao->InnerControl());
-  grupo->SetColumns(3);
-  grupo->SetCaption("");
+  // The three operations side by side.
+  RG_Operacao->SetColumns(3);
 
   operacaoPadrao_ = std::make_unique<TOperacaoPadraoLink>([this] { OperacaoPadrao(); });
   operacaoPadrao_->SetDataSource(fonte_);

@@ -971,8 +971,7 @@ void THostScript::ChooseRadio(rtl::TComponent* target, const Args& a) {
     if (items[i] != a[1]) continue;
     vcl::TControl* button = nullptr;
     if (auto* g = dynamic_cast<vcl::TCustomRadioGroup*>(target)) button = g->Buttons(int(i));
-    if (auto* g = dynamic_cast<vcl::TcxRadioGroup*>(target)) button = g->Buttons(int(i));
-    if (auto* g = dynamic_cast<vcl::TcxDBRadioGroup*>(target)) button = g->Buttons(int(i));
+    if (auto* g = dynamic_cast<vcl::TcxCustomRadioGroup*>(target)) button = g->Buttons(int(i));
     if (Check(button != nullptr, "\"" + a[0] + "\" has no button for \"" + a[1] + "\""))
       script_->Click(button);
     return;

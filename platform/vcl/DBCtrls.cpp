@@ -204,41 +204,6 @@ void TDBComboBox::Change() {
   if (AcceptChange()) TComboBox::Change();
 }
 
-// ---- TDBRadioGroup ----
-
-TDBRadioGroup::TDBRadioGroup(rtl::TComponent* AOwner) : TDBControl(AOwner) {
-  values_.OnChange = [this](rtl::TObject*) { LoadField(); };
-}
-
-std::string TDBRadioGroup::ItemValue(int i) const {
-  if (i < 0) return {};
-  if (i < values_.Count()) return values_.Strings(i);
-  return i < const_cast<TDBRadioGroup*>(this)->Items().Count()
-             ? StripAccelerators(const_cast<TDBRadioGroup*>(this)->Items().Strings(i))
-             : std::string();
-}
-
-std::string TDBRadioGroup::Value() const {
-  return ItemValue(ItemIndex());
-}
-
-void TDBRadioGroup::ShowField() {
-  const std::string t = Field() ? Field()->Text() : std::string();
-  int index = -1;
-  for (int i = 0; i < ButtonCount() && index < 0 && Field(); ++i)
-    if (ItemValue(i) == t) index = i;
-  SetItemIndexQuietly(index);
-}
-
-void TDBRadioGroup::StoreField() {
-  if (bde::TField* f = Field()) f->SetText(Value());
-}
-
-void TDBRadioGroup::Click() {
-  const int wanted = ItemIndex();
-  if (AcceptChoice([&] { SetItemIndexQuietly(wanted); })) TCustomRadioGroup::Click();
-}
-
 // ---- TDBImage ----
 
 TDBImage::TDBImage(rtl::TComponent* AOwner) : TDBControl(AOwner) {

@@ -202,23 +202,53 @@ class TDBComboBox : public TDBControl<TComboBox> {
   void StoreField() override;
 };
 
-// Values holds the field's text for each item; without values the item captions are stored.
-class TDBRadioGroup : public TDBControl<TCustomRadioGroup> {
-  RTL_CLASS(TDBRadioGroup, TCustomRadioGroup)
+namespace detail {
+// A radio group on a field, over a group of either family (the plain one here, the DevExpress
+// one in cxEdits.h). Values holds the field's text for each item; without values the item
+// captions are stored.
+template <class Group>
+class DBRadioGroup : public TDBControl<Group> {
  public:
-  explicit TDBRadioGroup(rtl::TComponent* AOwner);
+  explicit DBRadioGroup(rtl::TComponent* AOwner) : TDBControl<Group>(AOwner) {
+    values_.OnChange = [this](rtl::TObject*) { this->LoadField(); };
+  }
   rtl::TStringList& Values() { return values_; }
   // The field's text the group stands for ("" with no item chosen).
-  std::string Value() const;
-  void Click() override;
+  std::string Value() const { return ItemValue(this->ItemIndex()); }
+  // A choice (user or code): the dataset goes into edit state first and the choice reaches the
+  // field before OnClick; refused, the group shows the field again.
+  void Click() override {
+    const int wanted = this->ItemIndex();
+    if (this->AcceptChoice([&] { this->SetItemIndexQuietly(wanted); })) Group::Click();
+  }
 
  protected:
-  void ShowField() override;
-  void StoreField() override;
+  void ShowField() override {
+    bde::TField* f = this->Field();
+    const std::string t = f ? f->Text() : std::string();
+    int index = -1;
+    for (int i = 0; i < this->ButtonCount() && index < 0 && f; ++i)
+      if (ItemValue(i) == t) index = i;
+    this->SetItemIndexQuietly(index);
+  }
+  void StoreField() override {
+    if (bde::TField* f = this->Field()) f->SetText(Value());
+  }
 
  private:
-  std::string ItemValue(int i) const;
+  std::string ItemValue(int i) const {
+    if (i < 0) return {};
+    if (i < values_.Count()) return values_.Strings(i);
+    return i < this->Items().Count() ? StripAccelerators(this->Items().Strings(i)) : std::string();
+  }
   rtl::TStringList values_;
+};
+}  // namespace detail
+
+class TDBRadioGroup : public detail::DBRadioGroup<TCustomRadioGroup> {
+  RTL_CLASS(TDBRadioGroup, TCustomRadioGroup)
+ public:
+  using DBRadioGroup::DBRadioGroup;
 };
 
 // A picture in a blob field. Changing the picture from code stores it in the field at once.

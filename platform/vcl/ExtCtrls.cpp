@@ -1,5 +1,7 @@
 #include "ExtCtrls.h"
 
+#include <algorithm>
+
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
@@ -189,27 +191,28 @@ void TImage::ShowPicture() {
     l->setPixmap(picture_.Pixmap());
 }
 
-// ---- TCustomRadioGroup ----
+// ---- radio items ----
 
 void TGroupButton::Click() {
-  if (auto* g = dynamic_cast<TCustomRadioGroup*>(Parent())) g->ButtonClicked(this);
+  items_.ButtonClicked(this);
   TRadioButton::Click();
 }
 
-TCustomRadioGroup::TCustomRadioGroup(rtl::TComponent* AOwner) : TCustomGroupBox(AOwner) {
-  SetTabStop(true);
+TRadioItems::TRadioItems(TWinControl& group, std::function<QRect()> area,
+                         std::function<void(int)> choose)
+    : group_(group), area_(std::move(area)), choose_(std::move(choose)) {
   items_.OnChange = [this](rtl::TObject*) { Rebuild(); };
 }
 
-void TCustomRadioGroup::Rebuild() {
+void TRadioItems::Rebuild() {
   while (static_cast<int>(buttons_.size()) > items_.Count()) {
     delete buttons_.back();
     buttons_.pop_back();
   }
   while (static_cast<int>(buttons_.size()) < items_.Count()) {
-    auto* b = new TGroupButton(this);
-    b->SetParent(this);
-    b->SetEnabled(Enabled());
+    auto* b = new TGroupButton(&group_, *this);
+    b->SetParent(&group_);
+    b->SetEnabled(group_.Enabled());
     buttons_.push_back(b);
   }
   for (int i = 0; i < items_.Count(); ++i) buttons_[i]->SetCaption(items_.Strings(i));
@@ -218,12 +221,12 @@ void TCustomRadioGroup::Rebuild() {
   Arrange();
 }
 
-void TCustomRadioGroup::Arrange() {
+void TRadioItems::Arrange() {
   const int n = ButtonCount();
   if (n == 0) return;
   const int cols = std::max(1, columns_);
   const int rows = (n + cols - 1) / cols;
-  const QRect r = AlignRect();
+  const QRect r = area_();
   const int colWidth = (r.width() - 8) / cols;
   const int rowHeight = std::max(17, r.height() / rows);
   for (int i = 0; i < n; ++i) {
@@ -233,52 +236,65 @@ void TCustomRadioGroup::Arrange() {
   }
 }
 
-void TCustomRadioGroup::SetBounds(int l, int t, int w, int h) {
-  TCustomGroupBox::SetBounds(l, t, w, h);
-  Arrange();
-}
-
-void TCustomRadioGroup::SetColumns(int c) {
+void TRadioItems::SetColumns(int c) {
   columns_ = std::max(1, c);
   Arrange();
 }
 
-void TCustomRadioGroup::SetItemIndex(int i) {
+bool TRadioItems::Choose(int i) {
   if (i < -1 || i >= ButtonCount()) i = -1;
-  if (i == itemIndex_) return;
-  SetItemIndexQuietly(i);
-  Click();
+  if (i == itemIndex_) return false;
+  ChooseQuietly(i);
+  return true;
 }
 
-void TCustomRadioGroup::SetItemIndexQuietly(int i) {
+void TRadioItems::ChooseQuietly(int i) {
   if (i < -1 || i >= ButtonCount()) i = -1;
   itemIndex_ = i;
   for (int k = 0; k < ButtonCount(); ++k) buttons_[k]->CheckQuietly(k == i);
 }
 
-void TCustomRadioGroup::ButtonClicked(TGroupButton* b) {
+void TRadioItems::ButtonClicked(TGroupButton* b) {
   if (updating_) return;
   const auto it = std::find(buttons_.begin(), buttons_.end(), b);
   if (it == buttons_.end()) return;
   if (readOnly_) {
-    SetItemIndexQuietly(itemIndex_);  // the user's click does not change a read-only group
+    ChooseQuietly(itemIndex_);  // the user's click does not change a read-only group
     return;
   }
   detail::ScopedFlag u(updating_);
-  SetItemIndex(static_cast<int>(it - buttons_.begin()));
+  choose_(static_cast<int>(it - buttons_.begin()));
 }
 
-std::string TCustomRadioGroup::DisplayText() const {
+std::string TRadioItems::DisplayText() const {
   return itemIndex_ >= 0 ? StripAccelerators(items_.Strings(itemIndex_)) : std::string();
 }
 
-bool TCustomRadioGroup::CanFocus() const {
-  return false;
-}  // its buttons take the focus
+void TRadioItems::SetEnabled(bool e) {
+  for (TGroupButton* b : buttons_) b->SetEnabled(e);
+}
+
+// ---- TCustomRadioGroup ----
+
+TCustomRadioGroup::TCustomRadioGroup(rtl::TComponent* AOwner)
+    : TCustomGroupBox(AOwner),
+      items_(
+          *this, [this] { return AlignRect(); }, [this](int i) { SetItemIndex(i); }) {
+  SetTabStop(true);
+}
+
+void TCustomRadioGroup::SetBounds(int l, int t, int w, int h) {
+  TCustomGroupBox::SetBounds(l, t, w, h);
+  items_.Arrange();
+}
+
+void TCustomRadioGroup::SetItemIndex(int i) {
+  if (items_.Choose(i)) Click();
+}
 
 void TCustomRadioGroup::ApplyEnabled() {
   TCustomGroupBox::ApplyEnabled();
-  for (TGroupButton* b : buttons_) b->SetEnabled(Enabled());
+  items_.SetEnabled(Enabled());
 }
 
 }  // namespace vcl

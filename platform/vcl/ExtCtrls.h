@@ -1,6 +1,8 @@
 // Panels, bevels, images and radio groups.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "StdCtrls.h"
@@ -70,13 +72,58 @@ class TImage : public TGraphicControl {
   bool proportional_ = false;
 };
 
+class TRadioItems;
+
 // One item button of a radio group (the group owns it and is its parent).
 class TGroupButton : public TRadioButton {
   RTL_CLASS(TGroupButton, TRadioButton)
  public:
-  explicit TGroupButton(rtl::TComponent* AOwner) : TRadioButton(AOwner) {}
+  TGroupButton(rtl::TComponent* AOwner, TRadioItems& items) : TRadioButton(AOwner), items_(items) {}
   void Click() override;
   void CheckQuietly(bool c) { SetCheckedQuietly(c); }
+
+ private:
+  TRadioItems& items_;
+};
+
+// The items of a radio group with one button each, the buttons being the group's own children
+// (a routine that walks a container's children walks into them), in columns top to bottom. A
+// group of either family holds one: `area` is the group's client area for the buttons, and
+// `choose` its SetItemIndex, which a button's click calls unless the group is read-only.
+class TRadioItems {
+ public:
+  TRadioItems(TWinControl& group, std::function<QRect()> area, std::function<void(int)> choose);
+  TRadioItems(const TRadioItems&) = delete;
+  TRadioItems& operator=(const TRadioItems&) = delete;
+  rtl::TStringList& Items() { return items_; }
+  const rtl::TStringList& Items() const { return items_; }
+  int ItemIndex() const { return itemIndex_; }
+  // Chooses item `i` (out of range: none) without a click; false when it was chosen already.
+  bool Choose(int i);
+  void ChooseQuietly(int i);
+  int Columns() const { return columns_; }
+  void SetColumns(int c);
+  int ButtonCount() const { return static_cast<int>(buttons_.size()); }
+  TGroupButton* Buttons(int i) const { return buttons_.at(i); }
+  bool ReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool r) { readOnly_ = r; }
+  std::string DisplayText() const;
+  void Arrange();
+  void SetEnabled(bool e);
+
+ private:
+  friend class TGroupButton;
+  void ButtonClicked(TGroupButton* b);
+  void Rebuild();
+  TWinControl& group_;
+  std::function<QRect()> area_;
+  std::function<void(int)> choose_;
+  rtl::TStringList items_;
+  std::vector<TGroupButton*> buttons_;
+  int itemIndex_ = -1;
+  int columns_ = 1;
+  bool readOnly_ = false;
+  bool updating_ = false;
 };
 
 // Setting ItemIndex from code runs OnClick, as on the platform; SetItemIndexQuietly is for a
@@ -85,34 +132,26 @@ class TCustomRadioGroup : public TCustomGroupBox {
   RTL_CLASS(TCustomRadioGroup, TCustomGroupBox)
  public:
   explicit TCustomRadioGroup(rtl::TComponent* AOwner);
-  rtl::TStringList& Items() { return items_; }
-  int ItemIndex() const { return itemIndex_; }
+  rtl::TStringList& Items() { return items_.Items(); }
+  const rtl::TStringList& Items() const { return items_.Items(); }
+  int ItemIndex() const { return items_.ItemIndex(); }
   void SetItemIndex(int i);
-  int Columns() const { return columns_; }
-  void SetColumns(int c);
-  int ButtonCount() const { return static_cast<int>(buttons_.size()); }
-  TGroupButton* Buttons(int i) const { return buttons_.at(i); }
-  bool ReadOnly() const override { return readOnly_; }
-  void SetReadOnly(bool r) override { readOnly_ = r; }
-  std::string DisplayText() const override;
+  int Columns() const { return items_.Columns(); }
+  void SetColumns(int c) { items_.SetColumns(c); }
+  int ButtonCount() const { return items_.ButtonCount(); }
+  TGroupButton* Buttons(int i) const { return items_.Buttons(i); }
+  bool ReadOnly() const override { return items_.ReadOnly(); }
+  void SetReadOnly(bool r) override { items_.SetReadOnly(r); }
+  std::string DisplayText() const override { return items_.DisplayText(); }
   void SetBounds(int l, int t, int w, int h) override;
-  bool CanFocus() const override;
+  bool CanFocus() const override { return false; }  // its buttons take the focus
 
  protected:
-  void SetItemIndexQuietly(int i);
+  void SetItemIndexQuietly(int i) { items_.ChooseQuietly(i); }
   void ApplyEnabled() override;
 
  private:
-  friend class TGroupButton;
-  void ButtonClicked(TGroupButton* b);
-  void Rebuild();
-  void Arrange();
-  rtl::TStringList items_;
-  std::vector<TGroupButton*> buttons_;
-  int itemIndex_ = -1;
-  int columns_ = 1;
-  bool readOnly_ = false;
-  bool updating_ = false;
+  TRadioItems items_;
 };
 
 class TRadioGroup : public TCustomRadioGroup {

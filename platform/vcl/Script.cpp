@@ -604,8 +604,7 @@ std::vector<std::string> Script::Items(const std::string& path) const {
   if (auto* combo = dynamic_cast<TComboBox*>(c)) items = &combo->Items();
   if (auto* list = dynamic_cast<TListBox*>(c)) items = &list->Items();
   if (auto* radio = dynamic_cast<TCustomRadioGroup*>(c)) items = &radio->Items();
-  if (auto* radio = dynamic_cast<TcxRadioGroup*>(c)) items = &radio->Items();
-  if (auto* radio = dynamic_cast<TcxDBRadioGroup*>(c)) items = &radio->Items();
+  if (auto* radio = dynamic_cast<TcxCustomRadioGroup*>(c)) items = &radio->Items();
   std::vector<std::string> out;
   if (!items) {
     if (c) Fail("\"" + path + "\" has no items");

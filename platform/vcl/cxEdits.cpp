@@ -1,6 +1,9 @@
 #include "cxEdits.h"
 
+#include <QGroupBox>
 #include <QWidget>
+
+#include <algorithm>
 
 #include "DBCtrls.h"
 #include "ExtCtrls.h"
@@ -11,8 +14,10 @@ namespace vcl {
 
 namespace {
 
-TDBFieldBinding* BindingOf(TWinControl* inner) {
-  return dynamic_cast<TDBFieldBinding*>(inner);
+// A text editor's field is its inner editor's; a radio group holds its own.
+TDBFieldBinding* BindingOf(TcxCustomEdit& edit) {
+  if (auto* own = dynamic_cast<TDBFieldBinding*>(&edit)) return own;
+  return dynamic_cast<TDBFieldBinding*>(edit.InnerControl());
 }
 
 // The inner data-aware editor's change, and whether it was a record being shown.
@@ -39,39 +44,44 @@ TColor TcxEditStyle::Color() const {
 }
 
 void TcxEditStyle::SetColor(TColor c) {
-  if (edit_.InnerControl()) edit_.InnerControl()->SetColor(c);
+  if (edit_.InnerControl())
+    edit_.InnerControl()->SetColor(c);
+  else
+    edit_.SetColor(c);
 }
 
 bde::TDataSource* TcxDBEditDataBinding::DataSource() const {
-  TDBFieldBinding* b = BindingOf(edit_.inner_);
+  TDBFieldBinding* b = BindingOf(edit_);
   return b ? b->DataSource() : nullptr;
 }
 
 void TcxDBEditDataBinding::SetDataSource(bde::TDataSource* s) {
-  if (TDBFieldBinding* b = BindingOf(edit_.inner_)) b->SetDataSource(s);
+  if (TDBFieldBinding* b = BindingOf(edit_)) b->SetDataSource(s);
 }
 
 const std::string& TcxDBEditDataBinding::DataField() const {
   static const std::string none;
-  TDBFieldBinding* b = BindingOf(edit_.inner_);
+  TDBFieldBinding* b = BindingOf(edit_);
   return b ? b->DataField() : none;
 }
 
 void TcxDBEditDataBinding::SetDataField(std::string f) {
-  if (TDBFieldBinding* b = BindingOf(edit_.inner_)) b->SetDataField(std::move(f));
+  if (TDBFieldBinding* b = BindingOf(edit_)) b->SetDataField(std::move(f));
 }
 
 bde::TField* TcxDBEditDataBinding::Field() const {
-  TDBFieldBinding* b = BindingOf(edit_.inner_);
+  TDBFieldBinding* b = BindingOf(edit_);
   return b ? b->Field() : nullptr;
 }
 
 // ---- the container ----
 
-TcxCustomEdit::TcxCustomEdit(rtl::TComponent* AOwner)
+TcxCustomEdit::TcxCustomEdit(rtl::TComponent* AOwner) : TcxCustomEdit(AOwner, new QWidget) {}
+
+TcxCustomEdit::TcxCustomEdit(rtl::TComponent* AOwner, QWidget* widget)
     : TWinControl(AOwner), properties_(*this), style_(*this) {
-  SetWidget(new QWidget);
-  SetTabStop(false);  // the inner editor takes the focus
+  SetWidget(widget);
+  SetTabStop(false);  // the inner editor, or a radio group's buttons, take the focus
   SetBounds(0, 0, 121, 21);
 }
 
@@ -170,75 +180,40 @@ TcxDBMemo::TcxDBMemo(rtl::TComponent* AOwner) : TcxCustomDBTextEdit(AOwner) {
 
 // ---- radio groups ----
 
-TcxRadioGroup::TcxRadioGroup(rtl::TComponent* AOwner) : TcxCustomEdit(AOwner) {
-  auto* g = new TRadioGroup(this);
-  g->OnClick = [this](rtl::TObject*) { Click(); };
-  SetInner(g);
+TcxCustomRadioGroup::TcxCustomRadioGroup(rtl::TComponent* AOwner)
+    : TcxCustomEdit(AOwner, new QGroupBox),
+      items_(
+          *this, [this] { return AlignRect(); }, [this](int i) { SetItemIndex(i); }) {
   SetColor(clBtnFace);
-  g->SetColor(clBtnFace);
   SetBounds(0, 0, 185, 105);
+  ApplyCaption();
 }
 
-rtl::TStringList& TcxRadioGroup::Items() {
-  return static_cast<TRadioGroup*>(InnerControl())->Items();
+void TcxCustomRadioGroup::SetItemIndex(int i) {
+  if (items_.Choose(i)) Click();
 }
 
-int TcxRadioGroup::ItemIndex() const {
-  return static_cast<TRadioGroup*>(InnerControl())->ItemIndex();
+void TcxCustomRadioGroup::SetBounds(int l, int t, int w, int h) {
+  TcxCustomEdit::SetBounds(l, t, w, h);
+  items_.Arrange();
 }
 
-void TcxRadioGroup::SetItemIndex(int i) {
-  static_cast<TRadioGroup*>(InnerControl())->SetItemIndex(i);
+// Without a caption the frame has no title line: the buttons use that room.
+QRect TcxCustomRadioGroup::AlignRect() const {
+  const int top = Caption().empty() ? 2 : 15;
+  return QRect(2, top, std::max(0, ClientWidth() - 4), std::max(0, ClientHeight() - top - 2));
 }
 
-int TcxRadioGroup::ButtonCount() const {
-  return static_cast<TRadioGroup*>(InnerControl())->ButtonCount();
+void TcxCustomRadioGroup::ApplyCaption() {
+  if (auto* g = static_cast<QGroupBox*>(Widget())) g->setTitle(QString::fromStdString(Caption()));
+  items_.Arrange();
 }
 
-TWinControl* TcxRadioGroup::Buttons(int i) const {
-  return static_cast<TRadioGroup*>(InnerControl())->Buttons(i);
+void TcxCustomRadioGroup::ApplyEnabled() {
+  TcxCustomEdit::ApplyEnabled();
+  items_.SetEnabled(Enabled());
 }
 
-void TcxRadioGroup::SetCaption(const std::string& c) {
-  InnerControl()->SetCaption(c);
-}
-
-TcxDBRadioGroup::TcxDBRadioGroup(rtl::TComponent* AOwner) : TcxCustomEdit(AOwner), binding_(*this) {
-  // The inner group runs its OnClick only for a choice, never for a record shown.
-  auto* g = new TDBRadioGroup(this);
-  g->OnClick = [this](rtl::TObject*) { Click(); };
-  SetInner(g);
-  SetColor(clBtnFace);
-  g->SetColor(clBtnFace);
-  SetBounds(0, 0, 185, 105);
-}
-
-rtl::TStringList& TcxDBRadioGroup::Items() {
-  return static_cast<TDBRadioGroup*>(InnerControl())->Items();
-}
-
-rtl::TStringList& TcxDBRadioGroup::Values() {
-  return static_cast<TDBRadioGroup*>(InnerControl())->Values();
-}
-
-int TcxDBRadioGroup::ItemIndex() const {
-  return static_cast<TDBRadioGroup*>(InnerControl())->ItemIndex();
-}
-
-void TcxDBRadioGroup::SetItemIndex(int i) {
-  static_cast<TDBRadioGroup*>(InnerControl())->SetItemIndex(i);
-}
-
-int TcxDBRadioGroup::ButtonCount() const {
-  return static_cast<TDBRadioGroup*>(InnerControl())->ButtonCount();
-}
-
-TWinControl* TcxDBRadioGroup::Buttons(int i) const {
-  return static_cast<TDBRadioGroup*>(InnerControl())->Buttons(i);
-}
-
-void TcxDBRadioGroup::SetCaption(const std::string& c) {
-  InnerControl()->SetCaption(c);
-}
+TcxDBRadioGroup::TcxDBRadioGroup(rtl::TComponent* AOwner) : DBRadioGroup(AOwner), binding_(*this) {}
 
 }  // namespace vcl

@@ -1,6 +1,6 @@
-// The DevExpress-shaped editors. Each is a windowed control around one inner editor (the radio
-// groups around one button per item), which fills it; Properties.ReadOnly and Style.Color reach
-// the inner editor.
+// The DevExpress-shaped editors. Each text editor is a windowed control around one inner editor,
+// which fills it, and Properties.ReadOnly and Style.Color reach that inner editor; a radio group
+// has no inner editor but one button per item, each a child of its own.
 //
 // When their handlers run: OnChange when the user (or code) changes the value, OnClick when a
 // radio group's item is chosen; loading or scrolling a record runs neither, so a screen's
@@ -10,6 +10,8 @@
 #include <string>
 
 #include "Controls.h"
+#include "DBCtrls.h"
+#include "ExtCtrls.h"
 #include "db/DataSource.h"
 #include "rtl/Classes.h"
 #include "rtl/Variant.h"
@@ -17,10 +19,6 @@
 namespace vcl {
 
 class TcxCustomEdit;
-class TDBEdit;
-class TDBRadioGroup;
-class TRadioGroup;
-class TMaskEdit;
 
 class TcxEditProperties {
  public:
@@ -65,6 +63,7 @@ class TcxCustomEdit : public TWinControl {
  public:
   explicit TcxCustomEdit(rtl::TComponent* AOwner);
   ~TcxCustomEdit() override;
+  // The inner editor; none in a radio group.
   TWinControl* InnerControl() const { return inner_; }
   TcxEditProperties& Properties() { return properties_; }
   TcxEditStyle& Style() { return style_; }
@@ -74,6 +73,8 @@ class TcxCustomEdit : public TWinControl {
   rtl::TNotifyEvent OnChange;
 
  protected:
+  // An editor drawn by a widget of its own kind rather than by its inner editor.
+  TcxCustomEdit(rtl::TComponent* AOwner, QWidget* widget);
   void SetInner(TWinControl* inner);  // once, from the constructor
   // The inner editor's value changed; `loading` when a record was shown.
   void InnerChanged(bool loading);
@@ -144,32 +145,50 @@ class TcxDBMemo : public TcxCustomDBTextEdit {
   explicit TcxDBMemo(rtl::TComponent* AOwner);
 };
 
-// Properties.Items: one button per item; ItemIndex -1 when none is chosen.
-class TcxRadioGroup : public TcxCustomEdit {
-  RTL_CLASS(TcxRadioGroup, TcxCustomEdit)
+// Properties.Items: one button per item, a child of the group; ItemIndex -1 when none is
+// chosen; Properties.Columns lays the buttons in columns. The caption heads the group's frame.
+class TcxCustomRadioGroup : public TcxCustomEdit {
+  RTL_CLASS(TcxCustomRadioGroup, TcxCustomEdit)
  public:
-  explicit TcxRadioGroup(rtl::TComponent* AOwner);
-  rtl::TStringList& Items();
-  int ItemIndex() const;
-  void SetItemIndex(int i);  // runs OnClick, as a choice from code did on the platform
-  int ButtonCount() const;
-  TWinControl* Buttons(int i) const;
-  void SetCaption(const std::string& c);
+  explicit TcxCustomRadioGroup(rtl::TComponent* AOwner);
+  rtl::TStringList& Items() { return items_.Items(); }
+  const rtl::TStringList& Items() const { return items_.Items(); }
+  int ItemIndex() const { return items_.ItemIndex(); }
+  // Runs OnClick, as a choice from code did on the platform.
+  void SetItemIndex(int i);
+  int Columns() const { return items_.Columns(); }
+  void SetColumns(int c) { items_.SetColumns(c); }
+  int ButtonCount() const { return items_.ButtonCount(); }
+  TGroupButton* Buttons(int i) const { return items_.Buttons(i); }
+  bool ReadOnly() const override { return items_.ReadOnly(); }
+  void SetReadOnly(bool r) override { items_.SetReadOnly(r); }
+  std::string DisplayText() const override { return items_.DisplayText(); }
+  void SetBounds(int l, int t, int w, int h) override;
+  bool CanFocus() const override { return false; }  // its buttons take the focus
+
+ protected:
+  void SetItemIndexQuietly(int i) { items_.ChooseQuietly(i); }
+  QRect AlignRect() const override;
+  void ApplyCaption() override;
+  void ApplyEnabled() override;
+
+ private:
+  TRadioItems items_;
 };
 
-// Values holds the field's text for each item; without values the captions are stored.
-class TcxDBRadioGroup : public TcxCustomEdit {
-  RTL_CLASS(TcxDBRadioGroup, TcxCustomEdit)
+class TcxRadioGroup : public TcxCustomRadioGroup {
+  RTL_CLASS(TcxRadioGroup, TcxCustomRadioGroup)
+ public:
+  using TcxCustomRadioGroup::TcxCustomRadioGroup;
+};
+
+// On a field: Values holds the field's text for each item; without values the captions are
+// stored. A choice from code is the user's: it edits the row and runs OnClick.
+class TcxDBRadioGroup : public detail::DBRadioGroup<TcxCustomRadioGroup> {
+  RTL_CLASS(TcxDBRadioGroup, TcxCustomRadioGroup)
  public:
   explicit TcxDBRadioGroup(rtl::TComponent* AOwner);
   TcxDBEditDataBinding& DataBinding() { return binding_; }
-  rtl::TStringList& Items();
-  rtl::TStringList& Values();
-  int ItemIndex() const;
-  void SetItemIndex(int i);  // the user's choice from code: edits the row, runs OnClick
-  int ButtonCount() const;
-  TWinControl* Buttons(int i) const;
-  void SetCaption(const std::string& c);
 
  private:
   TcxDBEditDataBinding binding_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
 
 #include "ScreenFixture.h"
 #include "U_RotinasGeraisControles.h"
@@ -44,6 +45,31 @@ TEST_F(HabilitaControlesTest, SwitchesEachKindByItsRuleOffAndOn) {
   auto* grupo = Add<vcl::TRadioGroup>(painel, "Grupo");
   grupo->Items().Add("Sim");
   grupo->Items().Add("Não");
+  // The same for the DevExpress groups, plain and on a field; one item button of each is
+  // disabled beforehand, and stays so. A cx group of one item is reached by rule 3.
+  auto* cxDois = Add<vcl::TcxRadioGroup>(painel, "CxDois");
+  auto* cxDbDois = Add<vcl::TcxDBRadioGroup>(painel, "CxDbDois");
+  for (rtl::TStringList* itens : {&cxDois->Items(), &cxDbDois->Items()}) {
+    itens->Add("Sim");
+    itens->Add("Não");
+  }
+  cxDois->Buttons(1)->SetEnabled(false);
+  cxDbDois->Buttons(1)->SetEnabled(false);
+  auto* cxUm = Add<vcl::TcxRadioGroup>(painel, "CxUm");
+  cxUm->Items().Add("Só");
+  // Each group holds its item buttons as its own children, which rule 1 walks.
+  const auto entraNosItens = [&](int valor) {
+    for (vcl::TWinControl* g : std::initializer_list<vcl::TWinControl*>{grupo, cxDois, cxDbDois}) {
+      SCOPED_TRACE(g->Name() + " at " + std::to_string(valor));
+      ASSERT_EQ(g->ControlCount(), 2);
+      EXPECT_TRUE(g->Enabled());
+      EXPECT_FALSE(g->ReadOnly());
+      EXPECT_TRUE(g->Controls(0)->InheritsFrom("TGroupButton"));
+      EXPECT_TRUE(g->Controls(0)->Enabled());
+      EXPECT_EQ(g->Controls(1)->Enabled(), g == grupo);
+    }
+    EXPECT_EQ(cxUm->Enabled(), valor == 1);
+  };
   // A panel around one tool button is not entered; one around two is.
   auto* umBotao = Add<vcl::TPanel>(painel, "UmBotao");
   auto* sozinho = Add<vcl::TSpeedButton>(umBotao, "Sozinho");
@@ -85,6 +111,7 @@ TEST_F(HabilitaControlesTest, SwitchesEachKindByItsRuleOffAndOn) {
   EXPECT_TRUE(sozinho->Enabled()) << "a panel with one child is not entered";
   EXPECT_FALSE(primeiro->Enabled());
   EXPECT_FALSE(segundo->Enabled());
+  entraNosItens(0);
 
   HabilitaControles(painel, 1);
   for (vcl::TWinControl* e : std::initializer_list<vcl::TWinControl*>{edit, dbEdit, lista, memo}) {
@@ -100,6 +127,7 @@ TEST_F(HabilitaControlesTest, SwitchesEachKindByItsRuleOffAndOn) {
   EXPECT_TRUE(caixa->Enabled());
   EXPECT_FALSE(cxGrupo->Properties().ReadOnly());
   EXPECT_TRUE(primeiro->Enabled());
+  entraNosItens(1);
   EXPECT_FALSE(travado->Enabled()) << "the lock wins";
   travado->SetEnabledLocked(false);
   HabilitaControles(painel, 1);

@@ -113,6 +113,11 @@ TEST_F(CxEditsTest, RadioGroupsHaveOneButtonPerItemAndLoadWithoutClicks) {
   items->Open();
   form->Show();
   ASSERT_EQ(kind->ButtonCount(), 2);
+  // A DevExpress editor, not a plain radio group, whose buttons are its own children.
+  EXPECT_TRUE(kind->InheritsFrom("TcxCustomEdit"));
+  EXPECT_FALSE(kind->InheritsFrom("TCustomRadioGroup"));
+  EXPECT_EQ(kind->Buttons(1)->Parent(), kind);
+  EXPECT_EQ(kind->DataBinding().Field(), items->FieldByName("KIND"));
   EXPECT_EQ(kind->ItemIndex(), 0);
   items->Next();
   EXPECT_EQ(kind->ItemIndex(), 1);
@@ -134,7 +139,7 @@ TEST_F(CxEditsTest, RadioGroupsHaveOneButtonPerItemAndLoadWithoutClicks) {
   EXPECT_EQ(plain->ItemIndex(), 1);
   EXPECT_EQ(plainClicks, 1);
   plain->Style().SetColor(vcl::clWhite);
-  EXPECT_EQ(plain->InnerControl()->Color(), vcl::clWhite);
+  EXPECT_EQ(plain->Color(), vcl::clWhite) << "the group itself, whose buttons follow it";
 }
 
 TEST_F(CxEditsTest, TheLocalizerReadsItsLanguagesAndClampsTheIndex) {
