@@ -8,6 +8,7 @@
 #include "C_PesquisaGlobal2.h"
 #include "U_Empresa.h"
 #include "U_EmpresaDetalhe.h"
+#include "U_EmpresaDetalheBeneficioFiscal.h"
 #include "U_EmpresaDetalheBeneficioFiscalICMS.h"
 #include "U_EmpresaDetalhePagamentoRecebimento.h"
 #include "U_EmpresaDetalheSubstitutoTributario.h"
@@ -624,6 +625,24 @@ void TF_EmpresaDetalhe::btnAtualizacaoBeneficioClick(rtl::TObject*) {
   ExigeDireito(NO_Insert, kSemInclusao);
   ExigeDireito(NO_Update, kSemAlteracao);
   SalvaEmpresaPrimeiro();
+  if (!ckb_beneficioFiscal->Checked()) return;
+  std::unique_ptr<TF_EmpresaDetalheBeneficioFiscal> wizard(
+      vcl::NewForm<TF_EmpresaDetalheBeneficioFiscal>(this));
+  wizard->codigo_empresa = EmpresaDosFilhos()->FieldByName("CODIGO_EMPRESA")->AsFloat();
+  // The wizard commits its corrections row by row, so the list is read again however it ended.
+  try {
+    wizard->ShowModal();
+  } catch (...) {
+    wizard.reset();
+    try {
+      Reabre(qryEmpresaCST);
+    } catch (const std::exception&) {
+      // The showing's failure is the one reported.
+    }
+    throw;
+  }
+  wizard.reset();
+  Reabre(qryEmpresaCST);
 }
 
 void TF_EmpresaDetalhe::grdEmpresaCSTDBTbDblClick(rtl::TObject*) {

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "U_Datamodule_Library.h"
+#include "U_EmpresaDetalhe.h"
 #include "U_Library.h"
 #include "U_RotinasGerais.h"
 #include "db/Database.h"
@@ -69,54 +70,6 @@ std::string ParaAscii(const std::string& texto) {
 
 bool EmBranco(const std::string& s) {
   return rtl::Trim(s).empty();
-}
-
-// The ERP's rule for one CST's benefit rows: the same operation twice, or "Ambas" beside any
-// other, is refused with a warning and a silent abort.
-void ValidaBeneficioPorOperacao(const std::string& cst, const std::string& operacao, double id,
-                                double empresa) {
-  auto nome = [](const std::string& op) {
-    return op == "I" ? std::string("Interna") : op == "A" ? "Ambas" : "Interestadual";
-  };
-  auto mesma = frame::NovaQuery(
-      {"SELECT COUNT(eb.OPERACAO) FROM VORNA_FIS.EMPRESA_BENEFICIO_ICMS eb",
-       " WHERE eb.CODIGO_SITUACAO_TRIBUTARIA = :cst", "   AND eb.OPERACAO = :operacao",
-       "   AND eb.ID_EMPRESA_BENEFICIO_ICMS <> :id", "   AND eb.CODIGO_EMPRESA = :empresa"});
-  mesma->ParamByName("cst")->SetAsString(cst);
-  mesma->ParamByName("operacao")->SetAsString(operacao);
-  mesma->ParamByName("id")->SetAsFloat(id);
-  mesma->ParamByName("empresa")->SetAsFloat(empresa);
-  mesma->Open();
-  if (mesma->Fields(0)->AsInteger() > 0) {
-    Aviso("Já existe um Benefício Fiscal para o CST " + cst + "  e Operação " + nome(operacao) +
-          ".");
-    rtl::Abort();
-  }
-  auto outras = frame::NovaQuery(
-      {"SELECT SUM(CASE WHEN eb.OPERACAO = 'A' THEN 1 ELSE 0 END),",
-       "       SUM(CASE WHEN eb.OPERACAO IN ('I', 'F') THEN 1 ELSE 0 END),",
-       "       SUM(CASE WHEN eb.OPERACAO = 'I' THEN 1 ELSE 0 END),",
-       "       SUM(CASE WHEN eb.OPERACAO = 'F' THEN 1 ELSE 0 END)",
-       "  FROM VORNA_FIS.EMPRESA_BENEFICIO_ICMS eb", " WHERE eb.CODIGO_SITUACAO_TRIBUTARIA = :cst",
-       "   AND eb.ID_EMPRESA_BENEFICIO_ICMS <> :id", "   AND eb.CODIGO_EMPRESA = :empresa"});
-  outras->ParamByName("cst")->SetAsString(cst);
-  outras->ParamByName("id")->SetAsFloat(id);
-  outras->ParamByName("empresa")->SetAsFloat(empresa);
-  outras->Open();
-  const auto ambas = outras->Fields(0)->AsInteger(),
-             internaOuInter = outras->Fields(1)->AsInteger(),
-             interna = outras->Fields(2)->AsInteger();
-  if (operacao == "A" && ambas + internaOuInter > 0) {
-    // The operation the existing rows name: "Ambas" first, then the one that exists.
-    const std::string existente = ambas > 0 ? "A" : interna > 0 ? "I" : "F";
-    Aviso("Já existe um Benefício Fiscal para o CST " + cst + " e Operação " + nome(existente) +
-          ".");
-    rtl::Abort();
-  }
-  if ((operacao == "I" || operacao == "F") && ambas > 0) {
-    Aviso("Já existe um Benefício Fiscal para o CST " + cst + " e Operação Ambas.");
-    rtl::Abort();
-  }
 }
 
 // A text member of a benefit object as stored: a string's characters, a number as written,
@@ -760,7 +713,8 @@ void TF_EmpresaDetalheBeneficioFiscal::aplicaCorrecao() {
           ids->ParamByName("atual")->SetAsString(atual);
           ids->Open();
           for (; !ids->Eof(); ids->Next())
-            ValidaBeneficioPorOperacao(cst, operacao, ids->Fields(0)->AsFloat(), empresa);
+            TF_EmpresaDetalhe::validaBeneficioPorOperacao(cst, operacao, ids->Fields(0)->Value(),
+                                                          rtl::Variant(empresa));
           auto bloco = frame::NovaQuery(
               {"BEGIN", "  UPDATE VORNA_FIS.EMPRESA_BENEFICIO_ICMS",
                "     SET codigo_beneficio = :codigo, operacao = :operacao",
@@ -773,7 +727,8 @@ void TF_EmpresaDetalheBeneficioFiscal::aplicaCorrecao() {
           bloco->ParamByName("atual")->SetAsString(atual);
           bloco->ExecSQL();
         } else if (tipo.rfind("I", 0) == 0) {
-          ValidaBeneficioPorOperacao(cst, operacao, 0, empresa);
+          TF_EmpresaDetalhe::validaBeneficioPorOperacao(cst, operacao, rtl::Variant::Null(),
+                                                        rtl::Variant(empresa));
           const double id = frame::ProximoSequencial("VORNA_FIS.SQ_EMPRESA_BENEFICIO_ICMS");
           auto bloco = frame::NovaQuery(
               {"BEGIN", "  INSERT INTO VORNA_FIS.EMPRESA_BENEFICIO_ICMS",
