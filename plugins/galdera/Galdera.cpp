@@ -4,7 +4,6 @@
 #include "SoapUnits.h"
 #include "UDeDadosParaJSON.h"
 #include "U_Empresa.h"
-#include "U_EmpresaDetalheBeneficioFiscal.h"
 #include "U_WSIntegracaoCTF.h"
 #include "rtl/SysUtils.h"
 #include "rtl/UnitInit.h"
@@ -16,16 +15,6 @@ namespace {
 // directly, for the current row's company.
 constexpr const char* kContaContabilAtiva = "F_Empresa.contaContabilAtiva";
 
-// The benefit-code wizard as its opener shows it: for a company, modally, released after.
-constexpr const char* kBeneficioFiscal = "F_EmpresaDetalheBeneficioFiscal.abre";
-
-std::string AbreBeneficioFiscal(const std::string& empresa) {
-  std::unique_ptr<company::TF_EmpresaDetalheBeneficioFiscal> wizard(
-      vcl::NewForm<company::TF_EmpresaDetalheBeneficioFiscal>(&vcl::Application()));
-  wizard->codigo_empresa = rtl::StrToFloat(empresa);
-  return wizard->ShowModal() == vcl::mrCancel ? "Cancel" : "OK";
-}
-
 void ScriptCallsInitialization() {
   frame::RegisterScriptCall(kContaContabilAtiva, [](const std::string& conta) {
     if (!company::F_Empresa) throw rtl::Exception("the company list is not open");
@@ -33,13 +22,11 @@ void ScriptCallsInitialization() {
                                                                                       : "false");
   });
   frame::RegisterColumnMapCalls({frame::MapasBoleto()});
-  frame::RegisterScriptCall(kBeneficioFiscal, AbreBeneficioFiscal);
 }
 
 void ScriptCallsFinalization() {
   frame::UnregisterScriptCall(kContaContabilAtiva);
   frame::UnregisterColumnMapCalls();
-  frame::UnregisterScriptCall(kBeneficioFiscal);
 }
 
 // The units initialized at load, in order, and finalized in reverse at unload. The questions a

@@ -16,11 +16,14 @@
 
 #include "FiscalWs.h"
 #include "FrameDbTest.h"
+#include "U_Empresa.h"
+#include "U_EmpresaDetalhe.h"
 #include "U_EmpresaDetalheBeneficioFiscal.h"
 #include "U_Library.h"
 #include "db/Fields.h"
 #include "rtl/Variant.h"
 #include "vcl/Application.h"
+#include "vcl/Interaction.h"
 #include "vcl/Script.h"
 
 namespace company::test {
@@ -616,6 +619,145 @@ TEST_F(BeneficioFiscalTest, LookupQuotesItsLiterals) {
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_EQ(q.FieldByName("APLICAR")->AsInteger(), 0);  // cancelled: nothing set
   });
+}
+
+// Hands every interaction to the service it replaces, but the showing of one form fails (after
+// `antes` ran, as a failure after the wizard had written would); the service comes back at the
+// end of the scope.
+class FalhaAoMostrar : public vcl::TInteraction {
+ public:
+  FalhaAoMostrar(vcl::TApplication& app, std::string form, std::function<void()> antes)
+      : app_(app), form_(std::move(form)), antes_(std::move(antes)) {}
+  static void Durante(vcl::TApplication& app, const std::string& form,
+                      const std::function<void()>& antes, const std::function<void()>& corpo) {
+    auto proprio = std::make_unique<FalhaAoMostrar>(app, form, antes);
+    FalhaAoMostrar* f = proprio.get();
+    f->outro_ = app.SetInteraction(std::move(proprio));
+    struct Volta {
+      vcl::TApplication& app;
+      FalhaAoMostrar* f;
+      ~Volta() { app.SetInteraction(std::move(f->outro_)); }
+    } volta{app, f};
+    corpo();
+  }
+  int MessageBox(const vcl::TMessageBoxRequest& r) override { return outro_->MessageBox(r); }
+  void RunModal(vcl::TModalFrame& frame) override {
+    if (frame.Form->Name() != form_) return outro_->RunModal(frame);
+    antes_();
+    throw rtl::Exception("A janela não pôde ser mostrada.");
+  }
+  std::optional<std::string> InputQuery(const std::string& c, const std::string& p,
+                                        const std::string& v) override {
+    return outro_->InputQuery(c, p, v);
+  }
+  std::optional<std::string> OpenFile(const vcl::TOpenFileRequest& r) override {
+    return outro_->OpenFile(r);
+  }
+  std::string ClipboardText() override { return outro_->ClipboardText(); }
+  void SetClipboardText(const std::string& t) override { outro_->SetClipboardText(t); }
+  void Popup(vcl::TPopupMenu& m, int x, int y) override { outro_->Popup(m, x, y); }
+  void Preview(const std::string& c, const vcl::TPrintDocument& d) override {
+    outro_->Preview(c, d);
+  }
+  void Print(const vcl::TPrintDocument& d) override { outro_->Print(d); }
+  bool FollowsQtFocus() const override { return outro_->FollowsQtFocus(); }
+
+ private:
+  vcl::TApplication& app_;
+  std::string form_;
+  std::function<void()> antes_;
+  std::unique_ptr<vcl::TInteraction> outro_;
+};
+
+// "Atualização Benefício" on company 3's detail screen: the company saved first, the wizard
+// owned by the screen for the record's company, released when it closes, and the benefit list
+// read again: after an apply, with the switch off (the save alone), and when the showing fails.
+TEST_F(BeneficioFiscalTest, TheDetailScreenOpensTheWizardForItsCompanyAndReadsItsListAgain) {
+  Fixture("GO", Resposta({Objeto("GO800001", "00", "F", "2020-01-01 00:00:00", "null")}));
+  const auto fantasia = [&] {
+    return host_->scalar("SELECT NOME_FANTASIA FROM VORNA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 3")
+        .asText();
+  };
+  const auto beneficios = [&] {
+    return Conta("SELECT COUNT(*) FROM VORNA_FIS.EMPRESA_BENEFICIO_ICMS WHERE CODIGO_EMPRESA = 3");
+  };
+  app->CreateForm(&F_Empresa);
+  F_Empresa->Show();
+  ASSERT_TRUE(F_Empresa->Q_Empresa->Locate("CODIGO_EMPRESA", {rtl::Variant(3)}));
+  script->ExpectModal("F_EmpresaDetalhe", [&](vcl::TForm&) {
+    TF_EmpresaDetalhe& d = *F_EmpresaDetalhe;
+    bde::TQuery& lista = *d.qryEmpresaCST;
+    bde::TField* nome = F_Empresa->Q_Empresa->FieldByName("NOME_FANTASIA");
+    script->SelectPage(d.PageControl1, d.TabSheet6);
+    script->SelectPage(d.pgcParametrosConFis, d.tabFiscal);
+    script->SelectPage(d.PageControl2, d.TabSheet14);
+    ASSERT_EQ(lista.RecordCount(), 3);
+    ASSERT_TRUE(d.btnAtualizacaoBeneficio->Enabled());
+
+    nome->SetAsString("Campo Verde Antes do Assistente");
+    script->ExpectModal("F_EmpresaDetalheBeneficioFiscal", [&](vcl::TForm& f) {
+      auto& w = static_cast<TF_EmpresaDetalheBeneficioFiscal&>(f);
+      EXPECT_EQ(w.Owner(), &d);
+      EXPECT_EQ(w.codigo_empresa, 3.0);
+      EXPECT_EQ(fantasia(), "Campo Verde Antes do Assistente");  // saved before it opened
+      bde::TQuery& q = *w.Q_BeneficioFiscal_Divergente;
+      ASSERT_EQ(q.RecordCount(), 1);
+      q.Edit();
+      q.FieldByName("CODIGO_BENEFICIO_SUGERIDO")->SetAsString("GO800001");
+      q.FieldByName("OPERACAO_BENEFICIO_SUGERIDO")->SetAsString("F");
+      q.FieldByName("APLICAR")->SetAsInteger(1);
+      q.Post();
+      script->ExpectBox(vcl::mtConfirmation, "Deseja aplicar a correção", vcl::mrYes);
+      script->ExpectBox(vcl::mtInformation, "Processo de atualização concluído", vcl::mrOk);
+      script->Click(w.btnAtualizar);
+      script->Click(w.SpeedButton1);  // the list is empty now: no question
+    });
+    script->Click(d.btnAtualizacaoBeneficio);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(d.FindComponent("F_EmpresaDetalheBeneficioFiscal"), nullptr);
+    EXPECT_EQ(lista.RecordCount(), 4);
+    ASSERT_TRUE(lista.Locate("CODIGO_SITUACAO_TRIBUTARIA", {rtl::Variant("00")}));
+    EXPECT_EQ(lista.FieldByName("CODIGO_BENEFICIO")->AsString(), "GO800001");
+    EXPECT_EQ(F_Empresa->Q_Empresa->State(), bde::dsEdit);
+
+    // The showing fails after a row was written: the wizard is released, the list read again
+    // and the failure leaves the handler.
+    FalhaAoMostrar::Durante(
+        *app, "F_EmpresaDetalheBeneficioFiscal",
+        [&] {
+          host_->execute(
+              "INSERT INTO VORNA_FIS.EMPRESA_BENEFICIO_ICMS (ID_EMPRESA_BENEFICIO_ICMS,"
+              " CODIGO_EMPRESA, CODIGO_SITUACAO_TRIBUTARIA, CODIGO_BENEFICIO, OPERACAO)"
+              " VALUES (990, 3, '10', 'GO810001', 'A')");
+        },
+        [&] {
+          try {
+            d.btnAtualizacaoBeneficio->Click();
+            ADD_FAILURE() << "the failure did not leave the handler";
+          } catch (const rtl::Exception& e) {
+            EXPECT_EQ(e.Message(), "A janela não pôde ser mostrada.");
+          }
+        });
+    EXPECT_EQ(d.FindComponent("F_EmpresaDetalheBeneficioFiscal"), nullptr);
+    EXPECT_EQ(lista.RecordCount(), 5);
+    EXPECT_TRUE(lista.Locate("CODIGO_BENEFICIO", {rtl::Variant("GO810001")}));
+
+    // "Exige Código de Benefício Fiscal" off: the company is saved, no wizard shows (the script
+    // would fail on an unexpected form), the list stays as it was.
+    script->Tick(d.ckb_beneficioFiscal, false);
+    EXPECT_FALSE(d.btnAtualizacaoBeneficio->Enabled());
+    nome->SetAsString("Campo Verde Sem Assistente");
+    const long antes = beneficios();
+    d.btnAtualizacaoBeneficio->Click();  // reached by code
+    EXPECT_EQ(fantasia(), "Campo Verde Sem Assistente");
+    EXPECT_EQ(beneficios(), antes);
+    EXPECT_EQ(server_->RequestLog().size(), 2u);  // the failed showing had fetched too
+    EXPECT_EQ(F_Empresa->Q_Empresa->State(), bde::dsEdit);
+    script->Click(d.B_Sair);
+  });
+  F_EmpresaDetalhe->AlteraRegistro(F_Empresa->Q_Empresa);
+  EXPECT_TRUE(script->AllMet());
+  EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 }  // namespace
