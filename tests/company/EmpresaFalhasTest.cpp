@@ -448,8 +448,11 @@ TEST_F(FalhasTest, AnAddWhoseCompanySaveFailsOpensNothingAndWritesNothing) {
 
 // The two mail passwords typed before an add: the add saves the company first with them
 // enciphered, the record is back in edit with them plain, and the final "&Grava" enciphers the
-// plain text again, so each stored column deciphers to what was typed.
+// plain text again, so each stored column deciphers to what was typed. Every other time the
+// first click's save fails on the apply, after its post enciphered them: the record holds them
+// plain again, and the next click's save enciphers them once.
 TEST_F(FalhasTest, PasswordsTypedBeforeAnAddAreStoredEncipheredOnce) {
+  host_->execute("CREATE UNIQUE INDEX VORNA_FIS.UX_FALHA_SIGLA ON VORNA_FIS.EMPRESA (SIGLA)");
   int vez = 0;
   for (std::optional<int> empresa : {std::optional<int>(1), std::optional<int>()}) {
     const int codigo = empresa ? *empresa : 7;
@@ -469,6 +472,16 @@ TEST_F(FalhasTest, PasswordsTypedBeforeAnAddAreStoredEncipheredOnce) {
           edit->SetText("");
           script->Type(edit, senha);
         }
+        bde::TQuery* q = F_Empresa->Q_Empresa;
+        if (vez % 2 == 0) {
+          q->FieldByName("SIGLA")->SetAsString("CVA");  // company 2's
+          a.clica(d);
+          ASSERT_EQ(errors.size(), 1u);
+          errors.clear();
+          EXPECT_EQ(q->FieldByName("SENHA_AUTENTICACAO")->AsString(), compras);
+          EXPECT_EQ(q->FieldByName("SENHA_FINANC")->AsString(), financ);
+          q->FieldByName("SIGLA")->SetAsString("S" + std::to_string(vez));
+        }
         a.completa();
         a.clica(d);
         EXPECT_TRUE(script->AllMet());
@@ -476,7 +489,6 @@ TEST_F(FalhasTest, PasswordsTypedBeforeAnAddAreStoredEncipheredOnce) {
         // Saved first: stored enciphered, plain again in the record being edited.
         EXPECT_EQ(DecifraSenha(Gravado("SENHA_AUTENTICACAO", codigo)).texto, compras);
         EXPECT_EQ(DecifraSenha(Gravado("SENHA_FINANC", codigo)).texto, financ);
-        bde::TQuery* q = F_Empresa->Q_Empresa;
         EXPECT_EQ(q->State(), bde::dsEdit);
         EXPECT_EQ(q->FieldByName("SENHA_AUTENTICACAO")->AsString(), compras);
         EXPECT_EQ(q->FieldByName("SENHA_FINANC")->AsString(), financ);
