@@ -127,8 +127,8 @@ void TF_DetailGrid2::NovoRegistro(bde::TQuery* MTable) {
   AplicaDireitoInsercao();
   MainTable = MTable;
   SaveObjectsNow = false;
-  Novo();
   try {
+    Novo();  // a failing after-insert step (no id drawn) leaves no half-made row behind
     ShowModal();
   } catch (...) {
     CancelaEdicao();
@@ -143,8 +143,8 @@ void TF_DetailGrid2::AlteraRegistro(bde::TQuery* MTable) {
   DevolveTrava();
   AplicaDireitoInsercao();
   SaveObjectsNow = NO_Update;
-  Altera();
   try {
+    Altera();
     ShowModal();
   } catch (...) {
     CancelaEdicao();

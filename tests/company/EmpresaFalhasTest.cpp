@@ -210,15 +210,14 @@ class DialogoFalhasTest : public FalhasTest {
   }
   // The list's rows as text, the current one marked, the cursor left where it was.
   static std::string Linhas(bde::TQuery* lista) {
-    const std::string atual = lista->Fields(0)->AsString();
+    const bde::TBookmark atual = lista->GetBookmark();
     std::string r;
     for (lista->First(); !lista->Eof(); lista->Next()) {
-      const bool esta = lista->Fields(0)->AsString() == atual;
-      r += esta ? ">" : " ";
+      r += lista->GetBookmark() == atual ? ">" : " ";
       for (int i = 0; i < lista->FieldCount(); ++i) r += lista->Fields(i)->AsString() + "|";
       r += "\n";
     }
-    lista->Locate(lista->Fields(0)->FieldName(), {rtl::Variant(atual)});
+    lista->GotoBookmark(atual);
     return r;
   }
   static std::string Com(std::string sql, std::int64_t id) {
@@ -380,6 +379,50 @@ TEST_F(DialogoFalhasTest, AFailedDeleteRollsBackWithTheRowBackInTheListAndTheRet
                     .asInteger(),
                 0);
       EXPECT_FALSE(l.lista->UpdatesPending());
+    }
+    script->Click(d.B_Sair);
+  });
+}
+
+// The id of a new row cannot be drawn, the sequence being gone: the add ends with the error, no
+// dialog shows, and the list is as it was, in browse with nothing pending. With the sequence
+// back, the next add takes its id and writes the row once.
+TEST_F(DialogoFalhasTest, AnAddWhoseIdCannotBeDrawnLeavesTheListAsItWas) {
+  Altera(1, [&](TF_EmpresaDetalhe& d) {
+    for (const ListaDialogo& l : Listas(d)) {
+      SCOPED_TRACE(l.nome);
+      l.mostra();
+      const std::int64_t proximo = ProximoId(l.sequencia);
+      host_->execute(std::string("DROP SEQUENCE ") + l.sequencia);
+      const std::string foto = Foto(l.tabela);
+      const std::string linhas = Linhas(l.lista);
+      errors.clear();
+      script->Click(l.adiciona);
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].find(" não existe!"), std::string::npos) << errors[0];
+      ASSERT_EQ(l.lista->State(), bde::dsBrowse);
+      EXPECT_FALSE(l.lista->UpdatesPending());
+      EXPECT_EQ(Linhas(l.lista), linhas);
+      EXPECT_EQ(Foto(l.tabela), foto);
+      EXPECT_EQ(F_Empresa->Q_Empresa->State(), bde::dsEdit);
+
+      host_->execute(std::string("CREATE SEQUENCE ") + l.sequencia + " START WITH " +
+                     std::to_string(proximo));
+      errors.clear();
+      script->ExpectModal(l.dialogo->Name(), [&](vcl::TForm&) {
+        Digita(l, 0, "NOVA");
+        script->Click(l.dialogo->B_Grava);
+      });
+      script->Click(l.adiciona);
+      EXPECT_TRUE(script->AllMet());
+      EXPECT_TRUE(errors.empty()) << errors.front();
+      EXPECT_EQ(Conta(l.tabela), 3);
+      EXPECT_EQ(l.lista->RecordCount(), 3);
+      EXPECT_EQ(host_
+                    ->scalar(std::string("SELECT COUNT(*) FROM ") + l.tabela + " WHERE " + l.id +
+                             " = " + std::to_string(proximo) + " AND " + l.unica + " = 'NOVA'")
+                    .asInteger(),
+                1);
     }
     script->Click(d.B_Sair);
   });

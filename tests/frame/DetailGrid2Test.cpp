@@ -329,6 +329,27 @@ TEST_F(DetailGrid2Test, NovoSavesFirstAndAFailedSaveInsertsNothing) {
   EXPECT_EQ(list->Q_Item->RecordCount(), 3);
 }
 
+// An opening whose insert or edit step fails (a default that cannot be read): the error leaves
+// the opening, no screen shows, and the list is back in browse on its rows, so that the next
+// opening starts clean.
+TEST_F(DetailGrid2Test, AnOpeningWhoseInsertOrEditStepFailsLeavesTheListInBrowse) {
+  bde::TQuery* q = list->Q_Item;
+  for (bde::TDataSetNotifyEvent* passo : {&q->AfterInsert, &q->AfterEdit}) {
+    const bool nova = passo == &q->AfterInsert;
+    SCOPED_TRACE(nova ? "new row" : "change");
+    errors.clear();
+    bde::TDataSetNotifyEvent antes = std::move(*passo);
+    *passo = [](bde::TDataSet*) { throw rtl::Exception("sem sequência"); };
+    q->First();
+    script->Click(nova ? list->B_Novo : list->B_Altera);  // the script fails on any screen
+    EXPECT_EQ(errors, std::vector<std::string>{"sem sequência"});
+    EXPECT_EQ(q->State(), bde::dsBrowse);
+    EXPECT_FALSE(Pendente());
+    EXPECT_EQ(NomesNaLista(), (std::vector<std::string>{"um", "dois", "tres"}));
+    *passo = std::move(antes);
+  }
+}
+
 TEST_F(DetailGrid2Test, ConsultaDisablesTheSaveCommandsWhileShown) {
   script->ExpectModal("F_ItemDetail", [&](vcl::TForm&) {
     for (bool e : {detail->B_Grava->Enabled(), detail->B_Novo->Enabled(), detail->Grava1->Enabled(),
