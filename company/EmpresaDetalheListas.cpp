@@ -355,16 +355,15 @@ void TF_EmpresaDetalhe::CriaListasFiscais() {
   vcl::Bind(Btn_InserirCFOPSubstituido->OnClick, this, &T::Btn_InserirCFOPSubstituidoClick);
   vcl::Bind(Btn_ExcluirCFOPSubstituido->OnClick, this, &T::Btn_ExcluirCFOPSubstituidoClick);
 
-  // A row change of a list, and the two switches, decide the commands again.
+  // A row change of a list, and the 1601 switch, decide the commands again (the benefit
+  // switch's own step does).
   for (bde::TQuery* q : {Q_Substituto, qryEmpresaCST, Qr_HistoricoBancarioEFD, Qr_CFOP_Substituido})
     q->AfterScroll = [this](bde::TDataSet*) { HabilitaComandosFilhos(); };
-  for (vcl::TDBCheckBox* chave : {chkRegistro1601, ckb_beneficioFiscal}) {
-    rtl::TNotifyEvent antes = std::move(chave->OnClick);
-    chave->OnClick = [this, antes = std::move(antes)](rtl::TObject* s) {
-      if (antes) antes(s);
-      HabilitaComandosFilhos();
-    };
-  }
+  rtl::TNotifyEvent antes = std::move(chkRegistro1601->OnClick);
+  chkRegistro1601->OnClick = [this, antes = std::move(antes)](rtl::TObject* s) {
+    if (antes) antes(s);
+    HabilitaComandosFilhos();
+  };
 }
 
 void TF_EmpresaDetalhe::CriaDialogos() {

@@ -1002,7 +1002,9 @@ void TF_EmpresaDetalhe::CkB_GeraRegistroD197PortariaCATClick(rtl::TObject*) {
 void TF_EmpresaDetalhe::ckb_beneficioFiscalClick(rtl::TObject*) {
   const bool exige = ckb_beneficioFiscal->Checked();
   frame::HabilitaControles(pnlBeneficioFiscal, exige ? 1 : 0);
-  if (btnAtualizacaoBeneficio) btnAtualizacaoBeneficio->SetEnabled(exige);
+  // The switch turns every button of the panel on; the rows, the rights and the lock decide
+  // which of them may act, also when the showing runs this step.
+  if (qryEmpresaCST) HabilitaComandosFilhos();
 }
 
 void TF_EmpresaDetalhe::tabFiscalShow(rtl::TObject*) {
