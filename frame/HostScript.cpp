@@ -1037,6 +1037,10 @@ void THostScript::CloseBox(const Args& a) {
   script_->CloseWindow(form);
 }
 
+void THostScript::Paste(const Args& a) {
+  if (auto* control = script_->Get<vcl::TWinControl>(a[0])) script_->Paste(control, a[1]);
+}
+
 void THostScript::Finish() {
   bde::StopStatementTrace();
   if (failure_.empty())

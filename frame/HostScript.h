@@ -148,6 +148,7 @@ class THostScript : private hostscript::TRunner {
   void ExpectColumn(const Args&) override;
   void ExpectFontColor(const Args&) override;
   void CloseBox(const Args&) override;
+  void Paste(const Args&) override;
   // An input box the plug-in shows: answered by the next line.
   std::optional<std::string> Input(const std::string& caption);
   // The questions the frame answers itself: its lookups that no screen opens.

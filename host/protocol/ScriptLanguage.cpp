@@ -90,6 +90,8 @@ constexpr TCommand kCommands[] = {
   {"expect-font-color", P, "GRID ROW COLOR", &R::ExpectFontColor, "the text colour of row ROW (0 is the first row shown) as the grid draws it: black, white or red"},
   // The window's own close box, for a form whose closing asks or refuses.
   {"close-box", P, "FORM", &R::CloseBox, "presses the close box of FORM, the form being acted on; its lines go on, so the boxes its closing shows and a refused close can be checked"},
+  // Text that reaches an edit without passing its key filter.
+  {"paste", P, "PATH TEXT", &R::Paste, "pastes TEXT into a one-line edit over its selection, as Ctrl+V would: no key reaches it, so a number field's filter lets it through"},
 };
 // clang-format on
 

@@ -180,6 +180,8 @@ class TRunner {
   virtual void ExpectFontColor(const TArgs&) { NotHere("expect-font-color"); }
   // The window's close box.
   virtual void CloseBox(const TArgs&) { NotHere("close-box"); }
+  // Text pasted into an edit.
+  virtual void Paste(const TArgs&) { NotHere("paste"); }
 
   // Runs the line's handler.
   void Run(const TLine& line) { (this->*line.Command->Handler)(line.Args); }
