@@ -581,12 +581,12 @@ void TF_Empresa::Q_EmpresaBeforePost(bde::TDataSet* DataSet) {
       Recusa(
           "ATENÇÃO: É necessário informar o campo \"Código Ajuste Isentas/Não tributadas e "
           "Outras\".!",
-          kAbasCat66, "DBEdit_CodAjusteIsentasPCat66");
+          kAbasCat66, "Edit_CodigoAjusteIsentasPortairaCat66");
     if (aparado("COD_AJUSTE_ICMS_ST_PCAT66"))
       Recusa(
           "ATENÇÃO: É necessário informar o campo \"Código Ajuste ICMS ST na Condição de "
           "Substituído\".!",
-          kAbasCat66, "DBEdit_CodAjusteICMSSTPCat66");
+          kAbasCat66, "Edit_CodigoAjusteICMS_ST_Subistituido");
   }
 
   // 13. Register 1601 always takes the receivables.

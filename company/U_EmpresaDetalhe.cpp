@@ -611,9 +611,9 @@ void TF_EmpresaDetalhe::MontaEfd() {
           {CkB_GeraRegistroC197PortariaCAT, "CkB_GeraRegistroC197PortariaCAT", "TabS_PortariaCAT_66_2018", {8, 8, 340, 17}, "Gera Registro C197 - Portaria CAT 66/2018", "GERA_REGISTRO_C197_PCAT66", "", kFlag},
           {CkB_GeraRegistroD197PortariaCAT, "CkB_GeraRegistroD197PortariaCAT", "TabS_PortariaCAT_66_2018", {8, 28, 340, 17}, "Gera Registro D197 - Portaria CAT 66/2018", "GERA_REGISTRO_D197_PCAT66", "", kFlag},
           {Kind<TLabel>(), "Label_CodAjusteIsentasPCat66", "TabS_PortariaCAT_66_2018", {8, 60, 320, 16}, "Código Ajuste Isentas/Não tributadas e Outras"},
-          {DBEdit_CodAjusteIsentasPCat66, "DBEdit_CodAjusteIsentasPCat66", "TabS_PortariaCAT_66_2018", {330, 57, 120, 21}, "", "COD_AJUSTE_ISENTAS_OUT_PCAT66"},
+          {Edit_CodigoAjusteIsentasPortairaCat66, "Edit_CodigoAjusteIsentasPortairaCat66", "TabS_PortariaCAT_66_2018", {330, 57, 120, 21}, "", "COD_AJUSTE_ISENTAS_OUT_PCAT66"},
           {Kind<TLabel>(), "Label_CodAjusteICMSSTPCat66", "TabS_PortariaCAT_66_2018", {8, 86, 320, 16}, "Código Ajuste ICMS ST na Condição de Substituído"},
-          {DBEdit_CodAjusteICMSSTPCat66, "DBEdit_CodAjusteICMSSTPCat66", "TabS_PortariaCAT_66_2018", {330, 83, 120, 21}, "", "COD_AJUSTE_ICMS_ST_PCAT66"},
+          {Edit_CodigoAjusteICMS_ST_Subistituido, "Edit_CodigoAjusteICMS_ST_Subistituido", "TabS_PortariaCAT_66_2018", {330, 83, 120, 21}, "", "COD_AJUSTE_ICMS_ST_PCAT66"},
       });
   // clang-format on
   auto* forma =
@@ -622,7 +622,8 @@ void TF_EmpresaDetalhe::MontaEfd() {
   DBR_DiferencialAliquotaC197->SetColumns(2);
   DBR_DiferencialAliquotaD197->SetColumns(2);
   DBCheckBox_MovReceber->SetEnabled(false);
-  for (TDBEdit* e : {DBEdit_CodAjusteIsentasPCat66, DBEdit_CodAjusteICMSSTPCat66}) {
+  for (TDBEdit* e :
+       {Edit_CodigoAjusteIsentasPortairaCat66, Edit_CodigoAjusteICMS_ST_Subistituido}) {
     e->SetEnabled(false);
     e->SetCharCase(vcl::ecUpperCase);
   }
@@ -985,7 +986,8 @@ void TF_EmpresaDetalhe::CkB_GeraAjusteDifalE110Click(rtl::TObject*) {
 void TF_EmpresaDetalhe::habilitaCamposPortariaCat66() {
   const bool ligado =
       CkB_GeraRegistroC197PortariaCAT->Checked() || CkB_GeraRegistroD197PortariaCAT->Checked();
-  for (TDBEdit* e : {DBEdit_CodAjusteIsentasPCat66, DBEdit_CodAjusteICMSSTPCat66}) {
+  for (TDBEdit* e :
+       {Edit_CodigoAjusteIsentasPortairaCat66, Edit_CodigoAjusteICMS_ST_Subistituido}) {
     e->SetEnabled(ligado);
     e->SetColor(ligado ? vcl::clWindow : vcl::clBtnFace);
   }

@@ -199,8 +199,8 @@ class TF_EmpresaDetalhe : public frame::TF_DetailGrid2 {
   vcl::TTabSheet* TabS_PortariaCAT_66_2018 = nullptr;
   vcl::TDBCheckBox* CkB_GeraRegistroC197PortariaCAT = nullptr;
   vcl::TDBCheckBox* CkB_GeraRegistroD197PortariaCAT = nullptr;
-  vcl::TDBEdit* DBEdit_CodAjusteIsentasPCat66 = nullptr;
-  vcl::TDBEdit* DBEdit_CodAjusteICMSSTPCat66 = nullptr;
+  vcl::TDBEdit* Edit_CodigoAjusteIsentasPortairaCat66 = nullptr;
+  vcl::TDBEdit* Edit_CodigoAjusteICMS_ST_Subistituido = nullptr;
   vcl::TTabSheet* tbsFundepec = nullptr;
   vcl::TTabSheet* TabSheet14 = nullptr;  // "Benefício Fiscal ICMS"
   vcl::TDBCheckBox* ckb_beneficioFiscal = nullptr;
