@@ -215,6 +215,41 @@ TEST_F(EmpresaCodigosTest, F3AndTheButtonOpenTheLookupOnTheRowsStatement) {
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// Typed, a number column's code takes digits only; pasted, letters get in and leaving is
+// refused before the field's exit: no lookup, no check and no box, the column as it was.
+TEST_F(EmpresaCodigosTest, APastedNonNumberInANumberCodeIsRefusedOnLeaving) {
+  int numericos = 0;
+  Altera([&] {
+    for (const Linha& l : kLinhas) {
+      if (!dynamic_cast<bde::TNumericField*>(F(l.coluna))) continue;
+      SCOPED_TRACE(l.edit);
+      ++numericos;
+      auto* edit = dynamic_cast<vcl::TDBEdit*>(Visivel(Edit(l.edit)));
+      ASSERT_TRUE(edit);
+      F(l.coluna)->SetAsString(l.bom);
+      // A description no lookup would write: any exit run would replace or clear it.
+      if (l.descricao) F(l.descricao)->SetAsString("(antes)");
+      errors.clear();
+      script->Paste(edit, "12a");
+      EXPECT_FALSE(script->Focus(Edit("DBEdit_RazaoSocial")));
+      EXPECT_EQ(F_EmpresaDetalhe->ActiveControl(), edit);
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_EQ(errors.front(), "“12a” não é um número válido.");
+      EXPECT_EQ(F(l.coluna)->AsString(), l.bom);
+      if (l.descricao) {
+        EXPECT_EQ(F(l.descricao)->AsString(), "(antes)");
+      }
+      EXPECT_TRUE(script->AllMet());
+      // Corrected, the field can be left.
+      script->PressOn(edit, 'A', vcl::ssCtrl);
+      script->Paste(edit, F(l.coluna)->Text());
+      EXPECT_TRUE(script->Focus(Edit("DBEdit_RazaoSocial")));
+      EXPECT_TRUE(script->AllMet());
+    }
+  });
+  EXPECT_GT(numericos, 0) << "no code field of a number column";
+}
+
 TEST_F(EmpresaCodigosTest, APickRunsTheExitAsIfTyped) {
   struct Escolha {
     const char* botao;
