@@ -88,6 +88,7 @@ TF_EmpresaDetalhe::TF_EmpresaDetalhe(rtl::TComponent* AOwner) : frame::TF_Detail
           {TabSheet8, "TabSheet8", "PageControl1", {}, "Substituto Tributário"},
       });
   // clang-format on
+  PageControl1->SetMultiLine(true);  // every page's tab in view
   MontaDados();
   MontaFinanceiros();
   MontaAgricolasVendasMateriais();
@@ -375,7 +376,8 @@ void TF_EmpresaDetalhe::MontaAgricolasVendasMateriais() {
           {Kind<TDBEdit>(), "DBEdit_IndicePrecoPrazoMateriais", "TabSheet5", Campo(kCampoA, 2, 80), "", "INDICE_PRECO_PRAZO"},
       });
   // clang-format on
-  constexpr int kCampoVendas = 212;
+  // Right of the longest caption the page's labels take, "Conta Contábil Título Faturamento".
+  constexpr int kCampoVendas = 250;
   CampoCodigo("TabSheet4", kCampoVendas, 0, DBEdit28, "DBEdit28", "CODIGO_NATUREZA_FATURA",
               b_fatura, "b_fatura", "DESCRICAO_FATURA");
   CampoCodigo("TabSheet4", kCampoVendas, 1, DBEdit29, "DBEdit29", "CODIGO_TIPO_BAIXA_DEVOLUCAO",

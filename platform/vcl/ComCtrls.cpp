@@ -1,12 +1,16 @@
 #include "ComCtrls.h"
 
 #include <QIcon>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
+#include <QStyleOptionTab>
+#include <QStylePainter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <algorithm>
+#include <vector>
 
 #include "Forms.h"
 #include "Scoped.h"
@@ -39,6 +43,168 @@ class ToolButtonWidget : public QToolButton {
       p.drawLine(x, 2, x, height() - 3);
     }
   }
+};
+
+// The tabs of a page control. On several rows it lays, draws and hit-tests the tabs itself:
+// Qt's own bar keeps one row.
+class PageTabBar : public QTabBar {
+ public:
+  PageTabBar() { setElideMode(Qt::ElideNone); }
+  bool MultiLine() const { return multiLine_; }
+  void SetMultiLine(bool m) {
+    multiLine_ = m;
+    setUsesScrollButtons(!m);
+    Changed();
+  }
+  // The width the rows fill: the page control's.
+  void SetRowWidth(int w) {
+    if (w == rowWidth_) return;
+    rowWidth_ = w;
+    Changed();
+  }
+  // The rectangle of tab `i` in the bar; empty when it is hidden.
+  QRect Rect(int i) const {
+    if (!multiLine_) return isTabVisible(i) ? tabRect(i) : QRect();
+    const std::vector<QRect> r = Layout();
+    return i >= 0 && i < static_cast<int>(r.size()) ? r[i] : QRect();
+  }
+  QSize sizeHint() const override {
+    if (!multiLine_) return QTabBar::sizeHint();
+    int bottom = 0;
+    for (const QRect& r : Layout()) bottom = std::max(bottom, r.bottom() + 1);
+    return {rowWidth_, bottom};
+  }
+  QSize minimumSizeHint() const override {
+    return multiLine_ ? sizeHint() : QTabBar::minimumSizeHint();
+  }
+
+ protected:
+  void tabLayoutChange() override { Changed(); }
+  void paintEvent(QPaintEvent* e) override {
+    if (!multiLine_) {
+      QTabBar::paintEvent(e);
+      return;
+    }
+    const std::vector<QRect> rects = Layout();
+    QStylePainter p(this);
+    // The current tab last, so that it overlaps its neighbours as on one row.
+    for (int pass = 0; pass < 2; ++pass)
+      for (int i = 0; i < count(); ++i) {
+        if (rects[i].isEmpty() || (i == currentIndex()) != (pass == 1)) continue;
+        QStyleOptionTab opt;
+        initStyleOption(&opt, i);
+        opt.rect = rects[i];
+        opt.state &= ~QStyle::State_MouseOver;  // Qt's hover follows its own single row
+        const auto sameRow = [&](int k) {
+          return k >= 0 && k < count() && !rects[k].isEmpty() && rects[k].top() == rects[i].top();
+        };
+        const int prev = PreviousVisible(i), next = NextVisible(i);
+        const bool first = !sameRow(prev), last = !sameRow(next);
+        opt.position = first && last ? QStyleOptionTab::OnlyOneTab
+                       : first       ? QStyleOptionTab::Beginning
+                       : last        ? QStyleOptionTab::End
+                                     : QStyleOptionTab::Middle;
+        opt.selectedPosition = !first && prev == currentIndex()
+                                   ? QStyleOptionTab::PreviousIsSelected
+                               : !last && next == currentIndex() ? QStyleOptionTab::NextIsSelected
+                                                                 : QStyleOptionTab::NotAdjacent;
+        p.drawControl(QStyle::CE_TabBarTab, opt);
+      }
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    if (!multiLine_) {
+      QTabBar::mousePressEvent(e);
+      return;
+    }
+    if (e->button() != Qt::LeftButton) return;
+    const std::vector<QRect> rects = Layout();
+    for (int i = 0; i < count(); ++i)
+      if (rects[i].contains(e->position().toPoint()) && isTabEnabled(i)) {
+        setCurrentIndex(i);
+        break;
+      }
+    e->accept();
+  }
+
+ private:
+  void Changed() {
+    updateGeometry();
+    update();
+  }
+  int PreviousVisible(int i) const {
+    while (--i >= 0 && !isTabVisible(i)) {
+    }
+    return i;
+  }
+  int NextVisible(int i) const {
+    while (++i < count() && !isTabVisible(i)) {
+    }
+    return i;
+  }
+  // The visible tabs in rows no wider than `limit`, filled left to right.
+  std::vector<std::vector<int>> Rows(int limit) const {
+    std::vector<std::vector<int>> rows(1);
+    int x = 0;
+    for (int i = 0; i < count(); ++i) {
+      if (!isTabVisible(i)) continue;
+      const int w = tabSizeHint(i).width();
+      if (x + w > limit && !rows.back().empty()) {
+        rows.emplace_back();
+        x = 0;
+      }
+      rows.back().push_back(i);
+      x += w;
+    }
+    return rows;
+  }
+  // As few rows as the width allows, as even as they can be, each stretched to the full width;
+  // the row holding the current tab goes last, next to the pages, the others keep their order.
+  std::vector<QRect> Layout() const {
+    const int width = std::max(1, rowWidth_);
+    std::vector<std::vector<int>> rows = Rows(width);
+    // The narrowest limit that needs no more rows than the full width does.
+    int low = 1, high = width;
+    while (low < high) {
+      const int mid = (low + high) / 2;
+      if (Rows(mid).size() <= rows.size())
+        high = mid;
+      else
+        low = mid + 1;
+    }
+    rows = Rows(high);
+    const auto current = std::find_if(rows.begin(), rows.end(), [&](const std::vector<int>& r) {
+      return std::find(r.begin(), r.end(), currentIndex()) != r.end();
+    });
+    if (current != rows.end()) std::rotate(current, current + 1, rows.end());
+    int height = 0;
+    for (int i = 0; i < count(); ++i)
+      if (isTabVisible(i)) height = std::max(height, tabSizeHint(i).height());
+    std::vector<QRect> out(static_cast<std::size_t>(count()));
+    const bool stretch = rows.size() > 1;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      int used = 0;
+      for (int i : rows[r]) used += tabSizeHint(i).width();
+      const int n = static_cast<int>(rows[r].size());
+      const int spare = stretch && n > 0 ? std::max(0, width - used) : 0;
+      int left = 0;
+      for (int k = 0; k < n; ++k) {
+        const int i = rows[r][k];
+        const int w = tabSizeHint(i).width() + spare / n + (k < spare % n ? 1 : 0);
+        out[i] = QRect(left, static_cast<int>(r) * height, w, height);
+        left += w;
+      }
+    }
+    return out;
+  }
+  bool multiLine_ = false;
+  int rowWidth_ = 0;
+};
+
+// A tab widget on our tab bar (Qt sets a tab widget's bar only from a subclass).
+class PageTabs : public QTabWidget {
+ public:
+  PageTabs() : bar(new PageTabBar) { setTabBar(bar); }
+  PageTabBar* bar;
 };
 
 }  // namespace
@@ -179,7 +345,7 @@ void TTabSheet::ApplyCaption() {
 
 TPageControl::TPageControl(rtl::TComponent* AOwner) : TWinControl(AOwner) {
   SetTabStop(true);
-  auto* tabs = new QTabWidget;
+  auto* tabs = new PageTabs;
   SetWidget(tabs);
   SetBounds(0, 0, 289, 193);
   QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [this](int i) {
@@ -225,11 +391,27 @@ void TPageControl::SyncTabs() {
     s->SetVisible(s == active_);
   }
   if (active_) tabs->setCurrentWidget(active_->Widget());
+  if (multiLine_) SizeSheets();  // the rows follow the tabs shown and the current one
+}
+
+void TPageControl::SetMultiLine(bool m) {
+  multiLine_ = m;
+  if (auto* tabs = static_cast<PageTabs*>(Widget())) tabs->bar->SetMultiLine(m);
+  SizeSheets();
+}
+
+QRect TPageControl::TabRect(int i) const {
+  auto* tabs = static_cast<PageTabs*>(Widget());
+  if (!tabs || i < 0 || i >= PageCount()) return {};
+  const int at = tabs->indexOf(pages_[i]->Widget());
+  const QRect r = at >= 0 ? tabs->bar->Rect(at) : QRect();
+  return r.isEmpty() ? r : r.translated(tabs->bar->pos());
 }
 
 void TPageControl::SizeSheets() {
-  auto* tabs = static_cast<QTabWidget*>(Widget());
-  const int tabHeight = tabs ? tabs->tabBar()->sizeHint().height() : 24;
+  auto* tabs = static_cast<PageTabs*>(Widget());
+  if (tabs) tabs->bar->SetRowWidth(std::max(0, Width() - 4));
+  const int tabHeight = tabs ? tabs->bar->sizeHint().height() : 24;
   for (TTabSheet* s : pages_)
     s->SetBounds(0, 0, std::max(0, Width() - 8), std::max(0, Height() - tabHeight - 8));
 }

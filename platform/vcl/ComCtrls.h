@@ -83,6 +83,8 @@ class TTabSheet : public TWinControl {
 using TTabChangingEvent = std::function<void(rtl::TObject* Sender, bool& AllowChange)>;
 
 // OnChanging and OnChange run only when the user changes the page, not when code sets it.
+// MultiLine lays the tabs in as many rows as the width needs, each in view (the row of the
+// active page next to the pages); otherwise they keep one row that scrolls.
 class TPageControl : public TWinControl {
   RTL_CLASS(TPageControl, TWinControl)
  public:
@@ -95,6 +97,11 @@ class TPageControl : public TWinControl {
   void SetActivePageIndex(int i);
   // What a click on a tab does.
   bool UserSelect(TTabSheet* p);
+  bool MultiLine() const { return multiLine_; }
+  void SetMultiLine(bool m);
+  // Where the tab of page `i` is drawn, in the page control's coordinates; empty when the tab
+  // is hidden (or scrolled out of a single row).
+  QRect TabRect(int i) const;
   rtl::TNotifyEvent OnChange;
   TTabChangingEvent OnChanging;
   void SetBounds(int l, int t, int w, int h) override;
@@ -111,6 +118,7 @@ class TPageControl : public TWinControl {
   std::vector<TTabSheet*> pages_;
   TTabSheet* active_ = nullptr;
   bool updating_ = false;
+  bool multiLine_ = false;
 };
 
 class TProgressBar : public TWinControl {

@@ -7,6 +7,11 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <functional>
+#include <set>
+#include <string>
 
 #include "Buttons.h"
 #include "ComCtrls.h"
@@ -292,4 +297,162 @@ TEST_F(ScreenTest, RealMouseClicksReachTheSameHandlers) {
   QCoreApplication::sendEvent(button->Widget(), &press);
   QCoreApplication::sendEvent(button->Widget(), &release);
   EXPECT_EQ(log, (Log{"label", "label twice", "button"}));
+}
+
+// A tab sheet's OnShow runs whenever the sheet comes into view, and only then. The form holds
+// the pages A and B; B holds an inner page control with B1 (active) and B2.
+TEST_F(ScreenTest, ATabSheetsOnShowRunsWhenItComesIntoView) {
+  struct Pages {
+    TForm* form;
+    TPageControl *outer, *inner;
+    TTabSheet *a, *b, *b1, *b2;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Pages&, Script&, Log&)> act;  // runs with the form hidden
+    Log shown;
+  };
+  const Case cases[] = {
+      {"shown with the form, and with its parent page",
+       [](Pages& p, Script&, Log&) { p.form->Show(); },
+       {"A"}},
+      {"made active by code while its page control shows",
+       [](Pages& p, Script&, Log& log) {
+         p.form->Show();
+         log.push_back("|");
+         p.outer->SetActivePage(p.b);
+       },
+       {"A", "|", "B", "B1"}},
+      {"made active by a click on its tab",
+       [](Pages& p, Script& s, Log& log) {
+         p.form->Show();
+         log.push_back("|");
+         s.SelectPage(p.outer, p.b);
+         s.SelectPage(p.inner, p.b2);
+       },
+       {"A", "|", "B", "B1", "B2"}},
+      {"made active again, or active already: nothing more",
+       [](Pages& p, Script& s, Log& log) {
+         p.form->Show();
+         p.outer->SetActivePage(p.a);
+         s.SelectPage(p.outer, p.a);
+         log.push_back("|");
+         p.outer->SetActivePage(p.b);
+         p.outer->SetActivePage(p.a);
+       },
+       {"A", "|", "B", "B1", "A"}},
+      {"not while the form is hidden, but once it shows",
+       [](Pages& p, Script&, Log& log) {
+         p.outer->SetActivePage(p.b);
+         p.inner->SetActivePage(p.b2);
+         log.push_back("|");
+         p.form->Show();
+       },
+       {"|", "B", "B2"}},
+      {"not while its page control is hidden, but once it shows",
+       [](Pages& p, Script&, Log& log) {
+         p.form->Show();
+         p.outer->SetVisible(false);
+         p.outer->SetActivePage(p.b);
+         log.push_back("|");
+         p.outer->SetVisible(true);
+       },
+       {"A", "|", "B", "B1"}},
+      {"an inner page turned on a hidden parent page shows with it",
+       [](Pages& p, Script&, Log& log) {
+         p.form->Show();
+         p.inner->SetActivePage(p.b2);
+         log.push_back("|");
+         p.outer->SetActivePage(p.b);
+       },
+       {"A", "|", "B", "B2"}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pages p{};
+    p.form = NewForm("F_Abas" + std::to_string(++n), 400, 300);
+    p.outer = Add<TPageControl>(p.form, "Externo");
+    p.outer->SetAlign(alClient);
+    p.a = Add<TTabSheet>(p.outer, "A");
+    p.b = Add<TTabSheet>(p.outer, "B");
+    p.inner = Add<TPageControl>(p.b, "Interno");
+    p.inner->SetAlign(alClient);
+    p.b1 = Add<TTabSheet>(p.inner, "B1");
+    p.b2 = Add<TTabSheet>(p.inner, "B2");
+    Log log;
+    for (TTabSheet* s : {p.a, p.b, p.b1, p.b2})
+      s->OnShow = [&log, s](rtl::TObject* sender) {
+        EXPECT_EQ(sender, s);
+        log.push_back(s->Name());
+      };
+    c.act(p, *script, log);
+    EXPECT_EQ(log, c.shown);
+    p.form->Hide();
+  }
+}
+
+// On several rows every tab stays in view inside the page control, and a click on any of them
+// turns the page as on one row.
+TEST_F(ScreenTest, AMultiLinePageControlShowsEveryTabAndTurnsThePageOnAClick) {
+  TForm* f = NewForm("F_Linhas", 360, 240);
+  auto* pages = Add<TPageControl>(f, "PageControl1");
+  pages->SetAlign(alClient);
+  const char* captions[] = {"Dados",
+                            "Parâmetros Financeiros",
+                            "Parâmetros Agrícolas",
+                            "Vendas",
+                            "Parâmetros Materiais",
+                            "Contábeis/Fiscais",
+                            "Substituto",
+                            "Internet"};
+  std::vector<TTabSheet*> sheets;
+  for (const char* caption : captions) {
+    sheets.push_back(Add<TTabSheet>(pages, "Tab" + std::to_string(sheets.size())));
+    sheets.back()->SetCaption(caption);
+  }
+  sheets[3]->SetTabVisible(false);
+  int changes = 0;
+  pages->OnChange = [&](rtl::TObject*) { ++changes; };
+  f->Show();
+  const int oneRow = sheets[0]->Height();
+  const QRect lastOnOneRow = pages->TabRect(7);
+  EXPECT_TRUE(lastOnOneRow.isEmpty() || lastOnOneRow.right() >= pages->Width())
+      << "one row: the last tab lies beyond the width";
+
+  pages->SetMultiLine(true);
+  std::set<int> tops;
+  for (int i = 0; i < pages->PageCount(); ++i) {
+    SCOPED_TRACE(captions[i]);
+    const QRect r = pages->TabRect(i);
+    if (i == 3) {
+      EXPECT_TRUE(r.isEmpty()) << "a hidden tab takes no room";
+      continue;
+    }
+    ASSERT_FALSE(r.isEmpty());
+    EXPECT_GE(r.left(), 0);
+    EXPECT_LE(r.right(), pages->Width());
+    for (int k = 0; k < i; ++k)
+      EXPECT_FALSE(r.intersects(pages->TabRect(k))) << "overlaps " << captions[k];
+    tops.insert(r.top());
+  }
+  EXPECT_GT(tops.size(), 1u);
+  EXPECT_LT(sheets[0]->Height(), oneRow) << "the rows take their room from the pages";
+  EXPECT_GT(pages->TabRect(0).top(), *tops.begin()) << "the active page's row lies lowest";
+
+  // A user's click on the last tab, through the tab bar's own mouse events.
+  auto* bar = static_cast<QTabWidget*>(pages->Widget())->tabBar();
+  const QPointF at = QPointF(pages->TabRect(7).center() - bar->pos());
+  QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(bar, &press);
+  QCoreApplication::sendEvent(bar, &release);
+  EXPECT_EQ(pages->ActivePage(), sheets[7]);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(pages->TabRect(7).top(), *tops.rbegin()) << "its row moved next to the pages";
+  script->SelectPage(pages, sheets[1]);
+  EXPECT_EQ(pages->ActivePage(), sheets[1]);
+  EXPECT_EQ(changes, 2);
 }

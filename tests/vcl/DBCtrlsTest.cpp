@@ -11,6 +11,7 @@
 #include "DbScreenTest.h"
 #include "Forms.h"
 #include "StdCtrls.h"
+#include "cxEdits.h"
 
 namespace vcltest {
 namespace {
@@ -91,6 +92,96 @@ TEST_F(DBCtrlsTest, ARefusedExitOrARefusedTextKeepsTheFocus) {
     EXPECT_EQ(edit->Text(), c.typed) << "the typed text stays for the user to correct";
     items->Close();
     delete edit;
+  }
+}
+
+// Typed into an edit on a number field, only digits, a sign and the decimal comma arrive; an
+// edit on a text field takes every character.
+TEST_F(DBCtrlsTest, AnEditOnANumberFieldTakesOnlyDigitsSignAndTheDecimalComma) {
+  struct Case {
+    const char* field;
+    const char* typed;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"PRICE", "12,75", "12,75"}, {"PRICE", "-3", "-3"},        {"PRICE", "+8", "+8"},
+      {"PRICE", "1a2Bz3", "123"},  {"PRICE", "1.000", "1000"},   {"PRICE", "4 5/6%", "456"},
+      {"ID", "7x", "7"},           {"NAME", "Ab1,-.", "Ab1,-."},
+  };
+  items->Open();
+  form->Show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " \"" + c.typed + "\"");
+    auto* edit = AddDb<vcl::TDBEdit>(std::string("E_") + c.field, c.field);
+    script->Type(edit, c.typed);
+    EXPECT_EQ(edit->Text(), c.shown);
+    items->Cancel();
+    delete edit;
+  }
+}
+
+// A text a number or date column cannot take is refused on leaving, in the user's words: the
+// focus stays in the edit with the text as typed, and the column keeps its value.
+TEST_F(DBCtrlsTest, ANumberOrDateTheColumnCannotTakeIsRefusedInWords) {
+  auto dated =
+      Query("SELECT ID, PRICE, TO_DATE('15/03/2026', 'DD/MM/YYYY') AS MADE FROM TSTV.ITEM");
+  auto datedSource = Source(dated.get());
+  struct Case {
+    const char* name;
+    const char* field;
+    std::function<vcl::TWinControl*(vcl::TForm*)> make;  // the control that takes the text
+    const char* pasted;
+    const char* message;
+  };
+  bde::TDataSource* src = datedSource.get();
+  const auto plain = [src](auto* c, const char* field) {
+    c->SetDataSource(src);
+    c->SetDataField(field);
+    return c;
+  };
+  const auto cx = [src](auto* c, const char* field) -> vcl::TWinControl* {
+    c->DataBinding().SetDataSource(src);
+    c->DataBinding().SetDataField(field);
+    return c->InnerControl();
+  };
+  const Case cases[] = {
+      {"number edit", "PRICE",
+       [&](vcl::TForm* f) {
+         return plain(vcl::Make<vcl::TDBEdit>(f, f, "E_Price").Get(), "PRICE");
+       },
+       "12a", "“12a” não é um número válido."},
+      {"calc edit", "PRICE",
+       [&](vcl::TForm* f) {
+         return cx(vcl::Make<vcl::TcxDBCalcEdit>(f, f, "CE_Price").Get(), "PRICE");
+       },
+       "1,2,3", "“1,2,3” não é um número válido."},
+      {"date edit", "MADE",
+       [&](vcl::TForm* f) {
+         return plain(vcl::Make<vcl::TDBDateEdit>(f, f, "DE_Made").Get(), "MADE");
+       },
+       "31/02/2024", "“31/02/2024” não é uma data válida."},
+      {"cx date edit", "MADE",
+       [&](vcl::TForm* f) {
+         return cx(vcl::Make<vcl::TcxDBDateEdit>(f, f, "CD_Made").Get(), "MADE");
+       },
+       "29/02/2023", "“29/02/2023” não é uma data válida."},
+  };
+  dated->Open();
+  form->Show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vcl::TWinControl* edit = c.make(form);
+    const std::string before = dated->FieldByName(c.field)->Text();
+    errors.clear();
+    script->Paste(edit, c.pasted);
+    EXPECT_FALSE(script->Focus(other));
+    EXPECT_EQ(form->ActiveControl(), edit);
+    EXPECT_EQ(errors, std::vector<std::string>{c.message});
+    EXPECT_EQ(dated->FieldByName(c.field)->Text(), before);
+    EXPECT_EQ(static_cast<vcl::TCustomEdit*>(edit)->Text(), c.pasted);
+    dated->Cancel();
+    vcl::TWinControl* made = edit->Parent() == form ? edit : edit->Parent();
+    delete made;
   }
 }
 
