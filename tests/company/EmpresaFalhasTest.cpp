@@ -77,19 +77,18 @@ class FalhasTest : public ListasScreenTest {
     F_EmpresaDetalhe->NovoRegistro(F_Empresa->Q_Empresa);
     EXPECT_TRUE(script->AllMet());
   }
-  // Every add of the four lists, each clicked on its page, and what completes it once the
-  // company is saved (none: nothing may follow). Only while the detail screen and its dialogs
-  // exist.
+  // Every add of the four lists and the benefit update, each clicked on its page, and what
+  // completes an add once the company is saved (the update's wizard has tests of its own).
   struct Adicao {
     const char* nome;
     std::function<void(TF_EmpresaDetalhe&)> clica;
     std::function<void()> completa;
   };
   std::vector<Adicao> Adicoes() {
-    const auto dialogo = [this](const char* form, vcl::TDBEdit* chave, const char* valor) {
+    const auto dialogo = [this](const char* form, const char* chave, const char* valor) {
       return [=, this] {
         script->ExpectModal(form, [=, this](vcl::TForm& f) {
-          script->Type(chave, valor);
+          script->Type(script->Get<vcl::TDBEdit>(std::string(form) + "." + chave), valor);
           script->Click(static_cast<frame::TF_DetailGrid2&>(f).B_Grava);
         });
       };
@@ -100,22 +99,19 @@ class FalhasTest : public ListasScreenTest {
            script->SelectPage(d.PageControl1, d.TabSheet8);
            script->Click(d.b_adiciona);
          },
-         dialogo("F_EmpresaDetalheSubstitutoTributario",
-                 F_EmpresaDetalheSubstitutoTributario->DBEdit1, "PR")},
+         dialogo("F_EmpresaDetalheSubstitutoTributario", "DBEdit1", "PR")},
         {"Ins in the substitute grid",
          [this](TF_EmpresaDetalhe& d) {
            script->SelectPage(d.PageControl1, d.TabSheet8);
            script->PressOn(d.DBGrid1, vcl::VK_INSERT);
          },
-         dialogo("F_EmpresaDetalheSubstitutoTributario",
-                 F_EmpresaDetalheSubstitutoTributario->DBEdit1, "RJ")},
+         dialogo("F_EmpresaDetalheSubstitutoTributario", "DBEdit1", "RJ")},
         {"Incluir Benefício Fiscal",
          [this](TF_EmpresaDetalhe& d) {
            PaginaFiscal(d, d.TabSheet14);
            script->Click(d.btnInserirBeneficioFiscal);
          },
-         dialogo("F_EmpresaDetalheBeneficioFiscalICMS",
-                 F_EmpresaDetalheBeneficioFiscalICMS->edtCSTICMS, "00")},
+         dialogo("F_EmpresaDetalheBeneficioFiscalICMS", "edtCSTICMS", "00")},
         {"Inserir Histórico Bancário",
          [this](TF_EmpresaDetalhe& d) {
            Pagina1601(d);
@@ -499,8 +495,8 @@ TEST_F(FalhasTest, PasswordsTypedBeforeAnAddAreStoredEncipheredOnce) {
   int vez = 0;
   for (std::optional<int> empresa : {std::optional<int>(1), std::optional<int>()}) {
     const int codigo = empresa ? *empresa : 7;
-    const std::size_t n = 5;  // the adds that write a row (the benefit update may open more)
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < Adicoes().size(); ++i) {
+      if (!Adicoes()[i].completa) continue;
       const std::string compras = "Sênha-" + std::to_string(++vez);
       const std::string financ = "fin " + std::to_string(vez);
       std::string nome;
