@@ -424,6 +424,47 @@ TEST_F(DialogoFalhasTest, AnAddWhoseIdCannotBeDrawnLeavesTheListAsItWas) {
   });
 }
 
+// The company list's delete refused by the database, a child row still referring to the
+// company: rolled back, the company back in the list and still the current one, the tables
+// unchanged. With the child row gone, the retry deletes that company and no other.
+TEST_F(FalhasTest, ACompanyDeleteRefusedForItsChildRowsKeepsItCurrentAndTheRetryDeletesIt) {
+  // Two companies without rows of their own; a substitute of the first refers to it.
+  for (const char* codigo : {"8", "9"})
+    host_->execute(std::string("INSERT INTO VORNA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, UF,"
+                               " ID_PAIS) SELECT ") +
+                   codigo + ", 'Empresa " + codigo +
+                   "', UF, ID_PAIS FROM VORNA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 4");
+  host_->execute(
+      "INSERT INTO VORNA_FIS.SUBSTITUTO_TRIBUTARIO (ID_SUBSTITUTO_TRIBUTARIO, CODIGO_EMPRESA, UF,"
+      " INSCRICAO_ESTADUAL) VALUES (900, 8, 'PR', '1')");
+  app->CreateForm(&F_Empresa);
+  F_Empresa->Show();
+  bde::TQuery* q = F_Empresa->Q_Empresa;
+  ASSERT_TRUE(q->Locate("CODIGO_EMPRESA", {rtl::Variant(8)}));
+  const int empresas = q->RecordCount();
+  const std::string antes = Fotos();
+  script->ExpectBox(vcl::mtConfirmation, "Deseja excluir registro?", vcl::mrYes, vcl::mbYesNo);
+  script->Click(F_Empresa->B_Exclui);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("ORA-02292"), std::string::npos) << errors[0];
+  EXPECT_FALSE(database_->InTransaction());
+  EXPECT_FALSE(q->UpdatesPending());
+  EXPECT_EQ(Fotos(), antes);
+  EXPECT_EQ(q->RecordCount(), empresas);
+  EXPECT_EQ(q->FieldByName("CODIGO_EMPRESA")->AsInteger(), 8);
+
+  host_->execute(
+      "DELETE FROM VORNA_FIS.SUBSTITUTO_TRIBUTARIO WHERE ID_SUBSTITUTO_TRIBUTARIO = 900");
+  errors.clear();
+  script->ExpectBox(vcl::mtConfirmation, "Deseja excluir registro?", vcl::mrYes);
+  script->Click(F_Empresa->B_Exclui);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_EQ(q->RecordCount(), empresas - 1);
+  EXPECT_EQ(host_->scalar("SELECT COUNT(*) FROM VORNA_FIS.EMPRESA").asInteger(), empresas - 1);
+  EXPECT_EQ(Gravado("COUNT(*)", 8), "0");
+  EXPECT_EQ(Gravado("COUNT(*)", 9), "1");
+}
+
 // An add on a company being edited saves the company first; when that save fails, the handler
 // ends there: no dialog, lookup or wizard (the script fails on any), the company and the child
 // tables unchanged, the record in edit with what was typed.
