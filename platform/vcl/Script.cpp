@@ -403,6 +403,8 @@ void Script::Paste(TWinControl* c, const std::string& text) {
     Fail("\"" + c->Name() + "\" takes no pasted text");
     return;
   }
+  // Ctrl+V leaves a read-only edit as it is; insert() alone would not.
+  if (line->isReadOnly()) return;
   line->insert(QString::fromStdString(text));
   app_.Idle();
 }

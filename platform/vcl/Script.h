@@ -97,7 +97,7 @@ class Script {
   bool Focus(TWinControl* c);
   void Type(TWinControl* c, const std::string& text);
   // Pastes the text into a one-line edit over its selection, as Ctrl+V would: no key reaches
-  // the control, so nothing filters the characters.
+  // the control, so nothing filters the characters; a read-only edit stays as it is.
   void Paste(TWinControl* c, const std::string& text);
   void Press(Word key, TShiftState shift = 0);
   void PressOn(TWinControl* c, Word key, TShiftState shift = 0);
