@@ -623,6 +623,7 @@ void TF_EmpresaDetalhe::MontaEfd() {
   Lista(forma, DS_FormaEscrituracao, "CODIGO", "DESCRICAO");
   DBR_DiferencialAliquotaC197->SetColumns(2);
   DBR_DiferencialAliquotaD197->SetColumns(2);
+  RdG_OutrosCreditosDifal->SetColumns(2);  // on the line of its check box
   DBCheckBox_MovReceber->SetEnabled(false);
   for (TDBEdit* e :
        {Edit_CodigoAjusteIsentasPortairaCat66, Edit_CodigoAjusteICMS_ST_Subistituido}) {

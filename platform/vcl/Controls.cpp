@@ -318,10 +318,11 @@ void TControl::ApplyFont() {
   if (widget_) {
     widget_->setFont(font_.ToQFont());
     QPalette pal = widget_->palette();
+    // The font's colour while enabled; a disabled control keeps the style's grey.
     const QColor text = ColorToQColor(font_.Color());
-    pal.setColor(QPalette::WindowText, text);
-    pal.setColor(QPalette::ButtonText, text);
-    pal.setColor(QPalette::Text, text);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+      for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        pal.setColor(g, r, text);
     widget_->setPalette(pal);
   }
   if (auto* w = dynamic_cast<TWinControl*>(this))

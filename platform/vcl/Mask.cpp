@@ -120,6 +120,7 @@ void TCustomMaskEdit::SetText(const std::string& t) {
   if (QLineEdit* e = LineEdit()) {
     detail::ScopedFlag u(updating_);
     e->setText(QString::fromStdString(mask_->Value(t)));
+    if (!Focused()) e->setCursorPosition(0);
   }
   Change();
 }

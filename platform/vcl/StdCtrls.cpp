@@ -104,6 +104,7 @@ void TCustomEdit::ApplyText() {
   if (QLineEdit* e = LineEdit()) {
     detail::ScopedFlag u(updating_);
     e->setText(Q(text_));
+    if (!Focused()) e->setCursorPosition(0);  // a long text shows its start, as on the platform
   }
 }
 
@@ -142,8 +143,12 @@ void TCustomEdit::ApplyReadOnly() {
 }
 
 void TCustomEdit::SetMaxLength(int m) {
+  if (m == maxLength_) return;  // Qt sets the text again, the caret to its end
   maxLength_ = m;
-  if (QLineEdit* e = LineEdit()) e->setMaxLength(m > 0 ? m : 32767);
+  if (QLineEdit* e = LineEdit()) {
+    e->setMaxLength(m > 0 ? m : 32767);
+    if (!Focused()) e->setCursorPosition(0);
+  }
 }
 
 void TCustomEdit::SelectAll() {

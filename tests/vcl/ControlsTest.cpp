@@ -6,7 +6,9 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QTabBar>
 #include <QTabWidget>
 #include <functional>
@@ -455,4 +457,25 @@ TEST_F(ScreenTest, AMultiLinePageControlShowsEveryTabAndTurnsThePageOnAClick) {
   script->SelectPage(pages, sheets[1]);
   EXPECT_EQ(pages->ActivePage(), sheets[1]);
   EXPECT_EQ(changes, 2);
+}
+
+// An edit shows the start of a text set from code, also once its length limit changes, and a
+// disabled control greys its text whatever its font's colour.
+TEST_F(ScreenTest, AnEditShowsTheStartOfItsTextAndADisabledControlGreysIt) {
+  TForm* f = NewForm("F_Texto");
+  auto* focused = Add<TEdit>(f, "Edit0");
+  auto* edit = Add<TEdit>(f, "Edit1");
+  edit->SetBounds(0, 30, 40, 21);
+  f->Show();
+  ASSERT_TRUE(script->Focus(focused));
+  auto* line = static_cast<QLineEdit*>(edit->Widget());
+  edit->SetText("Crédito outorgado nas saídas de produtos industrializados");
+  EXPECT_EQ(line->cursorPosition(), 0);
+  edit->SetMaxLength(80);
+  EXPECT_EQ(line->cursorPosition(), 0) << "Qt sets the text again for a new limit";
+
+  edit->Font().SetColor(clNavy);
+  const QPalette pal = edit->Widget()->palette();
+  EXPECT_EQ(pal.color(QPalette::Active, QPalette::Text), ColorToQColor(clNavy));
+  EXPECT_NE(pal.color(QPalette::Disabled, QPalette::Text), ColorToQColor(clNavy));
 }
