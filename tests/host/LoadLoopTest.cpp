@@ -60,14 +60,15 @@ class PluginLoadTest : public ::testing::Test {
   std::shared_ptr<ora::Connection> host_;
 };
 
-// Fifty rounds of what erp-host does, each answering the script; the host's session keeps its
-// company throughout.
+// Rounds of what erp-host does, each answering the script; the host's session keeps its company
+// throughout. Fifty rounds show what runs out over many loads (handles, thread-local blocks); the
+// sanitizer build, whose leak check sees a leak after one, runs ten.
 void PluginLoadTest::LoadLoop(const char* path, const char* screenExport,
                               const std::string& script) {
   setenv(hostproto::kHostScriptVariable, WriteScript(script).c_str(), 1);
   const ora::Value one[] = {ora::Value::integer(1)};
   host_->execute("BEGIN VORNA.PKG_VORNA.SET_EMPRESA(:1); END;", one);
-  for (int i = 0; i < 50; ++i) {
+  for (int i = 0; i < VORNA_LOAD_ROUNDS; ++i) {
     SCOPED_TRACE("round " + std::to_string(i + 1));
     unsetenv(hostproto::kHostScriptResult);
     Plugin p(path);
@@ -83,14 +84,14 @@ void PluginLoadTest::LoadLoop(const char* path, const char* screenExport,
   }
 }
 
-TEST_F(PluginLoadTest, LoadSyncScreenExitUnloadFiftyTimes) {
+TEST_F(PluginLoadTest, LoadSyncScreenExitUnloadManyTimes) {
   LoadLoop(GALDERA_PATH, "ex_empresa",
            "wait-form F_Empresa\nexpect-rows F_Empresa.Q_Empresa 4\nclose F_Empresa\n");
 }
 
 // Each round builds Tovrine's thirteen maps afresh and frees them at unload (the sanitizer
 // build's leak check sees any entry left behind).
-TEST_F(PluginLoadTest, TovrineLoadsAndUnloadsFiftyTimes) {
+TEST_F(PluginLoadTest, TovrineLoadsAndUnloadsManyTimes) {
   LoadLoop(TOVRINE_PATH, "Ex_F_ParametrosTracebeef",
            "at load\nexpect-call Mapa.Count MapaBoletoConvenio = 15\n"
            "expect-call Mapa.Count MapaLoteAbate = 36\nexpect-call Mapa.Count MapaLadoCarcaca = 4\n"
