@@ -639,7 +639,7 @@ void TF_EmpresaDetalhe::MontaInternet() {
       {
           {Kind<TGroupBox>(), "GroupBox_EMail", "TabSheet7", {8, 6, 950, 250}, "E-mail"},
           {Kind<TLabel>(), "Label_SMTP", "GroupBox_EMail", {8, 23, 120, 16}, "SMTP"},
-          {Kind<TDBEdit>(), "DBEdit_SMTP", "GroupBox_EMail", {150, 20, 240, 21}, "", "SMTP"},
+          {Kind<TDBEdit>(), "DBEdit_SMTP", "GroupBox_EMail", {160, 20, 230, 21}, "", "SMTP"},
           {Kind<TLabel>(), "Label_PortaSMTP", "GroupBox_EMail", {410, 23, 70, 16}, "Porta SMTP"},
           {Kind<TDBEdit>(), "DBEdit_PortaSMTP", "GroupBox_EMail", {490, 20, 60, 21}, "", "PORTA"},
           {Kind<TLabel>(), "Label_POP3", "GroupBox_EMail", {570, 23, 70, 16}, "Porta POP3"},
@@ -649,25 +649,25 @@ void TF_EmpresaDetalhe::MontaInternet() {
           {dbCheckServidorAutenticado, "dbCheckServidorAutenticado", "GroupBox_EMail", {560, 50, 200, 17}, "Servidor Autenticado", "UTILIZA_AUTENTICACAO_SERVIDOR", "", kFlag},
 
           {Kind<TLabel>(), "Label_EmailCompras", "GroupBox_EMail", {8, 85, 140, 16}, "E-Mail Setor Compras"},
-          {Kind<TDBEdit>(), "DBEdit_EmailCompras", "GroupBox_EMail", {150, 82, 280, 21}, "", "E_MAIL_COMPRADOR"},
+          {Kind<TDBEdit>(), "DBEdit_EmailCompras", "GroupBox_EMail", {160, 82, 270, 21}, "", "E_MAIL_COMPRADOR"},
           {pnlAutenticacaoCompra, "pnlAutenticacaoCompra", "GroupBox_EMail", {440, 78, 300, 29}},
           {Kind<TDBCheckBox>(), "DBCheckBox_GravarSenhaAutenticacao", "pnlAutenticacaoCompra", {6, 6, 100, 17}, "Gravar Senha", "GRAVAR_SENHA_AUTENTICACAO", "", kFlag},
           {DBEdit_SenhaAutenticacao, "DBEdit_SenhaAutenticacao", "pnlAutenticacaoCompra", {110, 4, 180, 21}, "", "SENHA_AUTENTICACAO"},
 
           {Kind<TLabel>(), "Label_EmailFinanceiro", "GroupBox_EMail", {8, 121, 140, 16}, "E-Mail Setor Financeiro"},
-          {Kind<TDBEdit>(), "DBEdit_EmailFinanceiro", "GroupBox_EMail", {150, 118, 280, 21}, "", "EMAIL_FINANCEIRO"},
+          {Kind<TDBEdit>(), "DBEdit_EmailFinanceiro", "GroupBox_EMail", {160, 118, 270, 21}, "", "EMAIL_FINANCEIRO"},
           {pnlAutenticacaoFinanc, "pnlAutenticacaoFinanc", "GroupBox_EMail", {440, 114, 300, 29}},
           {Kind<TDBCheckBox>(), "DBCheckBox_GravarSenhaFinanc", "pnlAutenticacaoFinanc", {6, 6, 100, 17}, "Gravar Senha", "GRAVAR_SENHA_FINANC", "", kFlag},
           {DBEdit_SenhaFinanc, "DBEdit_SenhaFinanc", "pnlAutenticacaoFinanc", {110, 4, 180, 21}, "", "SENHA_FINANC"},
 
           {Kind<TLabel>(), "Label_EmailFaturamento", "GroupBox_EMail", {8, 157, 140, 16}, "E-Mail Faturamento Saída"},
-          {Kind<TDBEdit>(), "DBEdit_EmailFaturamento", "GroupBox_EMail", {150, 154, 280, 21}, "", "MAIL_FATURAMENTO_SAIDA"},
+          {Kind<TDBEdit>(), "DBEdit_EmailFaturamento", "GroupBox_EMail", {160, 154, 270, 21}, "", "MAIL_FATURAMENTO_SAIDA"},
           {pnlAutenticacaoFaturamento, "pnlAutenticacaoFaturamento", "GroupBox_EMail", {440, 150, 300, 29}},
           {Kind<TDBCheckBox>(), "DBCheckBox_GravarSenhaFaturamento", "pnlAutenticacaoFaturamento", {6, 6, 100, 17}, "Gravar Senha", "GRAVAR_SENHA_FATURAMENTO", "", kFlag},
           {DBEdit_SenhaFaturamento, "DBEdit_SenhaFaturamento", "pnlAutenticacaoFaturamento", {110, 4, 180, 21}, "", "SENHA_FATURAMENTO"},
 
           {Label_EmailPDV, "Label_EmailPDV", "GroupBox_EMail", {8, 193, 140, 16}, "E-Mail Ponto de Venda"},
-          {DBEdit_EmailPDV, "DBEdit_EmailPDV", "GroupBox_EMail", {150, 190, 280, 21}, "", "EMAIL_PDV"},
+          {DBEdit_EmailPDV, "DBEdit_EmailPDV", "GroupBox_EMail", {160, 190, 270, 21}, "", "EMAIL_PDV"},
           {pnlEmailPontoDeVenda, "pnlEmailPontoDeVenda", "GroupBox_EMail", {440, 186, 300, 29}},
           {DBCheckBox_GravarSenhaPDV, "DBCheckBox_GravarSenhaPDV", "pnlEmailPontoDeVenda", {6, 6, 100, 17}, "Gravar Senha", "GRAVAR_SENHA_PDV", "", kFlag},
           {DBEdit_SenhaPDV, "DBEdit_SenhaPDV", "pnlEmailPontoDeVenda", {110, 4, 180, 21}, "", "SENHA_PDV"},
