@@ -50,7 +50,6 @@ class ToolButtonWidget : public QToolButton {
 class PageTabBar : public QTabBar {
  public:
   PageTabBar() { setElideMode(Qt::ElideNone); }
-  bool MultiLine() const { return multiLine_; }
   void SetMultiLine(bool m) {
     multiLine_ = m;
     setUsesScrollButtons(!m);
