@@ -259,11 +259,18 @@ void TF_EmpresaDetalhe::CriaListasFiscais() {
   DBGrid1->SetOptions(vcl::dgTitles | vcl::dgIndicator | vcl::dgColLines | vcl::dgRowLines |
                       vcl::dgRowSelect);
   DBGrid1->SetReadOnly(true);
-  for (auto [campo, titulo] :
-       {std::pair{"UF", "UF"}, {"INSCRICAO_ESTADUAL", "Inscrição Estadual"}}) {
+  // Wide enough for the titles and a registration of any state.
+  struct Coluna {
+    const char* campo;
+    const char* titulo;
+    int largura;
+  };
+  for (const Coluna& col :
+       {Coluna{"UF", "UF", 40}, Coluna{"INSCRICAO_ESTADUAL", "Inscrição Estadual", 160}}) {
     vcl::TColumn* c = DBGrid1->Columns().Add();
-    c->SetFieldName(campo);
-    c->Title().SetCaption(titulo);
+    c->SetFieldName(col.campo);
+    c->Title().SetCaption(col.titulo);
+    c->SetWidth(col.largura);
   }
   DBGrid1->SetPopupMenu(PopupMenu2);
   vcl::Bind(b_adiciona->OnClick, this, &T::b_adicionaClick);
