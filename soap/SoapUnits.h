@@ -1,5 +1,5 @@
-// The binding units a plug-in's unit list names, after the registries' own entry
-// (soapreg::kUnit) and in this order; U_WSIntegracaoCTF is Galdera's only.
+// The binding units both plug-ins' unit lists begin with, after the registries' own entry and in
+// this order; U_WSIntegracaoCTF is Galdera's only.
 #pragma once
 
 #include "ApisulLog.h"
@@ -17,3 +17,25 @@
 #include "WS_CEP.h"
 #include "WS_MDE.h"
 #include "WS_PamCard.h"
+#include "rtl/UnitInit.h"
+
+namespace soap {
+
+inline constexpr rtl::UnitEntry kBindingUnits[] = {
+    soapreg::kUnit,
+    soap::WSCargas::kUnit,
+    soap::WSNFe::kUnit,
+    soap::WSCTe::kUnit,
+    soap::WSMDFe::kUnit,
+    soap::WSIntegracaoRavex::kUnit,
+    soap::ApisulLog::kUnit,
+    soap::WS_CEP::kUnit,
+    soap::WS_MDE::kUnit,
+    soap::WSIntegracaoSafeTrace::kUnit,
+    soap::InvoiceCareServices1::kUnit,
+    soap::U_RoterizacaoVisilogWS::kUnit,
+    soap::WS_PamCard::kUnit,
+    soap::U_AverbacaoSeguroATM::kUnit,
+};
+
+}  // namespace soap

@@ -2,6 +2,8 @@
 // and unload instead of static constructors.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <span>
 
 namespace rtl {
@@ -11,6 +13,18 @@ struct UnitEntry {
   void (*Initialization)();  // may be null
   void (*Finalization)();    // may be null
 };
+
+// One list made of several in turn (the units plug-ins share, then a plug-in's own), built at
+// compile time: the plug-in's load runs as a library constructor, before any dynamic
+// initializer of its files.
+template <std::size_t... N>
+constexpr std::array<UnitEntry, (N + ...)> JoinUnits(const UnitEntry (&... lists)[N]) {
+  std::array<UnitEntry, (N + ...)> out{};
+  std::size_t i = 0;
+  for (std::span<const UnitEntry> list : {std::span<const UnitEntry>(lists)...})
+    for (const UnitEntry& e : list) out[i++] = e;
+  return out;
+}
 
 // Runs the initializations in order. When one throws, the units already initialized are
 // finalized in reverse order and an Exception naming the failing unit is thrown; so either all

@@ -29,23 +29,9 @@ void ScriptCallsFinalization() {
   frame::UnregisterColumnMapCalls();
 }
 
-// The units initialized at load, in order, and finalized in reverse at unload. The questions a
-// script may ask come after the system's units.
-const rtl::UnitEntry kUnits[] = {
-    soapreg::kUnit,
-    soap::WSCargas::kUnit,
-    soap::WSNFe::kUnit,
-    soap::WSCTe::kUnit,
-    soap::WSMDFe::kUnit,
-    soap::WSIntegracaoRavex::kUnit,
-    soap::ApisulLog::kUnit,
-    soap::WS_CEP::kUnit,
-    soap::WS_MDE::kUnit,
-    soap::WSIntegracaoSafeTrace::kUnit,
-    soap::InvoiceCareServices1::kUnit,
-    soap::U_RoterizacaoVisilogWS::kUnit,
-    soap::WS_PamCard::kUnit,
-    soap::U_AverbacaoSeguroATM::kUnit,
+// The units initialized at load, in order (the binding units, then these), and finalized in
+// reverse at unload. The questions a script may ask come after the system's units.
+constexpr rtl::UnitEntry kOwnUnits[] = {
     soap::U_WSIntegracaoCTF::kUnit,
     {"UDeDadosParaJSON", frame::UDeDadosParaJSONInitialization,
      frame::UDeDadosParaJSONFinalization},
@@ -53,6 +39,7 @@ const rtl::UnitEntry kUnits[] = {
     {"GalderaScriptCalls", ScriptCallsInitialization, ScriptCallsFinalization},
     soap::kScriptCallsUnit,
 };
+constexpr auto kUnits = rtl::JoinUnits(soap::kBindingUnits, kOwnUnits);
 
 // The company list, owned by the application, in its global (creating it runs FormCreate).
 vcl::TForm* NewScreen(vcl::TApplication& app) {

@@ -17,23 +17,9 @@ void ScriptCallsFinalization() {
   frame::UnregisterColumnMapCalls();
 }
 
-// The units initialized at load, in order, and finalized in reverse at unload. The questions a
-// script may ask come after the system's units.
-const rtl::UnitEntry kUnits[] = {
-    soapreg::kUnit,
-    soap::WSCargas::kUnit,
-    soap::WSNFe::kUnit,
-    soap::WSCTe::kUnit,
-    soap::WSMDFe::kUnit,
-    soap::WSIntegracaoRavex::kUnit,
-    soap::ApisulLog::kUnit,
-    soap::WS_CEP::kUnit,
-    soap::WS_MDE::kUnit,
-    soap::WSIntegracaoSafeTrace::kUnit,
-    soap::InvoiceCareServices1::kUnit,
-    soap::U_RoterizacaoVisilogWS::kUnit,
-    soap::WS_PamCard::kUnit,
-    soap::U_AverbacaoSeguroATM::kUnit,
+// The units initialized at load, in order (the binding units, then these), and finalized in
+// reverse at unload. The questions a script may ask come after the system's units.
+constexpr rtl::UnitEntry kOwnUnits[] = {
     {"UDeDadosParaJSON", frame::UDeDadosParaJSONInitialization,
      frame::UDeDadosParaJSONFinalization},
     {"U_MapasEcotrace", tracebeef::U_MapasEcotraceInitialization,
@@ -42,6 +28,7 @@ const rtl::UnitEntry kUnits[] = {
     soap::kScriptCallsUnit,
     {"TovrineScriptCalls", ScriptCallsInitialization, ScriptCallsFinalization},
 };
+constexpr auto kUnits = rtl::JoinUnits(soap::kBindingUnits, kOwnUnits);
 
 // Each call makes a new Tracebeef links screen, owned by the application object.
 vcl::TForm* NewScreen(vcl::TApplication& app) {

@@ -34,23 +34,8 @@ using bench::Ms;
 
 namespace {
 
-const rtl::UnitEntry kUnits[] = {
-    soapreg::kUnit,
-    soap::WSCargas::kUnit,
-    soap::WSNFe::kUnit,
-    soap::WSCTe::kUnit,
-    soap::WSMDFe::kUnit,
-    soap::WSIntegracaoRavex::kUnit,
-    soap::ApisulLog::kUnit,
-    soap::WS_CEP::kUnit,
-    soap::WS_MDE::kUnit,
-    soap::WSIntegracaoSafeTrace::kUnit,
-    soap::InvoiceCareServices1::kUnit,
-    soap::U_RoterizacaoVisilogWS::kUnit,
-    soap::WS_PamCard::kUnit,
-    soap::U_AverbacaoSeguroATM::kUnit,
-    soap::U_WSIntegracaoCTF::kUnit,
-};
+constexpr rtl::UnitEntry kCtfUnit[] = {soap::U_WSIntegracaoCTF::kUnit};
+constexpr auto kUnits = rtl::JoinUnits(soap::kBindingUnits, kCtfUnit);
 
 const erpdb::Credentials kLogin{"VORNA_APP", "bench_login_1", "bench_role_2"};
 

@@ -15,26 +15,11 @@
 
 namespace soaptest {
 
-inline constexpr rtl::UnitEntry kGalderaUnits[] = {
-    soapreg::kUnit,
-    soap::WSCargas::kUnit,
-    soap::WSNFe::kUnit,
-    soap::WSCTe::kUnit,
-    soap::WSMDFe::kUnit,
-    soap::WSIntegracaoRavex::kUnit,
-    soap::ApisulLog::kUnit,
-    soap::WS_CEP::kUnit,
-    soap::WS_MDE::kUnit,
-    soap::WSIntegracaoSafeTrace::kUnit,
-    soap::InvoiceCareServices1::kUnit,
-    soap::U_RoterizacaoVisilogWS::kUnit,
-    soap::WS_PamCard::kUnit,
-    soap::U_AverbacaoSeguroATM::kUnit,
-    soap::U_WSIntegracaoCTF::kUnit,
-};
-// Tovrine's: all but the last.
+inline constexpr rtl::UnitEntry kCtfUnit[] = {soap::U_WSIntegracaoCTF::kUnit};
+inline constexpr auto kGalderaUnits = rtl::JoinUnits(soap::kBindingUnits, kCtfUnit);
+// Tovrine's: all but the template copy.
 inline std::span<const rtl::UnitEntry> TovrineUnits() {
-  return std::span<const rtl::UnitEntry>(kGalderaUnits).first(std::size(kGalderaUnits) - 1);
+  return soap::kBindingUnits;
 }
 
 // The services' own namespaces, as settings give them.
