@@ -140,11 +140,8 @@ int main(int argc, char** argv) {
   const bool smoke = argc > 1 && std::strcmp(argv[1], "--smoke") == 0;
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication qapp(argc, argv);
-  const std::string dir =
-      (fs::temp_directory_path() / ("bench_beneficio_" + std::to_string(::getpid()))).string();
-  fs::remove_all(dir);
-  int rc = 0;
-  try {
+  return bench::InTempDir("bench_beneficio", [&](const std::string& dir) {
+    int rc = 0;
     const erpdb::Credentials cr{"BENCH_APP", "bench-login", "bench-role"};
     erpdb::Create(dir, {cr, true});
     auto conn = erpdb::Connect(dir, cr.user, cr.password);
@@ -267,10 +264,6 @@ int main(int argc, char** argv) {
                 w->Q_BeneficioFiscal_Divergente->RecordCount(),
                 *std::min_element(marcar.begin(), marcar.end()), bench::Median(marcar));
     if (!ok) rc = 2;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "bench_beneficio: %s\n", e.what());
-    rc = 1;
-  }
-  fs::remove_all(dir);
-  return rc;
+    return rc;
+  });
 }

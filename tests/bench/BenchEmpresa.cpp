@@ -408,16 +408,6 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication qapp(argc, argv);
 
-  const std::string dir =
-      (fs::temp_directory_path() / ("bench_empresa_" + std::to_string(::getpid()))).string();
-  fs::remove_all(dir);
-  int rc = 1;
-  try {
-    rc = Run(dir, smoke ? 200 : 5000, smoke);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "bench_empresa: %s\n", e.what());
-  }
-  std::error_code ec;
-  fs::remove_all(dir, ec);
-  return rc;
+  return bench::InTempDir(
+      "bench_empresa", [&](const std::string& dir) { return Run(dir, smoke ? 200 : 5000, smoke); });
 }

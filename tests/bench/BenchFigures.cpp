@@ -1,9 +1,12 @@
 #include "BenchFigures.h"
 
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
+#include <filesystem>
 
 namespace bench {
 
@@ -51,6 +54,22 @@ bool Report(const std::vector<Comparison>& comparisons, bool smoke) {
     }
   }
   return met || smoke;
+}
+
+int InTempDir(const char* name, const std::function<int(const std::string& dir)>& run) {
+  namespace fs = std::filesystem;
+  const std::string dir =
+      (fs::temp_directory_path() / (std::string(name) + "_" + std::to_string(::getpid()))).string();
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  int rc = 1;
+  try {
+    rc = run(dir);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", name, e.what());
+  }
+  fs::remove_all(dir, ec);
+  return rc;
 }
 
 }  // namespace bench

@@ -47,4 +47,9 @@ struct Comparison {
 // smoke run). Returns false when a goal was missed.
 bool Report(const std::vector<Comparison>& comparisons, bool smoke);
 
+// Runs a benchmark program's work in a folder of its own (NAME and the process id under the
+// temporary directory), removed before and after, and gives its exit code; an exception is
+// reported under NAME and gives 1.
+int InTempDir(const char* name, const std::function<int(const std::string& dir)>& run);
+
 }  // namespace bench

@@ -86,11 +86,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication qapp(argc, argv);
 
-  const std::string dir =
-      (fs::temp_directory_path() / ("bench_lookup_" + std::to_string(::getpid()))).string();
-  fs::remove_all(dir);
-  int rc = 0;
-  try {
+  return bench::InTempDir("bench_lookup", [&](const std::string& dir) {
     const erpdb::Credentials cr{"BENCH_APP", "bench-login", "bench-role"};
     erpdb::Create(dir, {cr, false});
     auto conn = erpdb::Connect(dir, cr.user, cr.password);
@@ -177,10 +173,6 @@ int main(int argc, char** argv) {
     bench::Report({lookup}, smoke);
     std::printf("search over %d rows with the grid painted: %.1f ms (goal 100 ms)\n", small,
                 paint2);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "bench_lookup: %s\n", e.what());
-    rc = 1;
-  }
-  fs::remove_all(dir);
-  return rc;
+    return 0;
+  });
 }

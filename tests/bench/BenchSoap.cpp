@@ -109,17 +109,8 @@ int main(int argc, char** argv) {
   setenv("VORNA_PASSWORD_HASH_LIMITS", "min", 0);
   QApplication qapp(argc, argv);
   qapp.setQuitOnLastWindowClosed(false);
-  const std::string dir =
-      (fs::temp_directory_path() / ("bench_soap_" + std::to_string(::getpid()))).string();
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  int rc = 1;
-  try {
-    rc = Run(dir, smoke);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "bench_soap: %s\n", e.what());
-  }
-  std::error_code ec;
-  fs::remove_all(dir, ec);
-  return rc;
+  return bench::InTempDir("bench_soap", [&](const std::string& dir) {
+    fs::create_directories(dir);
+    return Run(dir, smoke);
+  });
 }
