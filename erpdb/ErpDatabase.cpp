@@ -16,6 +16,7 @@
 #include "PkgVornaFis.h"
 #include "ScriptTexts.h"
 #include "SqlScript.h"
+#include "rtl/Installation.h"
 
 namespace fs = std::filesystem;
 
@@ -272,18 +273,31 @@ void StartSession(ora::Connection& c, const std::string& rolePassword) {
 }
 
 std::string DefaultDirectory() {
-  if (auto d = Setting("DATABASE_DIR")) return *d;
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec)
+  if (auto d = Setting("DATABASE_DIR")) {
+    // A relative folder would follow whatever folder the program was started in.
+    if (!fs::path(*d).is_absolute())
+      throw std::invalid_argument("The setting DATABASE_DIR (" + SettingOrigin("DATABASE_DIR") +
+                                  ") must be an absolute folder, not \"" + *d + "\".");
+    return *d;
+  }
+  std::string dir = rtl::DefaultDataDirectory(rtl::ProgramFolder());
+  if (dir.empty())
     throw std::runtime_error(
-        "The folder of the running program is unknown; set VORNA_DATABASE_DIR.");
-  return (exe.parent_path().parent_path() / "var" / "erpdb").lexically_normal().string();
+        "The folder of the database is unknown: HOME is not set; set VORNA_DATABASE_DIR.");
+  return dir;
 }
 
 Credentials CredentialsFromSettings() {
-  return {RequiredSetting("DB_USER"), RequiredSetting("DB_PASSWORD"),
-          RequiredSetting("ROLE_PASSWORD")};
+  Credentials cr{RequiredSetting("DB_USER"), RequiredSetting("DB_PASSWORD"),
+                 RequiredSetting("ROLE_PASSWORD")};
+  // A bad value is named with where it comes from before anything is opened or made.
+  const auto named = [](const char* name) {
+    return "The setting " + std::string(name) + " (" + SettingOrigin(name) + ")";
+  };
+  CheckName(cr.user, named("DB_USER").c_str());
+  CheckPassword(cr.password, named("DB_PASSWORD").c_str());
+  CheckPassword(cr.rolePassword, named("ROLE_PASSWORD").c_str());
+  return cr;
 }
 
 }  // namespace erpdb

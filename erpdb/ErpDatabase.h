@@ -51,11 +51,12 @@ ERPDB_API bool IsAcceptablePassword(std::string_view password);
 // "BEGIN VORNA.SET_NLS_PARAMETERS; END;".
 ERPDB_API void StartSession(ora::Connection& c, const std::string& rolePassword);
 
-// The setting DATABASE_DIR, else <folder of the running executable>/../var/erpdb.
+// The setting DATABASE_DIR (an absolute folder), else the running program's data folder:
+// ../var/erpdb beside its folder in a build tree, installed $XDG_DATA_HOME/vorna.
 ERPDB_API std::string DefaultDirectory();
 
 // The login and the role password from the settings DB_USER, DB_PASSWORD and ROLE_PASSWORD;
-// a missing one is an error naming the setting.
+// a missing or malformed one is an error naming the setting and where it was looked for.
 ERPDB_API Credentials CredentialsFromSettings();
 
 }  // namespace erpdb

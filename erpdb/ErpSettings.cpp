@@ -1,21 +1,22 @@
 #include "ErpSettings.h"
 
-#include <filesystem>
 #include <stdexcept>
 
+#include "rtl/Installation.h"
 #include "rtl/Settings.h"
 
 namespace erpdb {
+namespace {
 
-std::string SettingsFile() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ((ec ? std::filesystem::current_path() : exe.parent_path()) / "vorna.ini").string();
+const rtl::TSettings& Settings() {
+  static const rtl::TSettings settings = rtl::ProgramSettings();  // the files are read once
+  return settings;
 }
 
+}  // namespace
+
 std::optional<std::string> Setting(std::string_view name) {
-  static const rtl::TSettings settings(SettingsFile());  // the file is read once
-  auto v = settings.Get(name);
+  auto v = Settings().Get(name);
   if (v && v->empty()) return std::nullopt;
   return v;
 }
@@ -24,7 +25,12 @@ std::string RequiredSetting(std::string_view name) {
   if (auto v = Setting(name)) return *v;
   throw std::runtime_error("The setting " + rtl::TSettings::EnvironmentName(name) +
                            " is missing: set it in the environment or as " + std::string(name) +
-                           " in [settings] of " + SettingsFile() + ".");
+                           " in [settings] of " +
+                           rtl::SettingsFilesText(rtl::SettingsFiles(rtl::ProgramFolder())) + ".");
+}
+
+std::string SettingOrigin(std::string_view name) {
+  return Settings().Origin(name);
 }
 
 }  // namespace erpdb

@@ -9,15 +9,16 @@
 
 namespace erpdb {
 
-// The settings file beside the running program ("<its folder>/vorna.ini"), as run.sh writes it
-// beside the binaries.
-std::string SettingsFile();
-
-// The setting `name` ("DB_USER"): the environment variable VORNA_<name> when it is set, else the
-// key `name` of [settings] in SettingsFile(); empty when unset or empty.
+// The setting `name` ("DB_USER"): the environment variable VORNA_<name> when it is set, else
+// the key `name` of [settings] in the running program's settings files (rtl/Installation.h);
+// empty when unset or empty. The files are read once.
 std::optional<std::string> Setting(std::string_view name);
 
-// As Setting, but a missing one is an error that names the setting and never shows a value.
+// As Setting, but a missing one is an error that names the setting and where it was looked
+// for, and never shows a value.
 std::string RequiredSetting(std::string_view name);
+
+// Where the setting's value comes from, for a message about a bad value.
+std::string SettingOrigin(std::string_view name);
 
 }  // namespace erpdb

@@ -34,7 +34,9 @@ constexpr const char* kUsage =
     "                statements are read from standard input, each ended by ';' or by a\n"
     "                line holding only '/'\n"
     "Settings: VORNA_DB_USER, VORNA_DB_PASSWORD, VORNA_ROLE_PASSWORD, VORNA_DATABASE_DIR in\n"
-    "the environment, else DB_USER, ... in [settings] of vorna.ini beside erp-sql.\n";
+    "the environment, else DB_USER, ... in [settings] of vorna.ini beside erp-sql in a build\n"
+    "tree, else of $XDG_CONFIG_HOME/vorna/vorna.ini (~/.config/vorna/vorna.ini), then of\n"
+    "/etc/vorna/vorna.ini.\n";
 
 std::optional<Options> ParseArgs(int argc, char** argv) {
   Options o;

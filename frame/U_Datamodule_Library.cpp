@@ -8,15 +8,14 @@
 #include "U_RotinasGerais.h"
 #include "db/DBError.h"
 #include "db/Query.h"
-#include "rtl/Settings.h"
+#include "rtl/Installation.h"
 #include "rtl/SysUtils.h"
 #include "vcl/Builder.h"
 
 namespace frame {
 
 std::optional<std::string> Setting(std::string_view name) {
-  const rtl::TSettings settings(TDataModule_Library::HostDirectory() + "/vorna.ini");
-  std::optional<std::string> v = settings.Get(name);
+  std::optional<std::string> v = rtl::ProgramSettings().Get(name);
   if (v && v->empty()) return std::nullopt;
   return v;
 }

@@ -44,7 +44,8 @@ class TDataModule_Library : public rtl::TComponent {
   void Database1AfterConnect(rtl::TObject* Sender);
 };
 
-// The plug-in's settings: the environment, then vorna.ini beside the host.
+// The plug-in's settings: the environment, then the host program's settings files
+// (rtl/Installation.h).
 std::optional<std::string> Setting(std::string_view name);
 
 }  // namespace frame

@@ -25,7 +25,7 @@
 #include "FiscalWs.h"
 #include "HostProtocol.h"
 #include "ScriptLanguage.h"
-#include "rtl/Settings.h"
+#include "rtl/Installation.h"
 
 namespace fs = std::filesystem;
 
@@ -59,12 +59,6 @@ const char* kUsageText =
     "                [--clock-offset SECONDS] [--script FILE] [--screenshot FILE]\n"
     "                [--no-dbsync] [--dbsync-twice] [--bde-session NAME]\n"
     "                [--fiscal-ws DIR]\n";
-
-fs::path ExeDir() {
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? fs::current_path() : exe.parent_path();
-}
 
 std::optional<Options> Parse(int argc, char** argv) {
   Options o;
@@ -262,8 +256,7 @@ class FiscalWsRun {
     fiscalws::TServerOptions o;
     o.fixtures = fixtures;
     // The password the plug-in sends, from the same settings it reads.
-    o.password =
-        rtl::TSettings((ExeDir() / "vorna.ini").string()).Get("FISCAL_WS_PASSWORD").value_or("");
+    o.password = rtl::ProgramSettings().Get("FISCAL_WS_PASSWORD").value_or("");
     server_ = std::make_unique<fiscalws::TFiscalWsServer>(o);
     server_->Start();
     const ora::Value before =
@@ -302,10 +295,34 @@ struct Library {
 };
 
 int Run(const Options& o) {
-  // The same settings as erp-sql, read the same way: the environment, then vorna.ini beside us.
+  // The plug-in is found before anything is opened or made.
+  std::string plugin = o.plugin, exportName = o.exportName;
+  if (plugin == "galdera" || plugin == "tovrine") {
+    if (exportName.empty())
+      exportName = plugin == "galdera" ? "ex_empresa" : "Ex_F_ParametrosTracebeef";
+    plugin = (fs::path(rtl::LibraryDirectory(rtl::ProgramFolder())) /
+              (plugin == "galdera" ? "libGaldera.so" : "libTovrine.so"))
+                 .string();
+  }
+  if (exportName.empty()) {
+    std::cerr << "erp-host: --export NAME is needed with a plug-in path\n";
+    return kUsage;
+  }
+  std::error_code ec;
+  if (!fs::is_regular_file(plugin, ec)) {
+    std::cout << "erp-host: the plug-in " << plugin << " is missing" << std::endl;
+    return kLoadFailed;
+  }
+  if (!o.fiscalWs.empty() && !fs::is_directory(o.fiscalWs, ec)) {
+    std::cerr << "erp-host: the fixtures folder of --fiscal-ws is missing: " << o.fiscalWs << "\n";
+    return kUsage;
+  }
+
+  // The same settings as erp-sql, read the same way: the environment, then the settings files
+  // (vorna.ini beside us in a build tree, else the user's and the system's). Each is checked
+  // before anything is made.
   const erpdb::Credentials cr = erpdb::CredentialsFromSettings();
   const std::string dir = o.db.empty() ? erpdb::DefaultDirectory() : o.db;
-  std::error_code ec;
   if (!fs::exists(dir, ec) || fs::is_empty(dir, ec)) {
     std::cout << "erp-host: creating the demo database in " << dir << std::endl;
     erpdb::Create(dir, {cr, true});
@@ -323,19 +340,6 @@ int Run(const Options& o) {
   PrepareSession(*conn, o, dir, cr.user);
   std::unique_ptr<FiscalWsRun> fiscalWs;
   if (!o.fiscalWs.empty()) fiscalWs = std::make_unique<FiscalWsRun>(*conn, o.fiscalWs);
-
-  std::string plugin = o.plugin, exportName = o.exportName;
-  if (plugin == "galdera" || plugin == "tovrine") {
-    if (exportName.empty())
-      exportName = plugin == "galdera" ? "ex_empresa" : "Ex_F_ParametrosTracebeef";
-    plugin =
-        (ExeDir().parent_path() / "lib" / (plugin == "galdera" ? "libGaldera.so" : "libTovrine.so"))
-            .string();
-  }
-  if (exportName.empty()) {
-    std::cerr << "erp-host: --export NAME is needed with a plug-in path\n";
-    return kUsage;
-  }
 
   // With no display and no script the screen is rendered and outlined by a script of our own.
   std::string script = o.script;
@@ -375,7 +379,10 @@ int Run(const Options& o) {
     unsetenv(hostproto::kPluginError);
     lib.handle = dlopen(plugin.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!lib.handle) {
-      std::cout << "erp-host: the plug-in could not be loaded: " << dlerror() << std::endl;
+      // What it links is looked for beside it (libPastrel.so, libvornadb.so).
+      std::cout << "erp-host: the plug-in could not be loaded: " << dlerror()
+                << " (its libraries are looked for in " << fs::path(plugin).parent_path().string()
+                << ")" << std::endl;
       return kLoadFailed;
     }
     if (std::string e = PluginError(); !e.empty()) {

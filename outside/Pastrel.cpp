@@ -1,16 +1,13 @@
 #include "Pastrel.h"
 
 #include <sodium.h>
-#include <unistd.h>
 
-#include <climits>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "rtl/Settings.h"
+#include "rtl/Installation.h"
 
 namespace {
 
@@ -19,19 +16,16 @@ constexpr std::size_t kNonce = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
 constexpr std::size_t kTag = crypto_aead_xchacha20poly1305_ietf_ABYTES;
 constexpr int kBase64 = sodium_base64_VARIANT_URLSAFE_NO_PADDING;
 
-// The settings file sits beside the program that loaded us, as the host's other settings do.
-std::string SettingsPath() {
-  char buf[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return "vorna.ini";
-  buf[n] = '\0';
-  return (std::filesystem::path(buf).parent_path() / "vorna.ini").string();
-}
-
 // The key is read at each call, so a changed setting takes effect without reloading us; the
-// text of the setting is hashed to the cipher's key size.
+// text of the setting is hashed to the cipher's key size. A settings file that cannot be read
+// or is open to others gives no key: no exception may leave this C interface.
 std::optional<std::vector<unsigned char>> Key() {
-  std::optional<std::string> text = rtl::TSettings(SettingsPath()).Get("cipher_key");
+  std::optional<std::string> text;
+  try {
+    text = rtl::ProgramSettings().Get("cipher_key");
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
   if (!text || text->empty()) return std::nullopt;
   std::vector<unsigned char> key(crypto_aead_xchacha20poly1305_ietf_KEYBYTES);
   crypto_generichash(key.data(), key.size(), reinterpret_cast<const unsigned char*>(text->data()),

@@ -1,19 +1,20 @@
 // fiscal-ws: the fiscal web-service stand-in as a program of its own.
 //   fiscal-ws --fixtures DIR [--listen ADDR:PORT] [--log FILE] [--tls CERT,KEY]
 // The password it expects is the setting FISCAL_WS_PASSWORD (VORNA_FISCAL_WS_PASSWORD in the
-// environment, or [settings] of vorna.ini beside the binary).
+// environment, or [settings] of its settings files: vorna.ini beside it in a build tree, else
+// ~/.config/vorna/vorna.ini and /etc/vorna/vorna.ini).
 #include <pthread.h>
 
 #include <unistd.h>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "FiscalWs.h"
-#include "rtl/Settings.h"
+#include "rtl/Installation.h"
 
 namespace {
 
@@ -21,13 +22,6 @@ int Usage() {
   std::cerr << "usage: fiscal-ws --fixtures DIR [--listen ADDR:PORT] [--log FILE] "
                "[--tls CERT,KEY]\n";
   return 64;
-}
-
-std::string SettingsPath(const char* argv0) {
-  std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) exe = argv0;
-  return (exe.parent_path() / "vorna.ini").string();
 }
 
 }  // namespace
@@ -59,10 +53,17 @@ int main(int argc, char** argv) {
     }
   }
   if (opt.fixtures.empty()) return Usage();
-  const auto password = rtl::TSettings(SettingsPath(argv[0])).Get("fiscal_ws_password");
+  std::optional<std::string> password;
+  try {
+    password = rtl::ProgramSettings().Get("fiscal_ws_password");
+  } catch (const std::exception& e) {
+    std::cerr << "fiscal-ws: " << e.what() << "\n";
+    return 2;
+  }
   if (!password || password->empty()) {
     std::cerr << "fiscal-ws: the setting FISCAL_WS_PASSWORD is missing (VORNA_FISCAL_WS_PASSWORD "
-                 "in the environment, or fiscal_ws_password in [settings] of vorna.ini)\n";
+                 "in the environment, or fiscal_ws_password in [settings] of "
+              << rtl::SettingsFilesText(rtl::SettingsFiles(rtl::ProgramFolder())) << ")\n";
     return 2;
   }
   opt.password = *password;

@@ -1,6 +1,6 @@
 #include "SoapNamespaces.h"
 
-#include "U_Datamodule_Library.h"
+#include "rtl/Installation.h"
 
 namespace soap {
 namespace {
@@ -73,7 +73,7 @@ std::string TNamespaces::Role(const Ns& ns) {
 }
 
 rtl::TSettings PluginSettings() {
-  return rtl::TSettings(frame::TDataModule_Library::HostDirectory() + "/vorna.ini");
+  return rtl::ProgramSettings();
 }
 
 }  // namespace soap

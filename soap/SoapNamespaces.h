@@ -22,7 +22,7 @@ class TNamespaces {
   std::string dotNet_, dataContract_, arrays_, message_, tripHost_, reader_, freight_, customer_;
 };
 
-// The settings of the plug-in: the environment, then vorna.ini beside the host program.
+// The settings of the plug-in: the environment, then the host program's settings files.
 rtl::TSettings PluginSettings();
 
 }  // namespace soap

@@ -2,6 +2,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,48 @@ TEST_F(SettingsTest, AMissingSettingIsNamedWithoutValues) {
       EXPECT_NE(text.find(missing), std::string::npos) << text;
       EXPECT_EQ(text.find("pw-in-env"), std::string::npos) << text;
     }
+  }
+}
+
+// A bad value is named with where it came from, before anything is opened; never the value of
+// a password.
+TEST_F(SettingsTest, ABadValueIsNamedWithItsOrigin) {
+  struct Case {
+    const char* variable;
+    const char* value;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"VORNA_DB_USER", "1VORNA",
+       "The setting DB_USER (VORNA_DB_USER in the environment) must be a plain name"},
+      {"VORNA_DB_USER", "VORNA APP", "The setting DB_USER (VORNA_DB_USER in the environment)"},
+      {"VORNA_DB_PASSWORD", "pw-in-env\x01",
+       "The setting DB_PASSWORD (VORNA_DB_PASSWORD in the environment) must not be empty nor hold "
+       "control characters"},
+      {"VORNA_ROLE_PASSWORD", "pw-in-env\t",
+       "The setting ROLE_PASSWORD (VORNA_ROLE_PASSWORD in the environment)"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    setenv(c.variable, c.value, 1);
+    try {
+      CredentialsFromSettings();
+      ADD_FAILURE() << c.variable << "=" << c.value << " was taken";
+    } catch (const std::invalid_argument& e) {
+      const std::string text = e.what();
+      EXPECT_NE(text.find(c.message), std::string::npos) << text;
+      EXPECT_EQ(text.find("pw-in-env"), std::string::npos) << text;
+    }
+  }
+  setenv("VORNA_DATABASE_DIR", "var/erpdb", 1);
+  try {
+    DefaultDirectory();
+    ADD_FAILURE() << "a relative database folder was taken";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_NE(std::string(e.what()).find("The setting DATABASE_DIR (VORNA_DATABASE_DIR in the "
+                                         "environment) must be an absolute folder"),
+              std::string::npos)
+        << e.what();
   }
 }
 
