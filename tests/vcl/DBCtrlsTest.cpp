@@ -175,7 +175,7 @@ TEST_F(DBCtrlsTest, ANumberOrDateTheColumnCannotTakeIsRefusedInWords) {
     errors.clear();
     script->Paste(edit, c.pasted);
     EXPECT_FALSE(script->Focus(other));
-    EXPECT_EQ(form->ActiveControl(), edit);
+    EXPECT_TRUE(edit->Focused()) << "the field that refused the text keeps the focus";
     EXPECT_EQ(errors, std::vector<std::string>{c.message});
     EXPECT_EQ(dated->FieldByName(c.field)->Text(), before);
     EXPECT_EQ(static_cast<vcl::TCustomEdit*>(edit)->Text(), c.pasted);
