@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -43,6 +44,13 @@ bool Barrier(rtl::TObject* sender, const std::function<void()>& step) {
     if (ApplicationExists()) Application().HandleException(sender, unknown);
   }
   return false;
+}
+
+bool IsTypedText(const QString& text, TShiftState shift) {
+  if (text.isEmpty() || (shift & (ssCtrl | ssAlt))) return false;
+  for (QChar c : text)
+    if (c.unicode() < 32 || c.unicode() == 127) return false;
+  return true;
 }
 
 std::string StripAccelerators(const std::string& caption) {
@@ -435,9 +443,15 @@ void TWinControl::SetFocus() {
   f->SetActiveControl(this);
 }
 
+TWinControl* TWinControl::FocusOwner() const {
+  auto* c = const_cast<TWinControl*>(this);
+  while (c->Parent() && c->Parent()->OwnsFocusOf(c)) c = c->Parent();
+  return c;
+}
+
 bool TWinControl::Focused() const {
   TForm* f = ParentForm();
-  return f && f->ActiveControl() == this;
+  return f && f->ActiveControl() && f->ActiveControl() == FocusOwner();
 }
 
 void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list) const {
@@ -453,12 +467,14 @@ TWinControl* TWinControl::FindNextControl(TWinControl* current, bool forward,
   GetTabOrderList(list);
   const int n = static_cast<int>(list.size());
   if (n == 0) return nullptr;
+  if (current) current = current->FocusOwner();
   auto it = std::find(list.begin(), list.end(), current);
   int i = it == list.end() ? (forward ? n - 1 : 0) : static_cast<int>(it - list.begin());
   for (int step = 0; step < n; ++step) {
     i = forward ? (i + 1) % n : (i + n - 1) % n;
     TWinControl* c = list[i];
     if (c == current) break;
+    if (c->FocusOwner() == current) continue;  // a part of the control being left
     if (c->CanFocus() && (!checkTabStop || c->TabStop())) return c;
   }
   return nullptr;
@@ -538,13 +554,27 @@ bool TWinControl::QtEvent(QObject* watched, QEvent* e) {
       if (detail::DeliveringKey()) return false;
       auto* ke = static_cast<QKeyEvent*>(e);
       const Word key = KeyFromQt(ke->key());
-      if (key == 0) return false;
       TShiftState shift = ShiftFromQt(ke->modifiers());
       if (ke->key() == Qt::Key_Backtab) shift |= ssShift;
       const QString text = ke->text();
+      if (key == 0) {
+        // A sign or an accented letter has no key code of its own: only its character is typed.
+        if (!IsTypedText(text, shift)) return false;
+        return f->ProcessText(this, text) != text;
+      }
       char16_t ch = text.size() == 1 ? text.at(0).unicode() : 0;
       if (key == VK_RETURN) ch = 13;
       return !f->ProcessKey(this, key, shift, ch);
+    }
+    case QEvent::InputMethod: {
+      // A letter composed from a dead key arrives as the input method's commit, which the
+      // key-press handlers see as if it had been typed.
+      auto* ie = static_cast<QInputMethodEvent*>(e);
+      if (detail::DeliveringKey() || ie->commitString().isEmpty()) return false;
+      const QString kept = f->ProcessText(this, ie->commitString());
+      if (kept != ie->commitString())
+        ie->setCommitString(kept, ie->replacementStart(), ie->replacementLength());
+      return false;
     }
     case QEvent::FocusIn:
       if (!detail::SettingFocus() && ApplicationExists() &&

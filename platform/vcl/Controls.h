@@ -40,6 +40,10 @@ using TKeyPressEvent = std::function<void(rtl::TObject* Sender, char16_t& Key)>;
 // caller can refuse what followed (a focus move, a close, a row change).
 bool Barrier(rtl::TObject* sender, const std::function<void()>& step);
 
+// True when a key's text is characters a person types into an edit: printable, and without
+// Ctrl or Alt, which make a shortcut of it.
+bool IsTypedText(const QString& text, TShiftState shift);
+
 // A caption with '&' accelerators as plain text ("&&" is one '&').
 std::string StripAccelerators(const std::string& caption);
 // True when `key` (a letter or digit key) is the caption's accelerator.
@@ -189,6 +193,12 @@ class TWinControl : public TControl {
 
   // Windowed, showing and enabled up to the form.
   virtual bool CanFocus() const;
+  // The control that has the focus while this one's widget has it: a DevExpress editor for
+  // its inner editor, else this control. Focus, exit and keys belong to that control, however
+  // the person reached the widget.
+  TWinControl* FocusOwner() const;
+  // The widget Qt gives the keyboard focus to.
+  virtual QWidget* FocusWidget() const { return Widget(); }
   // Moves the focus here: the focused control's OnExit runs first and an exception there
   // propagates with the focus left where it was.
   void SetFocus();
@@ -233,8 +243,12 @@ class TWinControl : public TControl {
   virtual void ControlInserted(TControl*) {}
   virtual void ControlRemoving(TControl*) {}
   bool Aligning() const { return aligning_; }
-  // The widget Qt gives the keyboard focus to.
-  virtual QWidget* FocusWidget() const { return Widget(); }
+  // True when `child` is a part of this control rather than a control of its own (an editor's
+  // inner edit): its focus is this control's.
+  virtual bool OwnsFocusOf(const TWinControl* child) const {
+    (void)child;
+    return false;
+  }
   bool QtEvent(QObject* watched, QEvent* e) override;
 
  private:

@@ -373,6 +373,9 @@ namespace {
 const char* const kNavHints[] = {"Primeiro", "Anterior", "Próximo", "Último",   "Incluir",
                                  "Excluir",  "Alterar",  "Gravar",  "Cancelar", "Atualizar"};
 const char* const kNavCaptions[] = {"|<", "<", ">", ">|", "+", "-", "^", "ok", "x", "@"};
+// Each button is named after its kind, so a script reaches it as "<navigator>.nbInsert".
+const char* const kNavNames[] = {"nbFirst",  "nbPrior", "nbNext", "nbLast",   "nbInsert",
+                                 "nbDelete", "nbEdit",  "nbPost", "nbCancel", "nbRefresh"};
 constexpr int kNavButtonWidth = 25;
 }  // namespace
 
@@ -381,6 +384,7 @@ TDBNavigator::TDBNavigator(rtl::TComponent* AOwner)
   SetWidget(new QWidget);
   for (int b = nbFirst; b <= nbRefresh; ++b) {
     auto* button = new TSpeedButton(this);
+    button->SetName(kNavNames[b]);
     button->SetCaption(kNavCaptions[b]);
     button->SetHint(kNavHints[b]);
     button->SetShowHint(true);
@@ -439,8 +443,9 @@ void TDBNavigator::UpdateButtons() {
   buttons_[nbPrior]->SetEnabled(browse && hasRows && !ds->Bof());
   buttons_[nbNext]->SetEnabled(browse && hasRows && !ds->Eof());
   buttons_[nbLast]->SetEnabled(browse && hasRows && !ds->Eof());
-  buttons_[nbInsert]->SetEnabled(browse && canModify);
-  buttons_[nbDelete]->SetEnabled(browse && canModify && hasRows);
+  // As the platform had them: a row being edited is posted by Insert and dropped by Delete.
+  buttons_[nbInsert]->SetEnabled(canModify);
+  buttons_[nbDelete]->SetEnabled(canModify && hasRows);
   buttons_[nbEdit]->SetEnabled(browse && canModify && hasRows);
   buttons_[nbPost]->SetEnabled(editing);
   buttons_[nbCancel]->SetEnabled(editing);

@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QBrush>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -182,6 +183,7 @@ class TCustomDBGrid::Header : public QHeaderView {
 class TCustomDBGrid::View : public QTableView {
  public:
   explicit View(TCustomDBGrid& grid) : grid_(grid), footer_(new Footer(*this)) {
+    setAttribute(Qt::WA_InputMethodEnabled);
     footer_->hide();
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_, [this] { FooterChanged(); });
     connect(horizontalHeader(), &QHeaderView::sectionResized, footer_, [this] { FooterChanged(); });
@@ -204,6 +206,16 @@ class TCustomDBGrid::View : public QTableView {
     bool taken = false;
     Barrier(&grid_, [&] { taken = grid_.GridKey(key, shift, e->text()); });
     if (!taken) e->ignore();
+  }
+  // A letter composed from a dead key comes as the input method's commit: typed into the cell.
+  void inputMethodEvent(QInputMethodEvent* e) override {
+    if (!e->commitString().isEmpty())
+      Barrier(&grid_, [&] { grid_.GridKey(0, 0, e->commitString()); });
+    e->accept();
+  }
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override {
+    if (query == Qt::ImEnabled) return true;
+    return QTableView::inputMethodQuery(query);
   }
   // The table lays out its headers and viewport; the footer takes a row under the viewport.
   void updateGeometries() override {
@@ -662,7 +674,8 @@ void TCustomDBGrid::StartCellEdit(std::string text) {
 }
 
 bool TCustomDBGrid::GridKey(Word key, TShiftState shift, const QString& text) {
-  if (PreviewKey(key, shift) || key == 0) return true;
+  // A key without a code of its own (a sign, an accented letter) only types its character.
+  if (key != 0 && PreviewKey(key, shift)) return true;
   const int page = std::max(1, Height() / 18 - 1);
   switch (key) {
     case VK_UP:
@@ -727,7 +740,7 @@ bool TCustomDBGrid::GridKey(Word key, TShiftState shift, const QString& text) {
     default:
       break;
   }
-  if (text.size() == 1 && text.at(0).unicode() >= 32 && !(shift & (ssCtrl | ssAlt))) {
+  if (IsTypedText(text, shift)) {
     if (!CanEditCell() || IsCheckColumn(selected_)) return true;
     if (!editing_) {
       if (!link_->Edit()) return true;
@@ -738,7 +751,7 @@ bool TCustomDBGrid::GridKey(Word key, TShiftState shift, const QString& text) {
     model_->RowChanged(CurrentRow());
     return true;
   }
-  return false;
+  return key == 0;
 }
 
 bool TCustomDBGrid::QtEvent(QObject* watched, QEvent* e) {

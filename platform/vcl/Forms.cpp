@@ -288,6 +288,9 @@ void TForm::Release() {
 }
 
 void TForm::SetActiveControl(TWinControl* c) {
+  // The one place a focus reaching a part of a control (Qt's, a script's, the code's) becomes
+  // that control's.
+  if (c) c = c->FocusOwner();
   if (c == activeControl_) {
     // The control being left takes the focus back in its own exit step: the move stops there.
     if (c && c == exiting_) focusKept_ = true;
@@ -338,6 +341,8 @@ bool TForm::FocusControl(TWinControl* c) {
 }
 
 void TForm::ControlRemoved(TControl* c) {
+  auto* w = dynamic_cast<TWinControl*>(c);
+  if (w && activeControl_ && w->FocusOwner() == activeControl_) c = activeControl_;
   for (TControl* a = activeControl_; a; a = a->Parent())
     if (a == c) {
       activeControl_ = nullptr;
@@ -406,11 +411,12 @@ bool TForm::DispatchKeyPress(TWinControl* target, char16_t& ch) {
 }
 
 bool TForm::ProcessKey(TWinControl* target, Word key, TShiftState shift, char16_t ch) {
+  target = target->FocusOwner();  // a key in an editor's inner edit is the editor's
   bool deliver = false;
   Barrier(target, [&] {
     Word k = key;
-    if (DispatchKeyDown(target, k, shift)) return;
-    const bool keyEaten = k == 0;
+    if (key != 0 && DispatchKeyDown(target, k, shift)) return;
+    const bool keyEaten = key != 0 && k == 0;
     if (!keyEaten && shift == ssAlt && DispatchAccelerator(key)) return;
     if (ch != 0) {
       char16_t c = ch;
@@ -420,6 +426,21 @@ bool TForm::ProcessKey(TWinControl* target, Word key, TShiftState shift, char16_
     deliver = !keyEaten;
   });
   return deliver;
+}
+
+QString TForm::ProcessText(TWinControl* target, const QString& text) {
+  QString kept;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate() && i + 1 < text.size()) {
+      // Beyond what a key-press character holds: it goes to the widget as typed.
+      kept += c;
+      kept += text.at(++i);
+      continue;
+    }
+    if (ProcessKey(target, 0, 0, c.unicode())) kept += c;
+  }
+  return kept;
 }
 
 bool TForm::QtEvent(QObject* watched, QEvent* e) {

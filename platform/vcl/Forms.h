@@ -94,7 +94,11 @@ class TForm : public TWinControl {
   bool DispatchKeyPress(TWinControl* target, char16_t& ch);
   // One key from the user (Qt or a script): key down, then the character, inside the
   // barrier. Returns true when the target's widget should still get the key.
+  // A key without a code of its own (key 0) is its character alone: no key-down step runs.
   bool ProcessKey(TWinControl* target, Word key, TShiftState shift, char16_t ch);
+  // Characters typed as they are, without keys (a sign, an accented or composed letter): each
+  // goes through the key-press steps; gives back those the target's widget should still get.
+  QString ProcessText(TWinControl* target, const QString& text);
 
   // Called by the modal loop when ModalResult is set: CloseQuery and OnClose; false keeps it.
   bool CloseModal();

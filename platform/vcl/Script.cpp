@@ -188,7 +188,8 @@ class ScriptInteraction : public TInteraction {
   std::string ClipboardText() override { return clipboard_; }
   void SetClipboardText(const std::string& t) override { clipboard_ = t; }
   void Popup(TPopupMenu&, int, int) override {}  // a script uses the items themselves
-  bool FollowsQtFocus() const override { return false; }
+  bool FollowsQtFocus() const override { return followsQtFocus_; }
+  bool followsQtFocus_ = false;
 
   std::deque<Step> steps_;
   std::vector<TMessageBoxRequest> boxes_;
@@ -305,6 +306,10 @@ void TPreviewWindow::Print(const std::string& pdfPath) {
   doc_.SavePdf(pdfPath);
 }
 
+void Script::FollowQtFocus(bool follow) {
+  service_->followsQtFocus_ = follow;
+}
+
 const std::vector<TMessageBoxRequest>& Script::Boxes() const {
   return service_->boxes_;
 }
@@ -345,7 +350,7 @@ bool Script::Focus(TWinControl* c) {
 void Script::SendKey(TWinControl* target, Word key, TShiftState shift, char16_t ch) {
   TForm* f = target->ParentForm();
   if (!f) return;
-  QPointer<QWidget> w = target->Widget();
+  QPointer<QWidget> w = target->FocusWidget();
   if (f->ProcessKey(target, key, shift, ch) && w) {
     const QString text = ch >= 32 || ch == 13 ? QString(QChar(ch)) : QString();
     QKeyEvent ev(QEvent::KeyPress, KeyToQt(key), Qt::KeyboardModifiers(ShiftToQt(shift)), text);
@@ -376,20 +381,8 @@ void Script::Type(TWinControl* c, const std::string& text) {
     }
     TForm* f = c->ParentForm();
     TWinControl* target = f && f->ActiveControl() ? f->ActiveControl() : c;
-    if (key == 0) {
-      // Characters without a key of their own (accents, signs) arrive as characters only.
-      QPointer<QWidget> w = target->Widget();
-      char16_t k = u;
-      bool deliver = false;
-      if (f) Barrier(target, [&] { deliver = f->DispatchKeyPress(target, k); });
-      if (deliver && w) {
-        QKeyEvent ev(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(k)));
-        detail::ScopedFlag delivering(detail::DeliveringKey());
-        QCoreApplication::sendEvent(w, &ev);
-      }
-      app_.Idle();
-      continue;
-    }
+    // Characters without a key of their own (accents, signs) go as key 0 with their text, as a
+    // keyboard sends them.
     SendKey(target, key, shift, u == '\n' ? char16_t(13) : u);
   }
 }
@@ -398,7 +391,7 @@ void Script::Paste(TWinControl* c, const std::string& text) {
   if (!c->Focused() && !Focus(c)) return;
   TForm* f = c->ParentForm();
   TWinControl* target = f && f->ActiveControl() ? f->ActiveControl() : c;
-  auto* line = qobject_cast<QLineEdit*>(target->Widget());
+  auto* line = qobject_cast<QLineEdit*>(target->FocusWidget());
   if (!line) {
     Fail("\"" + c->Name() + "\" takes no pasted text");
     return;
@@ -685,7 +678,7 @@ void OutlineControl(const TControl& c, int depth, std::string& out) {
   if (!c.Visible()) out += " hidden";
   if (c.ReadOnly()) out += " read-only";
   if (auto* w = dynamic_cast<const TWinControl*>(&c)) {
-    if (w->Focused() && !dynamic_cast<const TForm*>(w)) out += " focused";
+    if (w->Focused() && w->FocusOwner() == w && !dynamic_cast<const TForm*>(w)) out += " focused";
     out += "\n";
     for (int i = 0; i < w->ControlCount(); ++i) OutlineControl(*w->Controls(i), depth + 1, out);
   } else {

@@ -152,6 +152,9 @@ class Script {
 
   std::string ClipboardText() const;
   void Fail(const std::string& message) const;
+  // Qt's own focus moves (a click on a widget, its setFocus) move the screen's focus too, as
+  // they do in a window; off by default, for a headless run has no window focus to follow.
+  void FollowQtFocus(bool follow);
 
  private:
   void SendKey(TWinControl* target, Word key, TShiftState shift, char16_t ch);

@@ -106,6 +106,32 @@ std::string TcxCustomEdit::DisplayText() const {
   return inner_ ? inner_->DisplayText() : std::string();
 }
 
+QWidget* TcxCustomEdit::FocusWidget() const {
+  return inner_ ? inner_->FocusWidget() : TWinControl::FocusWidget();
+}
+
+bool TcxCustomEdit::WantsKey(Word key, TShiftState shift) const {
+  return inner_ ? inner_->WantsKey(key, shift) : TWinControl::WantsKey(key, shift);
+}
+
+void TcxCustomEdit::KeyPress(char16_t& key) {
+  if (inner_) inner_->KeyPress(key);
+}
+
+void TcxCustomEdit::DoEnter() {
+  TWinControl::DoEnter();
+  if (inner_) inner_->DoEnter();
+}
+
+void TcxCustomEdit::DoExit() {
+  if (inner_) inner_->DoExit();  // a refused text raises here and keeps the focus
+  TWinControl::DoExit();
+}
+
+void TcxCustomEdit::PostPending() {
+  if (inner_) inner_->PostPending();
+}
+
 void TcxCustomEdit::InnerChanged(bool loading) {
   if (!loading && OnChange) OnChange(this);
 }
@@ -173,7 +199,7 @@ void TcxDBMaskEdit::SetEditMask(std::string m) {
   static_cast<TDBEdit*>(InnerControl())->SetEditMask(std::move(m));
 }
 
-TcxDBMemo::TcxDBMemo(rtl::TComponent* AOwner) : TcxCustomDBTextEdit(AOwner) {
+TcxDBMemo::TcxDBMemo(rtl::TComponent* AOwner) : TcxCustomMemo(AOwner) {
   SetInner(Wire(new TDBMemo(this), [this](bool l) { InnerChanged(l); }));
   SetBounds(0, 0, 185, 89);
 }

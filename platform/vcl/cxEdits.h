@@ -72,7 +72,17 @@ class TcxCustomEdit : public TWinControl {
   std::string DisplayText() const override;
   rtl::TNotifyEvent OnChange;
 
+  // The editor is focused as a whole: the focus is in its inner editor, which hands its text
+  // to the field on exit before the editor's OnExit runs, and whose keys are the editor's.
+  QWidget* FocusWidget() const override;
+  bool WantsKey(Word key, TShiftState shift) const override;
+  void KeyPress(char16_t& key) override;
+  void DoEnter() override;
+  void DoExit() override;
+  void PostPending() override;
+
  protected:
+  bool OwnsFocusOf(const TWinControl* child) const override { return child && child == inner_; }
   // An editor drawn by a widget of its own kind rather than by its inner editor.
   TcxCustomEdit(rtl::TComponent* AOwner, QWidget* widget);
   void SetInner(TWinControl* inner);  // once, from the constructor
@@ -139,8 +149,15 @@ class TcxDBMaskEdit : public TcxCustomDBTextEdit {
   void SetEditMask(std::string m);
 };
 
-class TcxDBMemo : public TcxCustomDBTextEdit {
-  RTL_CLASS(TcxDBMemo, TcxCustomDBTextEdit)
+// The memo editors, whose Enter is a new line (the screens ask for this class).
+class TcxCustomMemo : public TcxCustomDBTextEdit {
+  RTL_CLASS(TcxCustomMemo, TcxCustomDBTextEdit)
+ public:
+  using TcxCustomDBTextEdit::TcxCustomDBTextEdit;
+};
+
+class TcxDBMemo : public TcxCustomMemo {
+  RTL_CLASS(TcxDBMemo, TcxCustomMemo)
  public:
   explicit TcxDBMemo(rtl::TComponent* AOwner);
 };

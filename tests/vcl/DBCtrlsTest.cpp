@@ -175,7 +175,7 @@ TEST_F(DBCtrlsTest, ANumberOrDateTheColumnCannotTakeIsRefusedInWords) {
     errors.clear();
     script->Paste(edit, c.pasted);
     EXPECT_FALSE(script->Focus(other));
-    EXPECT_EQ(form->ActiveControl(), edit);
+    EXPECT_TRUE(edit->Focused()) << "the field that refused the text keeps the focus";
     EXPECT_EQ(errors, std::vector<std::string>{c.message});
     EXPECT_EQ(dated->FieldByName(c.field)->Text(), before);
     EXPECT_EQ(static_cast<vcl::TCustomEdit*>(edit)->Text(), c.pasted);
@@ -423,6 +423,41 @@ TEST_F(DBCtrlsTest, TheNavigatorShowsItsChosenButtonsAndMoves) {
   items->Edit();
   EXPECT_TRUE(nav->Button(vcl::nbPost)->Enabled());
   EXPECT_FALSE(nav->Button(vcl::nbNext)->Enabled());
+}
+
+// A script reaches each button by the navigator's name and the button's kind. Insert and Delete
+// work on a row being filled in, as a person adding rows one after another expects: Insert
+// posts it and starts the next, Delete drops a row not yet posted.
+TEST_F(DBCtrlsTest, TheNavigatorsButtonsAreNamedAndAddRowsOneAfterAnother) {
+  auto* nav = Add<vcl::TDBNavigator>(form, "Nav");
+  nav->SetDataSource(source.get());
+  nav->SetVisibleButtons(vcl::NavButton(vcl::nbInsert) | vcl::NavButton(vcl::nbDelete));
+  nav->ConfirmDelete = false;
+  auto* name = AddDb<vcl::TDBEdit>("E_Name", "NAME");
+  int id = 10;
+  items->OnNewRecord = [&](bde::TDataSet* d) { d->FieldByName("ID")->SetAsInteger(id++); };
+  items->Open();
+  form->Show();
+  const char* kinds[] = {"nbFirst",  "nbPrior", "nbNext", "nbLast",   "nbInsert",
+                         "nbDelete", "nbEdit",  "nbPost", "nbCancel", "nbRefresh"};
+  for (int b = vcl::nbFirst; b <= vcl::nbRefresh; ++b)
+    EXPECT_EQ(script->Find(std::string("F_Item.Nav.") + kinds[b]),
+              nav->Button(static_cast<vcl::TNavigateBtn>(b)))
+        << kinds[b];
+  auto* insert = script->Get<vcl::TSpeedButton>("F_Item.Nav.nbInsert");
+  auto* del = script->Get<vcl::TSpeedButton>("F_Item.Nav.nbDelete");
+  script->Click(insert);
+  script->Type(name, "quatro");
+  EXPECT_TRUE(insert->Enabled()) << "a row being filled in does not stop the next";
+  EXPECT_TRUE(del->Enabled());
+  script->Click(insert);
+  EXPECT_EQ(items->RecordCount(), 4) << "the row typed was posted";
+  script->Type(name, "cinco");
+  script->Click(del);
+  EXPECT_EQ(items->State(), bde::dsBrowse);
+  EXPECT_EQ(items->RecordCount(), 4) << "the row not yet posted is dropped";
+  items->Locate("ID", {rtl::Variant(10)});
+  EXPECT_EQ(Field("NAME"), "quatro");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The DevExpress-shaped editors, the localizer and the style repository.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <filesystem>
 #include <fstream>
 
@@ -95,6 +97,90 @@ TEST_F(CxEditsTest, DateEditorsReadAndWriteDates) {
   ASSERT_TRUE(script->Focus(made->InnerControl()));
   ASSERT_TRUE(script->Focus(other));
   EXPECT_EQ(rtl::DateToStr(dates->FieldByName("MADE")->AsDateTime()), "25/12/2026");
+}
+
+// The editor is focused as a whole, however the person reached its inner edit: a click there
+// (Qt's focus moving in), a Tab into it, the code focusing the inner edit. Leaving it by Tab,
+// by Enter as the screens move on, or by a click elsewhere runs the editor's exit, after the
+// inner edit handed its text to the field; an exit that gives the focus back keeps it there.
+TEST_F(CxEditsTest, LeavingTheInnerEditRunsTheEditorsExitHoweverItWasReached) {
+  auto* name = AddDb<vcl::TcxDBMaskEdit>("E_Name", "NAME");
+  name->SetTop(30);
+  auto* after = Add<vcl::TEdit>(form, "E_After");
+  after->SetTop(60);
+  std::vector<std::string> log;
+  bool giveBack = false;
+  name->OnEnter = [&](rtl::TObject*) { log.push_back("enter"); };
+  name->OnExit = [&](rtl::TObject*) {
+    log.push_back("exit " + Field("NAME"));
+    if (giveBack) name->SetFocus();
+  };
+  // The single-record screens' Enter: the next field, as Tab.
+  form->SetKeyPreview(true);
+  form->OnKeyPress = [&](rtl::TObject*, char16_t& ch) {
+    if (ch != 13) return;
+    ch = 0;
+    form->SelectNext();
+  };
+  items->Open();
+  form->Show();
+  script->FollowQtFocus(true);
+  QWidget* inner = name->InnerControl()->Widget();
+  ASSERT_EQ(name->FocusWidget(), inner) << "the inner edit takes Qt's keyboard focus";
+  auto focusIn = [](QWidget* w) {
+    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(w, &in);
+  };
+  const struct {
+    const char* name;
+    std::function<void()> arrive;
+  } arrivals[] = {
+      {"a click on the inner edit", [&] { focusIn(inner); }},
+      {"Tab from the field before",
+       [&] {
+         ASSERT_TRUE(script->Focus(other));
+         script->Press(vcl::VK_TAB);
+       }},
+      {"the code focusing the inner edit", [&] { name->InnerControl()->SetFocus(); }},
+  };
+  const struct {
+    const char* name;
+    std::function<void()> leave;
+  } leavings[] = {
+      {"Tab", [&] { script->Press(vcl::VK_TAB); }},
+      {"Enter", [&] { script->Press(vcl::VK_RETURN); }},
+      {"a click elsewhere", [&] { focusIn(after->Widget()); }},
+  };
+  int n = 0;
+  for (const auto& a : arrivals) {
+    for (const auto& l : leavings) {
+      SCOPED_TRACE(testing::Message() << a.name << ", left by " << l.name);
+      ASSERT_TRUE(script->Focus(after));
+      log.clear();
+      a.arrive();
+      EXPECT_EQ(form->ActiveControl(), name) << "the editor, not its inner edit, has the focus";
+      EXPECT_TRUE(name->InnerControl()->Focused());
+      const std::string typed = "v" + std::to_string(++n);
+      name->SetText("");
+      script->Type(name, typed);
+      l.leave();
+      EXPECT_EQ(log, (std::vector<std::string>{"enter", "exit " + typed}));
+      EXPECT_NE(form->ActiveControl(), name);
+    }
+  }
+  // An exit that advises gives the focus back to the editor, and the next move leaves it again.
+  giveBack = true;
+  ASSERT_TRUE(script->Focus(after));
+  focusIn(inner);
+  log.clear();
+  script->Press(vcl::VK_TAB);
+  EXPECT_EQ(form->ActiveControl(), name);
+  giveBack = false;
+  script->Press(vcl::VK_TAB);
+  EXPECT_EQ(form->ActiveControl(), after);
+  EXPECT_EQ(log.size(), 2u);
+  // A memo editor keeps its Enter, which the screens know by its class.
+  EXPECT_TRUE(AddDb<vcl::TcxDBMemo>("M_Kind", "KIND")->InheritsFrom("TcxCustomMemo"));
 }
 
 TEST_F(CxEditsTest, RadioGroupsHaveOneButtonPerItemAndLoadWithoutClicks) {
