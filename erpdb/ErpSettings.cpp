@@ -14,14 +14,14 @@ std::string SettingsFile() {
 }
 
 std::optional<std::string> Setting(std::string_view name) {
-  static const rtl::TSettings settings(SettingsFile());  // the file is read once
-  auto v = settings.Get(name);
+  // Read at each call and wiped when done, so that no copy of the file's passwords stays behind.
+  auto v = rtl::TSettings(SettingsFile()).Get(name);
   if (v && v->empty()) return std::nullopt;
   return v;
 }
 
 std::string RequiredSetting(std::string_view name) {
-  if (auto v = Setting(name)) return *v;
+  if (auto v = Setting(name)) return std::move(*v);
   throw std::runtime_error("The setting " + rtl::TSettings::EnvironmentName(name) +
                            " is missing: set it in the environment or as " + std::string(name) +
                            " in [settings] of " + SettingsFile() + ".");

@@ -25,6 +25,7 @@
 #include "FiscalWs.h"
 #include "HostProtocol.h"
 #include "ScriptLanguage.h"
+#include "rtl/Secrets.h"
 #include "rtl/Settings.h"
 
 namespace fs = std::filesystem;
@@ -302,25 +303,36 @@ struct Library {
 };
 
 int Run(const Options& o) {
-  // The same settings as erp-sql, read the same way: the environment, then vorna.ini beside us.
-  const erpdb::Credentials cr = erpdb::CredentialsFromSettings();
   const std::string dir = o.db.empty() ? erpdb::DefaultDirectory() : o.db;
   std::error_code ec;
-  if (!fs::exists(dir, ec) || fs::is_empty(dir, ec)) {
-    std::cout << "erp-host: creating the demo database in " << dir << std::endl;
-    erpdb::Create(dir, {cr, true});
+  std::shared_ptr<ora::Connection> conn;
+  std::string user;
+  {
+    // The same settings as erp-sql, read the same way: the environment, then vorna.ini beside
+    // us. The passwords are wiped once the session is open.
+    const erpdb::Credentials cr = erpdb::CredentialsFromSettings();
+    if (!fs::exists(dir, ec) || fs::is_empty(dir, ec)) {
+      std::cout << "erp-host: creating the demo database in " << dir << std::endl;
+      erpdb::Create(dir, {cr, true});
+    }
+    erpdb::RegisterObjects();
+    // The plug-in must see the same folder as the host when it connects by itself.
+    setenv("VORNA_DATABASE_DIR", dir.c_str(), 1);
+    ora::ConnectOptions login{cr.user, cr.password, o.bdeSession};
+    try {
+      conn = ora::Connection::open(dir, login);
+    } catch (...) {
+      rtl::WipeSecret(login.password);
+      throw;
+    }
+    rtl::WipeSecret(login.password);
+    erpdb::StartSession(*conn, cr.rolePassword);
+    user = cr.user;
   }
-  erpdb::RegisterObjects();
-  // The plug-in must see the same folder as the host when it connects by itself.
-  setenv("VORNA_DATABASE_DIR", dir.c_str(), 1);
-
-  std::shared_ptr<ora::Connection> conn =
-      ora::Connection::open(dir, {cr.user, cr.password, o.bdeSession});
-  erpdb::StartSession(*conn, cr.rolePassword);
   // A database made by an earlier build gets the schemas added since; nothing else changes.
   erpdb::AddMissingSchemas(*conn, true);
   conn->setClockOffset(o.clockOffset);
-  PrepareSession(*conn, o, dir, cr.user);
+  PrepareSession(*conn, o, dir, user);
   std::unique_ptr<FiscalWsRun> fiscalWs;
   if (!o.fiscalWs.empty()) fiscalWs = std::make_unique<FiscalWsRun>(*conn, o.fiscalWs);
 
@@ -433,6 +445,7 @@ int Run(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  erpdb::DisableCoreDumps();
   std::optional<Options> o = Parse(argc, argv);
   if (!o) return kUsage;
   const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
