@@ -43,6 +43,9 @@ bool DumpsCore(const std::string& folder, const char* coreDumps) {
 }
 
 TEST(CoreDumps, AreOffUnlessTheSettingAsksForThem) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the sanitizer keeps core files for itself";
+#endif
   vorna::test::TempDir dir;
   if (!DumpsCore(dir.path(), "1"))
     GTEST_SKIP() << "this system writes no core file for the tests (limits or core_pattern)";
