@@ -299,8 +299,8 @@ bool MarcacaoBench(vcl::TApplication& app, vcl::Script& script, int companies, b
   const double m = bench::Median(marca), w = bench::Median(walk);
   const double ratio = w > 0 ? m / w : 0;
   std::printf(
-      "Selecionar Todos over %d rows: %.2f ms, a plain walk ticking them %.2f ms, ratio %.2fx "
-      "(goal 3.0x: %s)\n",
+      "Selecionar Todos over %d rows (CPU, warm): %.2f ms, a plain walk ticking them %.2f ms, "
+      "ratio %.2fx (goal 3.0x: %s)\n",
       rows, m, w, ratio,
       smoke        ? "not judged in --smoke"
       : ratio <= 3 ? "met"

@@ -173,8 +173,8 @@ int main(int argc, char** argv) {
     run(2, open2, search2, paint2);
     std::printf("lookup on %d rows (dialog open and a search):\n", big);
     bench::Report({lookup}, smoke);
-    std::printf("search over %d rows with the grid painted: %.1f ms (goal 100 ms)\n", small,
-                paint2);
+    std::printf("search over %d rows with the grid painted (CPU, warm): %.1f ms (goal 100 ms)\n",
+                small, paint2);
     return 0;
   });
 }
