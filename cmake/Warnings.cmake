@@ -30,8 +30,10 @@ function(vorna_test name)
     set(test_main test_qt_main)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock ${test_main})
-  # Hundreds of tests create databases: their password hashes take the minimum work.
+  # Hundreds of tests create databases: their password hashes take the least work.
+  if(TARGET test_least_hash_work)
+    target_link_libraries(${name} PRIVATE test_least_hash_work)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT
-                                  "QT_QPA_PLATFORM=offscreen;VORNA_PASSWORD_HASH_LIMITS=min")
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -2,6 +2,9 @@
 
 #include "DemoLogo.h"
 
+#include <sodium.h>
+#include <sys/prctl.h>
+
 #include <array>
 #include <cctype>
 #include <filesystem>
@@ -285,6 +288,20 @@ std::string DefaultDirectory() {
     throw std::runtime_error(
         "The folder of the database is unknown: HOME is not set; set VORNA_DATABASE_DIR.");
   return dir;
+}
+
+Credentials::~Credentials() {
+  sodium_memzero(password.data(), password.capacity());
+  sodium_memzero(rolePassword.data(), rolePassword.capacity());
+}
+
+void DisableCoreDumps() noexcept {
+  bool asked = false;
+  try {
+    asked = Setting("CORE_DUMPS").value_or("") == "1";
+  } catch (...) {  // settings that cannot be read ask for nothing
+  }
+  if (!asked) prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
 }
 
 Credentials CredentialsFromSettings() {

@@ -17,6 +17,7 @@ struct Credentials {
   std::string user;
   std::string password;
   std::string rolePassword;
+  ERPDB_API ~Credentials();  // wipes both passwords
 };
 
 struct CreateOptions {
@@ -58,5 +59,10 @@ ERPDB_API std::string DefaultDirectory();
 // The login and the role password from the settings DB_USER, DB_PASSWORD and ROLE_PASSWORD;
 // a missing or malformed one is an error naming the setting and where it was looked for.
 ERPDB_API Credentials CredentialsFromSettings();
+
+// A core file would hold the passwords and keys the program read in the clear: from here on the
+// process writes none, and no other program of the user may read its memory, unless the setting
+// CORE_DUMPS is 1 (a developer chasing a crash).
+ERPDB_API void DisableCoreDumps() noexcept;
 
 }  // namespace erpdb

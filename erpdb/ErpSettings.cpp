@@ -6,23 +6,15 @@
 #include "rtl/Settings.h"
 
 namespace erpdb {
-namespace {
-
-const rtl::TSettings& Settings() {
-  static const rtl::TSettings settings = rtl::ProgramSettings();  // the files are read once
-  return settings;
-}
-
-}  // namespace
-
 std::optional<std::string> Setting(std::string_view name) {
-  auto v = Settings().Get(name);
+  // Read at each call and wiped when done, so that no copy of the files' passwords stays behind.
+  auto v = rtl::ProgramSettings().Get(name);
   if (v && v->empty()) return std::nullopt;
   return v;
 }
 
 std::string RequiredSetting(std::string_view name) {
-  if (auto v = Setting(name)) return *v;
+  if (auto v = Setting(name)) return std::move(*v);
   throw std::runtime_error("The setting " + rtl::TSettings::EnvironmentName(name) +
                            " is missing: set it in the environment or as " + std::string(name) +
                            " in [settings] of " +
@@ -30,7 +22,7 @@ std::string RequiredSetting(std::string_view name) {
 }
 
 std::string SettingOrigin(std::string_view name) {
-  return Settings().Origin(name);
+  return rtl::ProgramSettings().Origin(name);
 }
 
 }  // namespace erpdb

@@ -206,6 +206,7 @@ bool Run(ora::Connection& c, const std::string& sql, const ValueFormatter& fmt, 
 }  // namespace
 
 int main(int argc, char** argv) {
+  erpdb::DisableCoreDumps();
   std::optional<Options> opts = ParseArgs(argc, argv);
   if (!opts) {
     std::cerr << kUsage;

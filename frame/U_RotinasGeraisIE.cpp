@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -22,17 +21,25 @@ struct Unload {
 };
 using Library = std::unique_ptr<void, Unload>;
 
+std::string& TestFolder() {
+  static std::string folder;
+  return folder;
+}
+
 // The plug-in's own folder, found from the address of this code: never the working directory nor
 // the loader's search path, where a planted file would run inside the host.
 std::string LibraryFolder() {
-  const char* hook = std::getenv("VORNA_PLUGIN_DIR");
-  if (hook && *hook) return hook;
+  if (!TestFolder().empty()) return TestFolder();
   Dl_info info{};
   if (!dladdr(reinterpret_cast<void*>(&ConsisteIE), &info) || !info.dli_fname) return {};
   return std::filesystem::path(info.dli_fname).parent_path().string();
 }
 
 }  // namespace
+
+void SetCheckerFolderForTests(const std::string& folder) {
+  TestFolder() = folder;
+}
 
 int ConsisteIE(const std::string& ie, const std::string& uf) {
   if (ie == "ISENTO") return 0;

@@ -26,6 +26,8 @@
 #include "HostProtocol.h"
 #include "ScriptLanguage.h"
 #include "rtl/Installation.h"
+#include "rtl/Secrets.h"
+#include "rtl/Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -318,26 +320,36 @@ int Run(const Options& o) {
     return kUsage;
   }
 
-  // The same settings as erp-sql, read the same way: the environment, then the settings files
-  // (vorna.ini beside us in a build tree, else the user's and the system's). Each is checked
-  // before anything is made.
-  const erpdb::Credentials cr = erpdb::CredentialsFromSettings();
   const std::string dir = o.db.empty() ? erpdb::DefaultDirectory() : o.db;
-  if (!fs::exists(dir, ec) || fs::is_empty(dir, ec)) {
-    std::cout << "erp-host: creating the demo database in " << dir << std::endl;
-    erpdb::Create(dir, {cr, true});
+  std::shared_ptr<ora::Connection> conn;
+  std::string user;
+  {
+    // The same settings as erp-sql, read the same way: the environment, then the settings files
+    // (vorna.ini beside us in a build tree, else the user's and the system's), each checked
+    // before anything is made. The passwords are wiped once the session is open.
+    const erpdb::Credentials cr = erpdb::CredentialsFromSettings();
+    if (!fs::exists(dir, ec) || fs::is_empty(dir, ec)) {
+      std::cout << "erp-host: creating the demo database in " << dir << std::endl;
+      erpdb::Create(dir, {cr, true});
+    }
+    erpdb::RegisterObjects();
+    // The plug-in must see the same folder as the host when it connects by itself.
+    setenv("VORNA_DATABASE_DIR", dir.c_str(), 1);
+    ora::ConnectOptions login{cr.user, cr.password, o.bdeSession};
+    try {
+      conn = ora::Connection::open(dir, login);
+    } catch (...) {
+      rtl::WipeSecret(login.password);
+      throw;
+    }
+    rtl::WipeSecret(login.password);
+    erpdb::StartSession(*conn, cr.rolePassword);
+    user = cr.user;
   }
-  erpdb::RegisterObjects();
-  // The plug-in must see the same folder as the host when it connects by itself.
-  setenv("VORNA_DATABASE_DIR", dir.c_str(), 1);
-
-  std::shared_ptr<ora::Connection> conn =
-      ora::Connection::open(dir, {cr.user, cr.password, o.bdeSession});
-  erpdb::StartSession(*conn, cr.rolePassword);
   // A database made by an earlier build gets the schemas added since; nothing else changes.
   erpdb::AddMissingSchemas(*conn, true);
   conn->setClockOffset(o.clockOffset);
-  PrepareSession(*conn, o, dir, cr.user);
+  PrepareSession(*conn, o, dir, user);
   std::unique_ptr<FiscalWsRun> fiscalWs;
   if (!o.fiscalWs.empty()) fiscalWs = std::make_unique<FiscalWsRun>(*conn, o.fiscalWs);
 
@@ -440,6 +452,7 @@ int Run(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  erpdb::DisableCoreDumps();
   std::optional<Options> o = Parse(argc, argv);
   if (!o) return kUsage;
   const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");

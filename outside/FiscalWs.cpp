@@ -1,9 +1,14 @@
 #include "FiscalWs.h"
 
+#include <fcntl.h>
 #include <httplib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <map>
@@ -169,7 +174,11 @@ struct TFiscalWsServer::Impl {
   std::condition_variable stopCv;
   bool stopping = false;
   std::vector<std::string> log;
-  std::ofstream logFile;
+  int logFd = -1;  // the request log file, appended to; readable by its owner alone
+
+  ~Impl() {
+    if (logFd >= 0) ::close(logFd);
+  }
 
   std::string Self() const {
     return std::string(opt.certFile.empty() ? "http" : "https") + "://" + opt.host + ":" +
@@ -192,7 +201,15 @@ struct TFiscalWsServer::Impl {
         "\",\"status\":" + std::to_string(status) + "}";
     std::lock_guard<std::mutex> lock(mu);
     log.push_back(line);
-    if (logFile.is_open()) logFile << line << '\n' << std::flush;
+    if (logFd >= 0) {
+      const std::string out = line + '\n';
+      for (std::size_t at = 0; at < out.size();) {
+        const ssize_t n = ::write(logFd, out.data() + at, out.size() - at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // a full disk costs the log line, never the reply
+        at += static_cast<std::size_t>(n);
+      }
+    }
   }
 
   void Handle(const httplib::Request& req, httplib::Response& res, bool mainListener) {
@@ -201,10 +218,14 @@ struct TFiscalWsServer::Impl {
     const std::string header = req.get_header_value("Authorization");
     if (header.rfind("Basic ", 0) == 0) {
       const std::string plain = Base64Decode(header.substr(6));
+      // Without the colon there is no telling the user from the password: nothing of it is
+      // logged.
       const auto colon = plain.find(':');
-      user = plain.substr(0, colon);
+      if (colon != std::string::npos) user = plain.substr(0, colon);
       const std::string password = colon == std::string::npos ? "" : plain.substr(colon + 1);
-      auth = user == kUser && SameText(password, opt.password) ? "ok" : "wrong";
+      auth = colon != std::string::npos && user == kUser && SameText(password, opt.password)
+                 ? "ok"
+                 : "wrong";
     } else if (!header.empty()) {
       auth = "wrong";
     }
@@ -321,9 +342,12 @@ TFiscalWsServer::~TFiscalWsServer() {
 
 void TFiscalWsServer::Start() {
   Impl& m = *impl_;
-  if (!m.opt.logFile.empty()) {
-    m.logFile.open(m.opt.logFile, std::ios::app);
-    if (!m.logFile) throw std::runtime_error("Cannot write the request log " + m.opt.logFile);
+  if (!m.opt.logFile.empty() && m.logFd < 0) {
+    // The log names users and hosts: the owner's alone, a file of an earlier run included.
+    m.logFd = ::open(m.opt.logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (m.logFd < 0 || ::fchmod(m.logFd, S_IRUSR | S_IWUSR) != 0)
+      throw std::runtime_error("Cannot write the request log " + m.opt.logFile + ": " +
+                               std::strerror(errno));
   }
   auto setUp = [&m](httplib::Server& s, bool mainListener) {
     auto h = [&m, mainListener](const httplib::Request& req, httplib::Response& res) {

@@ -217,4 +217,8 @@ void Database::createUser(const std::string& dir, const std::string& user,
   detail::fileError(rc, path, sqlite3_errmsg(m.db));
 }
 
+void Database::setPasswordHashWork(HashWork work) {
+  detail::setLeastHashWork(work == HashWork::Least);
+}
+
 }  // namespace ora

@@ -302,6 +302,11 @@ class ORA_API Database {
   // anyone can open a session. Only a salted hash of the password is stored.
   static void createUser(const std::string& dir, const std::string& user,
                          const std::string& password);
+  // The work each new password hash of the process takes. Full, the default, is what a stored
+  // login keeps; Least is for test programs, which create hundreds of databases. Either way a
+  // stored hash is only ever redone with more work than it has, never with less.
+  enum class HashWork { Full, Least };
+  static void setPasswordHashWork(HashWork work);
 };
 
 }  // namespace ora

@@ -3,8 +3,8 @@
 #include <sodium.h>
 #include <sqlite3.h>
 
-#include <cstdlib>
-#include <cstring>
+#include <atomic>
+#include <cstdio>
 
 #include "Session.h"
 #include "Unicode.h"
@@ -18,18 +18,23 @@ void ensureSodium() {
   if (ok < 0) throw OraError(28000, "the password library cannot start");
 }
 
-bool minimalLimits() {
-  const char* v = std::getenv("VORNA_PASSWORD_HASH_LIMITS");
-  return v && std::strcmp(v, "min") == 0;
-}
+// The work of a new hash: Argon2id at 7 MiB and five passes, one of the settings of equal
+// defence that OWASP gives as the least for a stored password (19 MiB and two passes is
+// another), and the cheapest of them on a desktop, whose start checks two (the login and the
+// role). Test programs may ask for libsodium's least work (Database::setPasswordHashWork).
+constexpr unsigned long long kOpsLimit = 5;
+constexpr size_t kMemLimit = size_t{7} << 20;
+std::atomic<bool> leastWork{false};
+
 unsigned long long opsLimit() {
-  return minimalLimits() ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
+  return leastWork ? crypto_pwhash_OPSLIMIT_MIN : kOpsLimit;
 }
 size_t memLimit() {
-  return minimalLimits() ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
+  return leastWork ? crypto_pwhash_MEMLIMIT_MIN : kMemLimit;
 }
 
 constexpr const char kArgon2id[] = "$argon2id$";
+constexpr unsigned kArgon2Version = 19;  // 1.3, the one libsodium writes
 constexpr const char kLegacy[] = "gh1$";
 
 std::string hex(const unsigned char* p, size_t n) {
@@ -149,9 +154,16 @@ bool checkPassword(const std::string& password, const std::string& stored) {
 }
 
 bool needsRehash(const std::string& stored) {
-  ensureSodium();
   if (stored.rfind(kArgon2id, 0) != 0) return true;
-  return crypto_pwhash_str_needs_rehash(stored.c_str(), opsLimit(), memLimit()) != 0;
+  // "$argon2id$v=19$m=<KiB>,t=<passes>,p=<lanes>$...": redone only when a new hash takes at
+  // least its memory and its passes and more of one, so no hash ever loses strength.
+  unsigned version = 0, kib = 0, passes = 0, lanes = 0;
+  if (std::sscanf(stored.c_str(), "$argon2id$v=%u$m=%u,t=%u,p=%u$", &version, &kib, &passes,
+                  &lanes) != 4)
+    return false;  // not one checkPassword would have let through
+  if (version < kArgon2Version) return true;
+  const size_t mem = size_t{kib} * 1024;
+  return mem <= memLimit() && passes <= opsLimit() && (mem < memLimit() || passes < opsLimit());
 }
 
 void upgradeHash(sqlite3* db, CatalogTable table, const std::string& name,
@@ -191,6 +203,10 @@ std::string logIn(Session& s, const std::string& user, const std::string& passwo
     throw OraError(1017, "invalid username/password; logon denied");
   upgradeHash(db, CatalogTable::Users, name, stored, password);
   return name;
+}
+
+void setLeastHashWork(bool least) {
+  leastWork = least;
 }
 
 void armAuthorizer(Session& s) {

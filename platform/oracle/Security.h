@@ -11,14 +11,16 @@ namespace ora::detail {
 
 class Session;
 
-// Argon2id at libsodium's interactive limits. The environment setting
-// VORNA_PASSWORD_HASH_LIMITS=min takes the minimum limits instead: test suites only, which create
-// hundreds of databases; such a hash is upgraded at the next good login elsewhere.
+// Argon2id at 7 MiB and five passes, or at libsodium's least work after setLeastHashWork(true)
+// (test programs, which create hundreds of databases; such a hash is upgraded at the next good
+// login in a program that hashes in full).
 std::string hashPassword(const std::string& password);
 // Also takes the older salted BLAKE2b hashes ("gh1$salt$hash").
 bool checkPassword(const std::string& password, const std::string& stored);
-// The hash is of an older kind or of other limits than hashPassword uses now.
+// The hash is of an older kind, or a new one would take at least its memory and passes and more
+// of one: a stored hash is never redone with less work in memory or passes.
 bool needsRehash(const std::string& stored);
+void setLeastHashWork(bool least);
 
 enum class CatalogTable { Users, Roles };
 // After a good password: stores a fresh hash in place of an older kind.

@@ -1,14 +1,50 @@
 #include "IniFiles.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "Secrets.h"
 #include "SysUtils.h"
 
 namespace rtl {
+
+namespace {
+
+// Settings files hold passwords: what was read of them is wiped as soon as it is parsed.
+struct WipeOnExit {
+  std::string& s;
+  ~WipeOnExit() { WipeSecret(s); }
+};
+
+struct CloseOnExit {
+  int fd;
+  ~CloseOnExit() { ::close(fd); }
+};
+
+// Blanks (control characters and spaces) off both ends, as Trim, without a copy of the text.
+std::string_view Trimmed(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  return s;
+}
+
+// Grows `values` by hand when it is full, so that no short value (kept inside its string) is
+// left behind in the storage a reallocation frees.
+void MakeRoom(std::vector<std::pair<std::string, std::string>>& values) {
+  if (values.size() < values.capacity()) return;
+  std::vector<std::pair<std::string, std::string>> bigger;
+  bigger.reserve(values.empty() ? 8 : values.size() * 2);
+  for (auto& kv : values) bigger.push_back(std::move(kv));
+  for (auto& kv : values) WipeSecret(kv.second);
+  values.swap(bigger);
+}
+
+}  // namespace
 
 TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
   std::error_code ec;
@@ -17,12 +53,53 @@ TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
     throw Exception("Cannot read the file \"" + fileName_ + "\": " + std::strerror(err));
   };
   if (std::filesystem::is_directory(fileName_, ec)) fail(EISDIR);
-  std::ifstream in(fileName_, std::ios::binary);
-  if (!in) fail(errno != 0 ? errno : EACCES);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) fail(errno != 0 ? errno : EIO);
-  Parse(text.str());
+  // Read straight into one buffer of ours, so no stream keeps a copy of its own.
+  const int fd = ::open(fileName_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fail(errno != 0 ? errno : EACCES);
+  const CloseOnExit closer{fd};
+  struct stat st {};
+  std::string text(
+      ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 4096, '\0');
+  const WipeOnExit wiper{text};
+  std::size_t used = 0;
+  for (;;) {
+    if (used == text.size()) {  // the file grew while read
+      std::string bigger(text.size() * 2, '\0');
+      std::memcpy(bigger.data(), text.data(), used);
+      WipeSecret(text);
+      text.swap(bigger);
+    }
+    const ssize_t n = ::read(fd, text.data() + used, text.size() - used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail(errno);
+    if (n == 0) break;
+    used += static_cast<std::size_t>(n);
+  }
+  Parse(std::string_view(text).substr(0, used));
+}
+
+TIniFile::~TIniFile() {
+  WipeValues();
+}
+
+TIniFile& TIniFile::operator=(const TIniFile& other) {
+  if (this != &other) *this = TIniFile(other);
+  return *this;
+}
+
+TIniFile& TIniFile::operator=(TIniFile&& other) noexcept {
+  if (this != &other) {
+    WipeValues();
+    fileName_ = std::move(other.fileName_);
+    sections_ = std::move(other.sections_);
+    bySection_ = std::move(other.bySection_);
+  }
+  return *this;
+}
+
+void TIniFile::WipeValues() {
+  for (Section& s : sections_)
+    for (auto& kv : s.values) WipeSecret(kv.second);
 }
 
 TIniFile TIniFile::FromText(std::string_view text) {
@@ -38,13 +115,13 @@ void TIniFile::Parse(std::string_view text) {
   while (i < text.size()) {
     auto e = text.find('\n', i);
     if (e == std::string_view::npos) e = text.size();
-    const std::string line = Trim(text.substr(i, e - i));
+    const std::string_view line = Trimmed(text.substr(i, e - i));
     i = e + 1;
     if (line.empty() || line[0] == ';' || line[0] == '#') continue;
     if (line[0] == '[') {
       const auto close = line.find(']');
-      const std::string name = Trim(std::string_view(line).substr(
-          1, close == std::string::npos ? std::string::npos : close - 1));
+      const std::string name(Trimmed(
+          line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
       // A section given twice is one section; the first value of a key wins.
       const auto [it, added] = bySection_.try_emplace(LowerCase(name), sections_.size());
       if (added) sections_.push_back(Section{name, {}, {}});
@@ -52,12 +129,14 @@ void TIniFile::Parse(std::string_view text) {
       continue;
     }
     const auto eq = line.find('=');
-    if (current == nullptr || eq == std::string::npos) continue;
-    std::string key = Trim(std::string_view(line).substr(0, eq));
+    if (current == nullptr || eq == std::string_view::npos) continue;
+    std::string key(Trimmed(line.substr(0, eq)));
     if (key.empty()) continue;
     const auto [it, added] = current->byKey.try_emplace(LowerCase(key), current->values.size());
-    if (added)
-      current->values.emplace_back(std::move(key), Trim(std::string_view(line).substr(eq + 1)));
+    if (added) {
+      MakeRoom(current->values);
+      current->values.emplace_back(std::move(key), std::string(Trimmed(line.substr(eq + 1))));
+    }
   }
 }
 
@@ -66,12 +145,16 @@ const TIniFile::Section* TIniFile::FindSection(std::string_view section) const {
   return it == bySection_.end() ? nullptr : &sections_[it->second];
 }
 
-std::optional<std::string> TIniFile::Find(std::string_view section, std::string_view ident) const {
+const std::string* TIniFile::Lookup(std::string_view section, std::string_view ident) const {
   const Section* s = FindSection(section);
-  if (s == nullptr) return std::nullopt;
+  if (s == nullptr) return nullptr;
   const auto it = s->byKey.find(LowerCase(ident));
-  if (it == s->byKey.end()) return std::nullopt;
-  return s->values[it->second].second;
+  return it == s->byKey.end() ? nullptr : &s->values[it->second].second;
+}
+
+std::optional<std::string> TIniFile::Find(std::string_view section, std::string_view ident) const {
+  if (const std::string* v = Lookup(section, ident)) return *v;
+  return std::nullopt;
 }
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view ident,
@@ -82,7 +165,7 @@ std::string TIniFile::ReadString(std::string_view section, std::string_view iden
 
 std::int64_t TIniFile::ReadInteger(std::string_view section, std::string_view ident,
                                    std::int64_t def) const {
-  const auto v = Find(section, ident);
+  const std::string* v = Lookup(section, ident);
   return v ? StrToIntDef(*v, def) : def;
 }
 
@@ -95,7 +178,7 @@ bool TIniFile::SectionExists(std::string_view section) const {
 }
 
 bool TIniFile::ValueExists(std::string_view section, std::string_view ident) const {
-  return Find(section, ident).has_value();
+  return Lookup(section, ident) != nullptr;
 }
 
 std::vector<std::string> TIniFile::ReadSections() const {

@@ -17,6 +17,12 @@ class TIniFile {
   // A missing file reads as an empty one; a file that exists but cannot be read raises Exception.
   explicit TIniFile(std::string fileName);
   static TIniFile FromText(std::string_view text);
+  // The values are wiped when the object goes (a settings file holds passwords).
+  ~TIniFile();
+  TIniFile(const TIniFile&) = default;
+  TIniFile(TIniFile&&) = default;
+  TIniFile& operator=(const TIniFile& other);
+  TIniFile& operator=(TIniFile&& other) noexcept;
 
   const std::string& FileName() const { return fileName_; }
   std::optional<std::string> Find(std::string_view section, std::string_view ident) const;
@@ -40,7 +46,9 @@ class TIniFile {
   };
   TIniFile() = default;
   void Parse(std::string_view text);
+  void WipeValues();
   const Section* FindSection(std::string_view section) const;
+  const std::string* Lookup(std::string_view section, std::string_view ident) const;
 
   std::string fileName_;
   std::vector<Section> sections_;

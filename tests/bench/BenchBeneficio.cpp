@@ -3,7 +3,9 @@
 // through TQuery and as the same translated statement on a plain SQLite connection, within 2
 // times, and 10 times the data within 15 times the time; the import of 20,000 benefit objects
 // against raw inserts in one transaction, within 3 times; "Marcar todas" on 2,000 list rows,
-// its minimum and median. "--smoke" runs small sizes for CTest and judges nothing.
+// its minimum and median. Cold and warm as every benchmark takes them (BenchFigures.h); the
+// list in the thread's CPU time, the import, which commits, in wall time. "--smoke" runs small
+// sizes for CTest and judges nothing.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -155,6 +157,18 @@ int main(int argc, char** argv) {
     auto* w = vcl::NewForm<company::TF_EmpresaDetalheBeneficioFiscal>(&app);
     w->q_Empresa->ParamByName("codigo_empresa")->SetAsFloat(3);
     w->q_Empresa->Open();
+    // A connection opened just now for a cold run (the company's row read on it first), and the
+    // first one back.
+    auto fresh = [&] {
+      auto c = erpdb::Connect(dir, cr.user, cr.password);
+      erpdb::StartSession(*c, cr.rolePassword);
+      database.SetHandle(c);
+      w->q_Empresa->Open();
+    };
+    auto back = [&] {
+      database.SetHandle(conn);
+      w->q_Empresa->Open();
+    };
 
     // The list: ours (TQuery open with its rows) and the same statement raw.
     auto lista = [&](const Dados& d, const char* label, bench::Comparison& cmp) {
@@ -167,14 +181,22 @@ int main(int argc, char** argv) {
       int rawRows = 0;
       raw.Time(agora, rawRows);
       cmp.label = label;
-      cmp.ours.warm = bench::MedianOf([&] {
+      auto oursMs = [&] {
         auto t0 = Clock::now();
         w->abreDivergentes();
         return Ms(t0, Clock::now());
+      };
+      cmp.ours.cold = bench::MedianOf([&] {
+        fresh();
+        return oursMs();
       });
+      cmp.raw.cold = bench::MedianOf([&] {
+        RawLista cold(dir, translated);
+        return cold.Time(agora, rawRows);
+      });
+      back();
+      cmp.ours.warm = bench::MedianOf(oursMs);
       cmp.raw.warm = bench::MedianOf([&] { return raw.Time(agora, rawRows); });
-      cmp.ours.cold = cmp.ours.warm;
-      cmp.raw.cold = cmp.raw.warm;
       const int ours = w->Q_BeneficioFiscal_Divergente->RecordCount();
       if (ours != rawRows)
         throw std::runtime_error("the list has " + std::to_string(ours) + " rows, raw " +
@@ -205,20 +227,19 @@ int main(int argc, char** argv) {
               "\",\"operacao\":\"I\",\"inicio_vigencia\":\"2020-01-01 00:00:00\","
               "\"fim_vigencia\":null,\"data_ultima_atualizacao\":\"2024-06-01 10:00:00\"}";
     json += "]]}";
-    bench::Comparison imp{"import", {}, {}, 3, 3};
-    imp.ours.warm = bench::MedianOf([&] {
+    // Wall time: the import ends in a commit, whose sync the user waits for.
+    bench::Comparison imp{"import", {}, {}, 3, 3, true};
+    auto oursImport = [&] {
       w->limpaBeneficios();
       w->Q_BeneficioFiscal_WS->Close();
       w->Q_BeneficioFiscal_WS->Open();
-      auto t0 = Clock::now();
+      auto t0 = bench::WallClock::now();
       w->importaBeneficiosJson(json);
-      return Ms(t0, Clock::now());
-    });
-    imp.raw.warm = bench::MedianOf([&] {
-      sqlite3* db = nullptr;
-      sqlite3_open_v2(ora::Database::file(dir).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+      return Ms(t0, bench::WallClock::now());
+    };
+    auto rawImport = [&](sqlite3* db) {
       sqlite3_exec(db, "DELETE FROM \"VORNA_FIS.BENEFICIO_ICMS_WS\"", nullptr, nullptr, nullptr);
-      auto t0 = Clock::now();
+      auto t0 = bench::WallClock::now();
       sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
       sqlite3_stmt* st = nullptr;
       sqlite3_prepare_v2(db,
@@ -240,12 +261,30 @@ int main(int argc, char** argv) {
       }
       sqlite3_finalize(st);
       sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-      const double ms = Ms(t0, Clock::now());
-      sqlite3_close(db);
-      return ms;
+      return Ms(t0, bench::WallClock::now());
+    };
+    struct RawConnection {
+      sqlite3* db = nullptr;
+      explicit RawConnection(const std::string& d) {
+        sqlite3_open_v2(ora::Database::file(d).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+      }
+      RawConnection(const RawConnection&) = delete;
+      RawConnection& operator=(const RawConnection&) = delete;
+      ~RawConnection() { sqlite3_close(db); }
+    };
+    oursImport();  // the first import in the process: untimed
+    rawImport(RawConnection(dir).db);
+    imp.ours.cold = bench::MedianOf([&] {
+      fresh();
+      return oursImport();
     });
-    imp.ours.cold = imp.ours.warm;
-    imp.raw.cold = imp.raw.warm;
+    imp.raw.cold = bench::MedianOf([&] { return rawImport(RawConnection(dir).db); });
+    back();
+    oursImport();
+    const RawConnection rawWarm(dir);
+    rawImport(rawWarm.db);
+    imp.ours.warm = bench::MedianOf(oursImport);
+    imp.raw.warm = bench::MedianOf([&] { return rawImport(rawWarm.db); });
     std::printf("import of %d objects:\n", objetos);
     ok = bench::Report({imp}, smoke) && ok;
 
@@ -260,7 +299,7 @@ int main(int argc, char** argv) {
       marcar.push_back(Ms(t0, Clock::now()));
       w->marcaRegistros("D");
     }
-    std::printf("Marcar todas on %d rows: min %.1f ms, median %.1f ms\n",
+    std::printf("Marcar todas on %d rows (CPU, warm): min %.1f ms, median %.1f ms\n",
                 w->Q_BeneficioFiscal_Divergente->RecordCount(),
                 *std::min_element(marcar.begin(), marcar.end()), bench::Median(marcar));
     if (!ok) rc = 2;

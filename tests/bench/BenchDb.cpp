@@ -4,9 +4,10 @@
 //           against one raw prepared statement;
 //   apply   edit rows in a cached query and apply them in one transaction, against raw
 //           UPDATEs in one transaction.
-// Each is timed cold (on a connection opened just before, for both sides) and warm (on a
-// connection that ran it already), five times each; the last lines give the medians of the CPU
-// time and the ratios (ours / raw). Raw text is copied into std::string, as a caller keeping the
+// Each is timed cold (on a connection opened just before, for both sides, after an untimed first
+// run in the process) and warm (on a connection that ran it already), five times each; the last
+// lines give the medians, the thread's CPU time (wall time for apply, whose commit syncs) and
+// the ratios (ours / raw). Raw text is copied into std::string, as a caller keeping the
 // value would, and the raw connection is opened without a mutex, as the engine opens its own.
 // "--smoke" runs everything on tiny sizes and judges nothing.
 #include <benchmark/benchmark.h>
@@ -282,8 +283,16 @@ void ApplyRaw(benchmark::State* state, sqlite3* db) {
 using OursFn = void (*)(benchmark::State*);
 using RawFn = void (*)(benchmark::State*, sqlite3*);
 
+// The first run in the process pays for what a process does once (the heap growing, the
+// engine's own statements): untimed, on a connection thrown away.
 template <OursFn F>
 void OursCold(benchmark::State& state) {
+  static const bool first = [] {
+    FreshConnection once;
+    F(nullptr);
+    return true;
+  }();
+  (void)first;
   FreshConnection fresh;
   for (auto _ : state) F(&state);
 }
@@ -297,6 +306,12 @@ void OursWarm(benchmark::State& state) {
 
 template <RawFn F>
 void RawCold(benchmark::State& state) {
+  static const bool first = [] {
+    Raw once(W().dir);
+    F(nullptr, once.db);
+    return true;
+  }();
+  (void)first;
   Raw fresh(W().dir);
   for (auto _ : state) F(&state, fresh.db);
 }
@@ -329,12 +344,14 @@ class MedianReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-      if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+      if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
         medians[r.run_name.function_name] = r.GetAdjustedCPUTime();
+        wallMedians[r.run_name.function_name] = r.GetAdjustedRealTime();
+      }
       if (r.error_occurred) failed = true;
     }
   }
-  std::map<std::string, double> medians;
+  std::map<std::string, double> medians, wallMedians;
   bool failed = false;
 };
 
@@ -372,7 +389,8 @@ int main(int argc, char** argv) {
   const struct {
     const char* label;
     double goal;
-  } work[] = {{"walk", 2}, {"lookup", 3}, {"apply", 2}};
+    bool wall;
+  } work[] = {{"walk", 2, false}, {"lookup", 3, false}, {"apply", 2, true}};
   Register<WalkOurs, WalkRaw>(work[0].label);
   Register<LookupOurs, LookupRaw>(work[1].label);
   Register<ApplyOurs, ApplyRaw>(work[2].label);
@@ -394,15 +412,17 @@ int main(int argc, char** argv) {
   }
   std::vector<bench::Comparison> table;
   for (const auto& wk : work) {
+    const auto& medians = wk.wall ? reporter.wallMedians : reporter.medians;
     auto at = [&](const char* suffix) {
-      auto it = reporter.medians.find(std::string(wk.label) + suffix);
-      return it == reporter.medians.end() ? 0.0 : it->second;
+      auto it = medians.find(std::string(wk.label) + suffix);
+      return it == medians.end() ? 0.0 : it->second;
     };
     table.push_back({wk.label,
                      {at("_ours_cold"), at("_ours_warm")},
                      {at("_raw_cold"), at("_raw_warm")},
                      wk.goal,
-                     wk.goal});
+                     wk.goal,
+                     wk.wall});
   }
   bench::Report(table, smoke);
   std::printf("an open query keeps %.1f bytes a cell\n", BytesPerCell());

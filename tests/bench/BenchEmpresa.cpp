@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -45,6 +44,7 @@ namespace {
 
 using bench::AddCompanies;
 using bench::kDemoCompanies;
+using bench::RawText;
 
 // What one side read: rows, columns, the cells that were not null and the bytes of text.
 struct Leitura {
@@ -126,19 +126,6 @@ double QueryMs(Leitura& out) {
   out = ReadAll(q);
   q.Close();
   return Ms(t0, Clock::now());
-}
-
-// The engine's translation as plain SQLite. NVL is a function only our engine registers;
-// SQLite's IFNULL is the same function. Any other function of ours would fail the raw prepare.
-std::string RawText(ora::Connection& c, const std::string& statement) {
-  c.prepare(statement);
-  std::string sql = c.lastTranslation();
-  auto partOfName = [](char ch) {
-    return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_';
-  };
-  for (std::size_t p = 0; (p = sql.find("NVL(", p)) != std::string::npos; ++p)
-    if (p == 0 || !partOfName(sql[p - 1])) sql.replace(p, 3, "IFNULL");
-  return sql;
 }
 
 // A plain connection to the database file, which holds every schema.
@@ -312,8 +299,8 @@ bool MarcacaoBench(vcl::TApplication& app, vcl::Script& script, int companies, b
   const double m = bench::Median(marca), w = bench::Median(walk);
   const double ratio = w > 0 ? m / w : 0;
   std::printf(
-      "Selecionar Todos over %d rows: %.2f ms, a plain walk ticking them %.2f ms, ratio %.2fx "
-      "(goal 3.0x: %s)\n",
+      "Selecionar Todos over %d rows (CPU, warm): %.2f ms, a plain walk ticking them %.2f ms, "
+      "ratio %.2fx (goal 3.0x: %s)\n",
       rows, m, w, ratio,
       smoke        ? "not judged in --smoke"
       : ratio <= 3 ? "met"

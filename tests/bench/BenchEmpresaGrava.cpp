@@ -6,9 +6,10 @@
 // statement that step ran (taken from the statement trace), binds the same values, steps it and
 // finalizes it, with the engine's functions the statements call (the package function, the number
 // conversion, DECODE) registered on its connection as plain C functions. Both sides must find a row
-// for every statement, or the run fails. Each is timed cold (a connection opened just before) and
-// warm, five times each. "--smoke" runs the same work once each for CTest and does not judge the
-// ratios.
+// for every statement, or the run fails. Each is timed cold (a connection opened just before,
+// after an untimed first run in the process) and warm, five times each, in wall time: a save is
+// what the user waits for. "--smoke" runs the same work once each for CTest and does not judge
+// the ratios.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -34,7 +35,7 @@
 #include "vcl/Script.h"
 
 namespace fs = std::filesystem;
-using bench::Clock;
+using Clock = bench::WallClock;  // a save: wall time
 using bench::Ms;
 
 namespace {
@@ -266,7 +267,7 @@ int Run(const std::string& dir, bool smoke) {
     erpdb::StartSession(*c, cr.rolePassword);
     database.SetHandle(c);
   };
-  bench::Comparison grava{"before-post checks", {}, {}, 3, 3};
+  bench::Comparison grava{"before-post checks", {}, {}, 3, 3, true};
   grava.raw.cold = bench::MedianOf([&] {
     RawDb cold;
     OpenRaw(cold, dir, filhos, funcao);

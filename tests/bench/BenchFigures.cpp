@@ -20,6 +20,10 @@ double Ms(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
+double Ms(WallClock::time_point a, WallClock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
 double Median(std::vector<double> v) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -35,7 +39,11 @@ double MedianOf(const std::function<double()>& run) {
 
 bool Report(const std::vector<Comparison>& comparisons, bool smoke) {
   bool met = true;
-  std::printf("median of %d runs each, CPU time; ratio = ours / raw SQLite\n", kRuns);
+  std::printf(
+      "median of %d runs each; cold: the first run on a connection opened just before, after an "
+      "untimed first run in this process; warm: a repeated run on a connection that ran it; CPU: "
+      "the measuring thread's CPU time; wall: wall time; ratio = ours / raw SQLite\n",
+      kRuns);
   for (const Comparison& c : comparisons) {
     const struct {
       const char* name;
@@ -46,8 +54,8 @@ bool Report(const std::vector<Comparison>& comparisons, bool smoke) {
       const double ratio = l.raw > 0 ? l.ours / l.raw : 0;
       const bool ok = ratio <= l.goal;
       met = met && ok;
-      std::printf("%-14s %s: ours %9.2f ms, raw %9.2f ms, ratio %5.2fx (goal %.1fx: %s)\n",
-                  c.label.c_str(), l.name, l.ours, l.raw, ratio, l.goal,
+      std::printf("%-14s %s: ours %9.2f ms, raw %9.2f ms %s, ratio %5.2fx (goal %.1fx: %s)\n",
+                  c.label.c_str(), l.name, l.ours, l.raw, c.wall ? "wall" : "CPU ", ratio, l.goal,
                   smoke ? "not judged in --smoke"
                   : ok  ? "met"
                         : "NOT met");

@@ -1,7 +1,10 @@
 // What every benchmark reports: for each piece of work, a cold and a warm figure of our layers
-// and of raw SQLite, each the median of five runs in the same process (CPU time), and their
-// ratios against the goal. Cold is the first open on a fresh connection (nothing translated,
-// prepared or cached yet); warm is a repeated open on a connection that has run it before.
+// and of raw SQLite, each the median of five runs in the same process, and their ratios against
+// the goal. Cold is the first run on a connection opened just before (nothing translated,
+// prepared or cached on it yet), after an untimed first run in the same process, so no
+// first-in-process cost is timed; warm is a repeated run on a connection that has run it before.
+// Times are the measuring thread's CPU time, except where the work commits (saving, applying):
+// there wall time, as a commit's sync is part of what the user waits for.
 #pragma once
 
 #include <chrono>
@@ -24,10 +27,12 @@ struct ThreadCpuClock {
 };
 
 using Clock = ThreadCpuClock;
+using WallClock = std::chrono::steady_clock;
 
 inline constexpr int kRuns = 5;
 
 double Ms(Clock::time_point a, Clock::time_point b);
+double Ms(WallClock::time_point a, WallClock::time_point b);
 double Median(std::vector<double> v);
 // Runs `run` kRuns times and gives the median of what it returns (its own milliseconds, so it
 // can leave its set-up out).
@@ -41,10 +46,11 @@ struct Comparison {
   std::string label;
   Figures ours, raw;
   double goalCold = 2, goalWarm = 2;  // ours / raw
+  bool wall = false;                  // wall time, not CPU time
 };
 
-// One line per figure: both times, the ratio and whether it meets its goal (not judged in a
-// smoke run). Returns false when a goal was missed.
+// What cold and warm mean, then one line per figure: both times, CPU or wall, the ratio and
+// whether it meets its goal (not judged in a smoke run). Returns false when a goal was missed.
 bool Report(const std::vector<Comparison>& comparisons, bool smoke);
 
 // Runs a benchmark program's work in a folder of its own (NAME and the process id under the

@@ -1,8 +1,9 @@
 // The lookup dialog on a large listing against the same statements on raw SQLite, in one run:
 // opening a 100,000-row listing, and a "Contendo" search over it, cold (on a connection opened
-// just before, for both sides) and warm, five times each; then a search over a 10,000-row
-// listing with the grid painted, which must stay under 100 ms. The screen layer is warmed by
-// one untimed opening first: cold is about the data's caches, not about Qt's first show.
+// just before, for both sides, after an untimed first run in the process) and warm, five times
+// each, the thread's CPU time; then a search over a 10,000-row listing with the grid painted,
+// which must stay under 100 ms. The screen layer is warmed by one untimed opening first: cold is
+// about the data's caches, not about Qt's first show.
 // "--smoke" runs everything on small sizes, for CTest, and judges nothing.
 #include <sqlite3.h>
 #include <unistd.h>
@@ -159,6 +160,7 @@ int main(int argc, char** argv) {
       fresh();
       return lookupMs();
     });
+    RawLookup(dir).Time(1, "RUA 5");  // the first raw connection of the process: untimed
     lookup.raw.cold = bench::MedianOf([&] { return RawLookup(dir).Time(1, "RUA 5"); });
     database.SetHandle(conn);
     lookupMs();
@@ -171,8 +173,8 @@ int main(int argc, char** argv) {
     run(2, open2, search2, paint2);
     std::printf("lookup on %d rows (dialog open and a search):\n", big);
     bench::Report({lookup}, smoke);
-    std::printf("search over %d rows with the grid painted: %.1f ms (goal 100 ms)\n", small,
-                paint2);
+    std::printf("search over %d rows with the grid painted (CPU, warm): %.1f ms (goal 100 ms)\n",
+                small, paint2);
     return 0;
   });
 }

@@ -191,7 +191,10 @@ int Run(const std::string& dir, int companies, bool smoke) {
     throw std::runtime_error("the two sides printed a different number of pages");
 
   const double ratio = o.median / p.median;
-  std::printf("company listing of %d companies, %d pages, %d runs each:\n", companies, pages, runs);
+  std::printf(
+      "company listing of %d companies, %d pages, %d runs each after an untimed first, the "
+      "thread's CPU time:\n",
+      companies, pages, runs);
   std::printf("  ours (layout + PDF)    min %8.1f ms  median %8.1f ms\n", o.min, o.median);
   std::printf("  plain QPainter to PDF  min %8.1f ms  median %8.1f ms\n", p.min, p.median);
   std::printf("  ratio of medians %.2f (min %.2f), goal within %.1f: %s\n", ratio, o.min / p.min,

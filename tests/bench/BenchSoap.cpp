@@ -90,6 +90,7 @@ int Run(const std::string& dir, bool smoke) {
     cycle.push_back(Cycle(*host));
   }
   const Stats r = Of(reg), c = Of(cycle);
+  std::printf("%d runs each after an untimed first, the thread's CPU time:\n", runs);
   std::printf("registrations into fresh registries: min %.2f ms, median %.2f ms\n", r.min,
               r.median);
   std::printf("Galdera's load-and-unload cycle:     min %.2f ms, median %.2f ms\n", c.min,
@@ -106,7 +107,6 @@ int Run(const std::string& dir, bool smoke) {
 int main(int argc, char** argv) {
   const bool smoke = argc > 1 && std::strcmp(argv[1], "--smoke") == 0;
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  setenv("VORNA_PASSWORD_HASH_LIMITS", "min", 0);
   QApplication qapp(argc, argv);
   qapp.setQuitOnLastWindowClosed(false);
   return bench::InTempDir("bench_soap", [&](const std::string& dir) {

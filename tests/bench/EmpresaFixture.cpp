@@ -1,5 +1,6 @@
 #include "EmpresaFixture.h"
 
+#include <cctype>
 #include <stdexcept>
 #include <string>
 
@@ -40,6 +41,17 @@ void AddCompanies(ora::Connection& c, int total) {
   c.commit();
   if (c.scalar("SELECT COUNT(*) FROM VORNA_FIS.EMPRESA").asInteger() != total)
     throw std::runtime_error("the companies were not all added");
+}
+
+std::string RawText(ora::Connection& c, const std::string& statement) {
+  c.prepare(statement);
+  std::string sql = c.lastTranslation();
+  auto partOfName = [](char ch) {
+    return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_';
+  };
+  for (std::size_t p = 0; (p = sql.find("NVL(", p)) != std::string::npos; ++p)
+    if (p == 0 || !partOfName(sql[p - 1])) sql.replace(p, 3, "IFNULL");
+  return sql;
 }
 
 }  // namespace bench

@@ -14,6 +14,7 @@
 #include "U_EmpresaDetalheSubstitutoTributario.h"
 #include "U_Library.h"
 #include "U_RotinasGerais.h"
+#include "U_RotinasGeraisIE.h"
 #include "db/DataSource.h"
 #include "db/Fields.h"
 #include "db/Query.h"
@@ -29,7 +30,7 @@ class DialogosTest : public frame::test::FrameScreenTest {
     UseErrorWindow();
 #ifdef VORNA_IE_CHECKER_DIR
     // The demo configuration checks state registrations: the real checker answers.
-    setenv("VORNA_PLUGIN_DIR", VORNA_IE_CHECKER_DIR, 1);
+    frame::SetCheckerFolderForTests(VORNA_IE_CHECKER_DIR);
 #endif
     // Created before the dialogs, so the dialogs go first and no control outlives its source.
     filhos = app->CreateForm<vcl::TForm>();
@@ -100,7 +101,7 @@ class DialogosTest : public frame::test::FrameScreenTest {
     Q_Empresa->Open();
   }
   void TearDown() override {
-    unsetenv("VORNA_PLUGIN_DIR");
+    frame::SetCheckerFolderForTests("");
     frame::F_PesquisaGlobal2 = nullptr;
     FrameScreenTest::TearDown();
   }

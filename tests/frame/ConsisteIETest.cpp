@@ -27,10 +27,11 @@ class ConsisteIETest : public ::testing::Test {
  protected:
   void SetUp() override { setenv("VORNA_IE_RECORD", record_.c_str(), 1); }
   void TearDown() override {
+    frame::SetCheckerFolderForTests("");
     unsetenv("VORNA_PLUGIN_DIR");
     unsetenv("VORNA_IE_RECORD");
   }
-  static void Folder(const std::string& dir) { setenv("VORNA_PLUGIN_DIR", dir.c_str(), 1); }
+  static void Folder(const std::string& dir) { frame::SetCheckerFolderForTests(dir); }
   // What the recording checker was given, one call a line.
   std::string Recorded() const {
     std::ifstream in(record_, std::ios::binary);
@@ -99,8 +100,10 @@ TEST_F(ConsisteIETest, OnlyTheNamedFolderIsSearched) {
   EXPECT_EQ(Recorded(), "");
 }
 
-// Without the hook the checker is the one in the folder of the library that carries ConsisteIE.
+// Unless a test names a folder, the checker is the one in the folder of the library that carries
+// ConsisteIE; no variable in the environment moves it.
 TEST_F(ConsisteIETest, ThePluginsOwnFolder) {
+  setenv("VORNA_PLUGIN_DIR", VORNA_IE_NOENTRY_DIR, 1);
   struct Close {
     void operator()(void* h) const { dlclose(h); }
   };
@@ -110,6 +113,7 @@ TEST_F(ConsisteIETest, ThePluginsOwnFolder) {
       reinterpret_cast<int (*)(const char*, const char*)>(dlsym(plugin.get(), "PluginConsisteIE"));
   ASSERT_TRUE(call);
   EXPECT_EQ(call("28.345.671-0", "MS"), 7);
+  unsetenv("VORNA_PLUGIN_DIR");
   EXPECT_EQ(Recorded(), "28345671-0|MS\n");
   EXPECT_FALSE(Mapped(VORNA_IE_RECORDER_DIR));
 }

@@ -139,7 +139,7 @@ class OldHashTest : public SecurityTest {
     return hash("SELECT PASSWORD_HASH FROM ORA_ROLES WHERE NAME = ?1", "VORNA_TESTE");
   }
   void TearDown() override {
-    setenv("VORNA_PASSWORD_HASH_LIMITS", "min", 1);
+    ora::Database::setPasswordHashWork(ora::Database::HashWork::Least);
     SecurityTest::TearDown();
   }
 };
@@ -151,14 +151,14 @@ TEST_F(OldHashTest, IsUpgradedToArgon2idAtTheNextGoodLoginAndNotByAWrongOne) {
   const std::string oldRole =
       "gh1$101112131415161718191a1b1c1d1e1f$"
       "45b130d8ced698b78cb0c19e6f440a6024d052086047dd7fcde06e2d308b7fb7";  // "Role-Pw-1"
-  const std::string argon2id = "$argon2id$v=19$m=65536,t=2,p=1$";          // the interactive limits
+  const std::string argon2id = "$argon2id$v=19$m=7168,t=5,p=1$";           // the full work
   admin->execute("CREATE ROLE VORNA_TESTE IDENTIFIED BY \"Role-Pw-1\"");
   admin->execute("GRANT VORNA_TESTE TO tester");
   db.reset();
   hash("UPDATE ORA_USERS SET PASSWORD_HASH = ?2 WHERE NAME = ?1", "TESTER", oldUser);
   hash("UPDATE ORA_ROLES SET PASSWORD_HASH = ?2 WHERE NAME = ?1", "VORNA_TESTE", oldRole);
   ASSERT_EQ(userHash(), oldUser);
-  unsetenv("VORNA_PASSWORD_HASH_LIMITS");  // the product's limits
+  ora::Database::setPasswordHashWork(ora::Database::HashWork::Full);
 
   EXPECT_THROW(ora::Connection::open(dir.string(), {"tester", "s3cret-pw"}), ora::OraError);
   EXPECT_EQ(userHash(), oldUser);
@@ -177,6 +177,54 @@ TEST_F(OldHashTest, IsUpgradedToArgon2idAtTheNextGoodLoginAndNotByAWrongOne) {
   c->execute("SET ROLE VORNA_TESTE IDENTIFIED BY \"Role-Pw-1\"");
   EXPECT_EQ(userHash(), fresh);
   EXPECT_THROW(ora::Connection::open(dir.string(), {"tester", "s3cret-pw"}), ora::OraError);
+}
+
+// A stored hash is redone only with more work than it has. The old test door (the variable
+// VORNA_PASSWORD_HASH_LIMITS=min at a good login) rewrote any of them to the least work.
+TEST_F(OldHashTest, IsNeverRedoneWithLessWork) {
+  using Work = ora::Database::HashWork;
+  const std::string full = "$argon2id$v=19$m=7168,t=5,p=1$";
+  const std::string interactive =
+      "$argon2id$v=19$m=65536,t=2,p=1$CKArBSjLBn5DExngQyvPLw$"
+      "/MRrV9Br2sa7LBkQ2TZ57k8RauNiV/N9dzGOVRW+n+M";  // "s3cret-Pw", as earlier builds stored it
+  const std::string moreMemoryOnePass =
+      "$argon2id$v=19$m=65536,t=1,p=1$mW1+auDJD2H4qFjqhHLUVw$"
+      "RBdyjcFUQtP8y20/5pH+H10BCT3wsrcGM265f9o+hWw";
+  const std::string lessOfBoth =
+      "$argon2id$v=19$m=4096,t=2,p=1$c4qYrZxz7bpeSo9XLfabYA$"
+      "RMJKERIGAsAa5ZUsRl/dsl/lvUXL0tt2bNFPoYC23P0";
+  const std::string least =
+      "$argon2id$v=19$m=8,t=1,p=1$vObnsRF4LfBBxyXGfY6NvA$"
+      "H+2BTst4pjvY5lbuEng6rzYe5tSbi2YLnuwldY/KInU";
+  db.reset();
+  ora::Database::setPasswordHashWork(Work::Full);
+  ora::Database::createUser(dir.string(), "tester", "s3cret-Pw");
+  const std::string made = userHash();
+  ASSERT_EQ(made.rfind(full, 0), 0u) << made;
+  const struct {
+    const char* name;
+    std::string stored;
+    Work work;
+    bool kept;
+  } cases[] = {{"interactive under full work", interactive, Work::Full, true},
+               {"more memory, one pass", moreMemoryOnePass, Work::Full, true},
+               {"full under least work", made, Work::Least, true},
+               {"less memory and passes under full work", lessOfBoth, Work::Full, false},
+               {"least under full work", least, Work::Full, false},
+               {"least under least work", least, Work::Least, true}};
+  setenv("VORNA_PASSWORD_HASH_LIMITS", "min", 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    hash("UPDATE ORA_USERS SET PASSWORD_HASH = ?2 WHERE NAME = ?1", "TESTER", c.stored);
+    ora::Database::setPasswordHashWork(c.work);
+    EXPECT_NO_THROW(ora::Connection::open(dir.string(), {"tester", "s3cret-Pw"}));
+    const std::string now = userHash();
+    if (c.kept)
+      EXPECT_EQ(now, c.stored);
+    else
+      EXPECT_EQ(now.rfind(full, 0), 0u) << now;
+  }
+  unsetenv("VORNA_PASSWORD_HASH_LIMITS");
 }
 
 }  // namespace

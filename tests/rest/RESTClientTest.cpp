@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -49,10 +51,11 @@ class RESTClientTest : public ::testing::Test {
  protected:
   void SetUp() override { WriteFile(dir_.path() + "/GO.json", kCodes); }
 
-  void Serve(bool tls = false) {
+  void Serve(bool tls = false, const std::string& logFile = {}) {
     fiscalws::TServerOptions o;
     o.fixtures = dir_.path();
     o.password = kPassword;
+    o.logFile = logFile;
     if (tls) {
       vorna::test::MakeTestCertificates(dir_.path());
       o.certFile = dir_.path() + "/cert.pem";
@@ -170,6 +173,59 @@ TEST_F(RESTClientTest, CredentialsHeadersAndTheLog) {
   EXPECT_NE(log[1].find("\"authentication\":\"wrong\",\"status\":401"), std::string::npos);
   for (const auto& line : log) EXPECT_EQ(line.find("not-it"), std::string::npos) << line;
   for (const auto& line : log) EXPECT_EQ(line.find(kPassword), std::string::npos) << line;
+}
+
+// A GET with the Authorization header as given, which the client would never send; the
+// status line of the reply.
+std::string RawGet(int port, const std::string& path, const std::string& authorization) {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  std::string reply;
+  if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+    const std::string request = "GET " + path +
+                                " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: " + authorization +
+                                "\r\nConnection: close\r\n\r\n";
+    if (write(s, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
+      char buf[512];
+      for (ssize_t n; (n = read(s, buf, sizeof buf)) > 0;)
+        reply.append(buf, static_cast<size_t>(n));
+    }
+  }
+  close(s);
+  return reply.substr(0, reply.find("\r\n"));
+}
+
+// The log file is its owner's alone, an earlier run's too, and no credential without its colon
+// is taken for a user name: the whole of it may be the password.
+TEST_F(RESTClientTest, TheLogFileIsPrivateAndNamesNoPassword) {
+  const std::string logFile = dir_.path() + "/requests.log";
+  WriteFile(logFile, "");
+  ASSERT_EQ(chmod(logFile.c_str(), 0644), 0);
+  Serve(false, logFile);
+  const std::string path = std::string(fiscalws::kPathPrefix) + "GO";
+  EXPECT_EQ(RawGet(server_->Port(), path, "Basic czNjcjN0LWZpc2NhbA=="),  // "s3cr3t-fiscal"
+            "HTTP/1.1 401 Unauthorized");
+  EXPECT_EQ(Fetch(Address("GO")).status, 200);
+  server_->Stop();
+  struct stat st {};
+  ASSERT_EQ(stat(logFile.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  std::ifstream in(logFile);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto log = server_->RequestLog();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(text, log[0] + "\n" + log[1] + "\n");
+  EXPECT_NE(log[0].find("\"user\":\"\",\"authentication\":\"wrong\""), std::string::npos) << log[0];
+  EXPECT_EQ(text.find(kPassword), std::string::npos) << text;
+
+  // A new file is made private too.
+  const std::string fresh = dir_.path() + "/fresh.log";
+  Serve(false, fresh);
+  ASSERT_EQ(stat(fresh.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(RESTClientTest, RefusedPortIsUnreachable) {
