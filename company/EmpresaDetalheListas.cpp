@@ -187,13 +187,13 @@ TComandosFilho ComandosFilho(const TEstadoFilho& e) {
   TComandosFilho c;
   if (e.Trava || !e.Chave) return c;
   c.Adiciona = !e.NoInsert;
-  c.Modifica = e.TemLinha;
+  c.Modifica = e.TemLinha && !e.NoUpdate;
   c.Exclui = e.TemLinha && !e.NoDelete;
   return c;
 }
 
 bool AtualizacaoBeneficioHabilitada(const TEstadoFilho& e) {
-  return !e.Trava && e.Chave && !e.NoInsert;
+  return !e.Trava && e.Chave && !e.NoInsert && !e.NoUpdate;
 }
 
 std::optional<std::string> BeneficioDuplicado(const std::string& cst, const std::string& operacao,
@@ -460,17 +460,12 @@ void TF_EmpresaDetalhe::Reabre(bde::TQuery* lista) {
   HabilitaComandosFilhos();
 }
 
-void TF_EmpresaDetalhe::AbreListas() {
-  Reabre(Q_Substituto);
-  Reabre(qryEmpresaCST);
-  Reabre(Qr_HistoricoBancarioEFD);
-  Reabre(Qr_CFOP_Substituido);
-}
-
 void TF_EmpresaDetalhe::HabilitaComandosFilhos() {
   TEstadoFilho e;
   // The lock comes at the first activation: a screen opened read-only is already locked here.
-  e.Trava = NO_Update || SavedObjectsCount() > 0;
+  // NO_UPDATE alone locks nothing: a new company's lists take their rows.
+  e.Trava = Travado();
+  e.NoUpdate = NO_Update;
   e.NoInsert = NO_Insert;
   e.NoDelete = NO_Delete;
   const auto linha = [](bde::TQuery* q) { return q->Active() && !q->IsEmpty(); };
@@ -506,6 +501,9 @@ void TF_EmpresaDetalhe::HabilitaComandosFilhos() {
 void TF_EmpresaDetalhe::SalvaEmpresaPrimeiro() {
   bde::TQuery* t = EmpresaDosFilhos();
   if (t->State() != bde::dsEdit && t->State() != bde::dsInsert) return;
+  // A new company that an earlier add saved is stored: a user who may not change records
+  // could not save it again, and its next rows need no second save.
+  if (NO_Update && !Travado() && t->State() == bde::dsEdit && !t->UpdatesPending()) return;
   Grava();  // refuses under the rights and raises on a failed check or apply
   t->Edit();
 }

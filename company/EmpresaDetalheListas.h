@@ -29,11 +29,12 @@ std::string PesquisaCFOPSubstituidoSQL(std::int64_t empresa);
 
 // What decides a child list's commands.
 struct TEstadoFilho {
-  bool Trava = false;     // the read-only lock of the screen, or no right to change records
+  bool Trava = false;     // the read-only lock of the screen
   bool NoInsert = false;  // NO_INSERT
   bool NoDelete = false;  // NO_DELETE
   bool Chave = true;      // the page's switch ("Gerar Registro 1601"); true where none
   bool TemLinha = false;  // the list has a current row
+  bool NoUpdate = false;  // NO_UPDATE: a change of a row is refused, an add is not
 };
 struct TComandosFilho {
   bool Adiciona = false;

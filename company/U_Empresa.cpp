@@ -423,8 +423,11 @@ void TF_Empresa::Q_EmpresaBeforePost(bde::TDataSet* DataSet) {
     Q_ValidaConta->Open();
     if (!Q_ValidaConta->IsEmpty() && Q_ValidaConta->FieldByName("possui_filhos")->AsInteger() > 0)
       Recusa(c.comFilhos);
-    if (!contaContabilAtiva(conta)) Recusa(c.inativa);
-    campo(c.id)->SetValue(Q_ValidaConta->FieldByName("codigo_conta_contabil")->Value());
+    // The id stored is the account that passed: a branch whose own account of the number is
+    // inactive uses its head office's, not the first row of the query above.
+    const rtl::Variant id = IdContaContabilAtiva(conta);
+    if (id.IsNull()) Recusa(c.inativa);
+    campo(c.id)->SetValue(id);
   }
 
   // 3. The cumulative regime needs its adjustment code.

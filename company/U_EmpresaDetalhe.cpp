@@ -795,9 +795,12 @@ void TF_EmpresaDetalhe::FormShow(rtl::TObject* Sender) {
   PageControl2->SetActivePage(TabSheet10);
   pgcParametrosConFis->SetActivePage(tabContabilidade);
   AplicaTipoPessoa(DBRadioGroup1->ItemIndex());
-  AbreListas();
+  // Each child list opens at its own step: a step that fails leaves the later ones closed.
+  Reabre(Q_Substituto);
+  Reabre(qryEmpresaCST);
   for (bde::TQuery* q : {Q_Atividade, Q_Regime_Tributario, Q_FormaEscrituracao, Q_PublicacaoSerasa})
     Reabre(q);
+  Reabre(Qr_HistoricoBancarioEFD);
   AplicaProxy(DBCheckBox2->Checked());
   dbCheckServidorAutenticadoClick(dbCheckServidorAutenticado);
   Reabre(q_ajuste);
@@ -810,7 +813,12 @@ void TF_EmpresaDetalhe::FormShow(rtl::TObject* Sender) {
   }
   Label_EmpenhoFatura->SetWidth(DBEdit30->Left() - 5 - Label_EmpenhoFatura->Left());
   TabSheet12->SetTabVisible(F_Empresa->utiliza_fundersul == 1);
-  if (TabSheet12->TabVisible()) AplicaTituloPagar(AdrockDBCheckBox2->Checked());
+  if (TabSheet12->TabVisible()) {
+    AplicaTituloPagar(AdrockDBCheckBox2->Checked());
+    if (MainTable && MainTable->State() == bde::dsEdit && F_Empresa->plano_contas_unificado == 1 &&
+        Campo("CONTA_FUNDERSUL")->AsFloat() > 0)
+      verifica_conta_contabil(Campo("CONTA_FUNDERSUL")->AsFloat());
+  }
   rdgIncidenciaTributariaClick(rdgIncidenciaTributaria);
   {
     auto q = frame::NovaQuery({"SELECT /*PRG #5998*/ 1", "  FROM VORNA_PDV.PARAMETRO_EMPRESA",
@@ -833,6 +841,7 @@ void TF_EmpresaDetalhe::FormShow(rtl::TObject* Sender) {
   HabilitaCamposRegistro1601(chkRegistro1601->Checked());
   PageControl3->SetActivePage(TbS_Registro1601);
   habilitaCamposDifalE110(CkB_GeraAjusteDifalE110->Checked());
+  Reabre(Qr_CFOP_Substituido);
   habilitaCamposPortariaCat66();
 }
 

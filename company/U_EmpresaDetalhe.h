@@ -356,8 +356,6 @@ class TF_EmpresaDetalhe : public frame::TF_DetailGrid2 {
   // operation that rules this one out. The benefit-code wizard applies it to its corrections.
   static void validaBeneficioPorOperacao(const std::string& cst, const std::string& operacao,
                                          const rtl::Variant& id, const rtl::Variant& empresa);
-  // Reopens the four lists for the record's company (at every showing).
-  void AbreListas();
   // Each child command as the rights, the lock, its switch and its list's rows allow.
   void HabilitaComandosFilhos();
 

@@ -397,6 +397,8 @@ void TF_EmpresaDetalheBeneficioFiscal::buscaBeneficios(std::string& retorno, std
   RESTClient->SetReadTimeout(segundos * 1000);
   RESTClient->SetAllowHttp(permiteHttp);
   RESTClient->SetCAFile(frame::Setting("FISCAL_WS_CA_FILE").value_or(""));
+  // No proxy unless the installation names one: the environment's would see the password.
+  RESTClient->SetProxy(frame::Setting("FISCAL_WS_PROXY").value_or(""));
   RESTRequest->ResetToDefaults();
   HTTPBasicAuthenticator->ResetToDefaults();
   HTTPBasicAuthenticator->SetUsername(kUsuario);
@@ -419,6 +421,8 @@ void TF_EmpresaDetalheBeneficioFiscal::buscaBeneficios(std::string& retorno, std
         return falha("A resposta do webservice fiscal excede 16 MB.");
       case rest::TRESTErrorKind::RedirectRefused:
         return falha("O webservice fiscal redirecionou para um endereço não permitido.");
+      case rest::TRESTErrorKind::RedirectLoop:
+        return falha("O webservice fiscal entrou em um laço de redirecionamentos.");
       case rest::TRESTErrorKind::SchemeRefused:
         return falha("A URL Base do webservice fiscal precisa usar https.");
       case rest::TRESTErrorKind::BadAddress:

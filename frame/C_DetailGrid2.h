@@ -83,6 +83,8 @@ class TF_DetailGrid2 : public vcl::TForm {
 
   // The number of lock entries in use, entry 0 included; 0 without a lock.
   int SavedObjectsCount() const { return static_cast<int>(SavedObjects.size()); }
+  // The read-only lock is in place, or comes at the screen's next activation.
+  bool Travado() const { return SaveObjectsNow || !SavedObjects.empty(); }
 
   void FormCreate(rtl::TObject* Sender);
   void FormShow(rtl::TObject* Sender);

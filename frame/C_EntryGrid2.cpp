@@ -238,10 +238,14 @@ void TF_EntryGrid2::OnCliqueTitulo(vcl::TColumn* Column) {
   TCursorEspera wait;
   const std::string f = NomeEntreAspas(field->FieldName());
   const std::string t = query->Text();
+  // The marker as the statement holds it, never its text in a criterion's literal.
+  const std::size_t at = PosicaoMarcador(t, kClausulaOrderBy);
   const char* direction =
-      t.find("ORDER BY " + f + kOrdemAsc) != std::string::npos ? kOrdemDesc : kOrdemAsc;
+      at != std::string::npos && t.find("ORDER BY " + f + kOrdemAsc, at) != std::string::npos
+          ? kOrdemDesc
+          : kOrdemAsc;
   std::string statement;
-  if (const auto at = t.find(kClausulaOrderBy); at != std::string::npos) {
+  if (at != std::string::npos) {
     statement = t.substr(0, at);
     // The line break before the marker goes, so clicks do not pile up empty lines.
     while (!statement.empty() && (statement.back() == '\n' || statement.back() == '\r'))

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "rtl/Utf8.h"
+
 namespace frame {
 
 namespace {
@@ -30,8 +32,11 @@ const char* const kComandos[] = {"SELECT",  "UNION",  "INTERSECT", "MINUS",  "EX
 // Deep enough for any condition a person writes, shallow enough for the stack.
 constexpr int kProfundidadeMaxima = 64;
 
+// At most 40 characters of the term, cut between characters, never inside one.
 std::string Resumo(const std::string& s) {
-  return s.size() > 40 ? s.substr(0, 40) + "..." : s;
+  std::size_t i = 0;
+  for (int n = 0; n < 40 && i < s.size(); ++n) rtl::utf8::Next(s, i);
+  return i < s.size() ? s.substr(0, i) + "..." : s;
 }
 
 class Verificador {

@@ -5,7 +5,9 @@
 // so each replaces only its own part of the statement, without parsing the caller's SQL.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "rtl/Classes.h"
 
@@ -17,7 +19,11 @@ inline constexpr const char* kClausulaOrderBy = "/* Clausula ORDER BY */";
 inline constexpr const char* kOrdemAsc = " ASC /* ORDER ASC */";
 inline constexpr const char* kOrdemDesc = " DESC /* ORDER DESC */";
 
-// The index of the last line holding `marker` (a case-sensitive substring), 0 when none does.
+// Where the comment `marker` stands in `sql` as a comment of the statement: outside text
+// literals, quoted names and other comments, so a criterion that holds the marker's text is
+// never taken for it. The first such place, or the last; npos when there is none.
+std::size_t PosicaoMarcador(std::string_view sql, std::string_view marker, bool ultima = false);
+// The index of the last line holding `marker` as PosicaoMarcador finds it, 0 when none does.
 int UltimaLinhaMarcador(const rtl::TStringList& sql, const std::string& marker);
 // Replaces the filter of a wrapped statement by `whereLine` (one line that begins "WHERE ");
 // the ordering stays.

@@ -17,6 +17,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "rtl/Utf8.h"
+
 namespace fiscalws {
 
 namespace {
@@ -152,6 +154,42 @@ bool ValidUf(const std::string& uf) {
   return true;
 }
 
+// The UTF-8 body in another charset, and the name the reply gives it ("" for unknown names).
+std::string Encoded(const std::string& body, const std::string& charset, std::string& name) {
+  auto utf16 = [&body](bool little, bool mark) {
+    std::string out;
+    auto unit = [&out, little](char32_t u) {
+      const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+      out += little ? lo : hi;
+      out += little ? hi : lo;
+    };
+    if (mark) unit(0xFEFF);
+    for (std::size_t i = 0; i < body.size();) {
+      char32_t c = rtl::utf8::Next(body, i);
+      if (c >= rtl::utf8::kRawByte) c = 0xFFFD;
+      if (c >= 0x10000) {
+        c -= 0x10000;
+        unit(0xD800 + (c >> 10));
+        unit(0xDC00 + (c & 0x3FF));
+      } else {
+        unit(c);
+      }
+    }
+    return out;
+  };
+  name = charset;
+  if (charset == "utf-16le") return utf16(true, false);
+  if (charset == "utf-16be") return utf16(false, false);
+  if (charset == "utf-16") return utf16(true, true);  // little-endian, told by its mark
+  if (charset == "windows-1252") return rtl::utf8::ToCp1252(body);
+  if (charset == "utf-8-bom") {
+    name = "utf-8";
+    return "\xEF\xBB\xBF" + body;
+  }
+  name.clear();
+  return body;
+}
+
 int Number(const std::map<std::string, std::string>& keys, const char* key, int fallback) {
   const auto it = keys.find(key);
   if (it == keys.end()) return fallback;
@@ -163,6 +201,19 @@ int Number(const std::map<std::string, std::string>& keys, const char* key, int 
 }
 
 }  // namespace
+
+// A content provider that never lets an exception out: it would end the server's thread, and
+// with it the process that runs the stand-in. A failure closes that connection only.
+template <typename F>
+auto Guarded(F f) {
+  return [f = std::move(f)](auto&&... a) {
+    try {
+      return f(std::forward<decltype(a)>(a)...);
+    } catch (...) {
+      return false;
+    }
+  };
+}
 
 struct TFiscalWsServer::Impl {
   TServerOptions opt;
@@ -213,6 +264,15 @@ struct TFiscalWsServer::Impl {
   }
 
   void Handle(const httplib::Request& req, httplib::Response& res, bool mainListener) {
+    // The second listener stands for a proxy too: a request sent to it as to a proxy (an
+    // absolute address) is answered 502, so a client that used one is seen. (The library
+    // refuses a tunnel, CONNECT, before it reaches here.)
+    if (!mainListener && req.target.rfind("http", 0) == 0) {
+      res.status = 502;
+      res.set_content("Proxy", "text/plain; charset=utf-8");
+      Log(req, "", "none", res.status);
+      return;
+    }
     std::string user;
     const char* auth = "none";
     const std::string header = req.get_header_value("Authorization");
@@ -289,28 +349,38 @@ struct TFiscalWsServer::Impl {
     body = WithDates(body);
     res.status = Number(keys, "status", 200);
     std::string type = "application/json; charset=utf-8";
+    if (auto it = keys.find("encode"); it != keys.end()) {
+      std::string name;
+      body = Encoded(body, it->second, name);
+      type = "application/json" + (name.empty() ? std::string() : "; charset=" + name);
+    }
     if (auto it = keys.find("content_type"); it != keys.end()) type = it->second;
 
     const int stallAfter = Number(keys, "stall_after", -1);
     const int cutAfter = Number(keys, "cut_after", -1);
+    const int trickle = Number(keys, "trickle_ms", 0);
     const auto oversize = keys.find("oversize");
     Log(req, user, auth, res.status);
     if (!late()) return;
     if (oversize != keys.end()) {
-      auto provider = [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+      // A reply with a length ends by its length; only a streamed one is ended by done(), which
+      // the library leaves unset for the other (calling it there would throw).
+      const bool streamed = oversize->second == "stream";
+      auto provider = [streamed](std::size_t offset, httplib::DataSink& sink) {
         static const std::string block(64 * 1024, ' ');
         const std::size_t n = std::min(block.size(), kOversize - offset);
-        sink.write(block.data(), n);
-        if (offset + n >= kOversize) sink.done();
+        if (!sink.write(block.data(), n)) return false;
+        if (streamed && offset + n >= kOversize) sink.done();
         return true;
       };
-      if (oversize->second == "stream")
-        res.set_chunked_content_provider(type,
-                                         [provider](std::size_t offset, httplib::DataSink& sink) {
-                                           return provider(offset, 0, sink);
-                                         });
+      if (streamed)
+        res.set_chunked_content_provider(type, Guarded(provider));
       else
-        res.set_content_provider(kOversize, type, provider);
+        res.set_content_provider(
+            kOversize, type,
+            Guarded([provider](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+              return provider(offset, sink);
+            }));
       return;
     }
     if (stallAfter >= 0 || cutAfter >= 0) {
@@ -318,14 +388,22 @@ struct TFiscalWsServer::Impl {
       const bool stall = stallAfter >= 0;
       res.set_content_provider(
           body.size() + 1, type,
-          [this, body, n, stall](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-            if (offset < n && offset < body.size()) {
-              sink.write(body.data() + offset, std::min(n, body.size()) - offset);
-              return true;
-            }
+          Guarded([this, body, n, stall](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            if (offset < n && offset < body.size())
+              return sink.write(body.data() + offset, std::min(n, body.size()) - offset);
             if (stall) Pause(kStallLimit);
             return false;  // closes the connection with the body unfinished
-          });
+          }));
+      return;
+    }
+    if (trickle > 0 && !body.empty()) {
+      // One byte at a time, each after a pause: never silent for long, never done soon.
+      res.set_content_provider(
+          body.size(), type,
+          Guarded([this, body, trickle](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            if (!Pause(std::chrono::milliseconds(trickle))) return false;
+            return sink.write(body.data() + offset, 1);
+          }));
       return;
     }
     res.set_content(body, type);

@@ -15,7 +15,14 @@
 //                        second listener's (http://127.0.0.2:PORT), {path} the request's path
 //   redirect_hops=N      302s to the same path N times (?hop=1 ... ?hop=N), then the reply
 //   oversize=length|stream  a body one byte over 16 MiB, with or without Content-Length
+//   trickle_ms=N         send the body one byte at a time, each N ms after the last
+//   encode=CHARSET       send the body in utf-16le, utf-16be, utf-16 (with its byte-order
+//                        mark), windows-1252 or utf-8-bom, named so in the Content-Type
 // Other paths get 404 with an HTML page; missing or wrong credentials get 401 "Unauthorized".
+// The second listener also stands for a proxy: a request sent to it as to one (an absolute
+// address) gets 502 "Proxy", so a client that went through a proxy shows in the log; a tunnel
+// (CONNECT) is refused unlogged.
+// No failure mode ends the server: a reply that fails closes its connection only.
 #pragma once
 
 #include <cstddef>

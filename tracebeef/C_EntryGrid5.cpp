@@ -78,7 +78,8 @@ void Ordena(bde::TQuery& q, const std::string& linhaOrdem) {
   frame::TCursorEspera espera;
   rtl::TStringList s;
   s.Assign(q.SQL());
-  const bool temFiltro = q.Text().find(frame::kClausulaWhere) != std::string::npos;
+  const bool temFiltro =
+      frame::PosicaoMarcador(q.Text(), frame::kClausulaWhere) != std::string::npos;
   const int ordem = frame::UltimaLinhaMarcador(s, frame::kClausulaOrderBy);
   if (ordem > 0)
     while (s.Count() > ordem) s.Delete(s.Count() - 1);

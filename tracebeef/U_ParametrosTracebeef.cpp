@@ -466,9 +466,20 @@ void TF_ParametrosTracebeef::Grava(int aba) {
     q.CancelUpdates();  // view-only: nothing is applied
     return;
   }
+  const std::string codigo = q.FieldByName("CODIGO_TRACEBEEF")->AsString();
   try {
     q.ApplyUpdates();
     q.CommitUpdates();
+  } catch (const rtl::EDBEngineError& e) {
+    q.RevertRecord();
+    if (q.UpdatesPending()) q.CancelUpdates();
+    // The missing parent is the Tracebeef code's row (gone since the code was resolved), not
+    // the local table the database names: say what was typed and where it was looked for.
+    if (e.OraCode() != 2291) throw;
+    throw rtl::EDBEngineError("Código Tracebeef “" + codigo + "” não localizado em " +
+                                  kDescritores[static_cast<std::size_t>(aba)].TabelaTracebeef +
+                                  ". O vínculo não foi gravado.",
+                              e.OraCode(), e.Detail());
   } catch (...) {
     // The row shows what the database holds; nothing stays pending for a later write.
     q.RevertRecord();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 
 #include "rtl/Utf8.h"
 
@@ -218,6 +219,7 @@ void TRESTClient::ResetToDefaults() {
   readTimeout_ = 30000;
   allowHttp_ = false;
   caFile_.clear();
+  proxy_.clear();
 }
 
 void TRESTResponse::ResetToDefaults() {
@@ -258,6 +260,42 @@ std::string DecodeCharset(const std::string& raw, const std::string& charset) {
   const std::string cs = Lower(charset);
   std::string out;
   out.reserve(raw.size());
+  if (cs == "utf-16" || cs == "utf-16le" || cs == "utf-16be") {
+    // The byte-order mark decides where the charset leaves the order open; big-endian without.
+    bool little = cs == "utf-16le";
+    std::size_t i = 0;
+    if (raw.size() >= 2 && cs == "utf-16") {
+      const auto b0 = static_cast<unsigned char>(raw[0]), b1 = static_cast<unsigned char>(raw[1]);
+      if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF)) {
+        little = b0 == 0xFF;
+        i = 2;
+      }
+    }
+    auto unit = [&raw, little](std::size_t at) {
+      const auto a = static_cast<unsigned char>(raw[at]),
+                 b = static_cast<unsigned char>(raw[at + 1]);
+      return static_cast<char32_t>(little ? (b << 8 | a) : (a << 8 | b));
+    };
+    bool first = true;
+    for (; i + 1 < raw.size(); i += 2) {
+      char32_t c = unit(i);
+      if (c >= 0xD800 && c <= 0xDBFF && i + 3 < raw.size()) {
+        const char32_t low = unit(i + 2);
+        if (low >= 0xDC00 && low <= 0xDFFF) {
+          c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+          i += 2;
+        }
+      }
+      if (c >= 0xD800 && c <= 0xDFFF)
+        AppendReplacement(out);  // a surrogate without its pair
+      else if (!(first && c == 0xFEFF))
+        rtl::utf8::Append(out, c);
+      first = false;
+    }
+    if (i < raw.size()) AppendReplacement(out);  // an odd last byte
+    return out;
+  }
+  if (cs == "windows-1252" || cs == "cp1252" || cs == "x-cp1252") return rtl::utf8::FromCp1252(raw);
   if (cs == "iso-8859-1" || cs == "latin1" || cs == "iso_8859-1" || cs == "l1") {
     for (unsigned char c : raw) rtl::utf8::Append(out, c);
     return out;
@@ -270,8 +308,9 @@ std::string DecodeCharset(const std::string& raw, const std::string& charset) {
         AppendReplacement(out);
     return out;
   }
-  // UTF-8, named or not.
-  for (std::size_t i = 0; i < raw.size();) {
+  // UTF-8, named or not; a byte-order mark before it is no part of the text.
+  const std::size_t bom = raw.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+  for (std::size_t i = bom; i < raw.size();) {
     const std::size_t start = i;
     if (rtl::utf8::Next(raw, i) >= rtl::utf8::kRawByte)
       AppendReplacement(out);
@@ -310,7 +349,24 @@ void TRESTRequest::Execute() {
   const std::string contentType = bodyType_.empty() ? c.ContentType() : bodyType_;
   std::string url = c.BaseURL();
   TURLParts here = base;
+  // The time-outs bound the whole exchange too: a server that trickles a byte now and then
+  // keeps the idle limit from ever passing.
+  const int limitMs = std::max(1, c.ConnectTimeout()) + std::max(1, c.ReadTimeout());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  auto tooLong = [limitMs] {
+    return ERESTException(
+        TRESTErrorKind::Unreachable,
+        "The server did not finish its reply within " + std::to_string(limitMs) + " ms");
+  };
+  std::set<std::string> asked;  // the addresses of the hops so far, as libcurl writes them
+  if (UrlHandle u = Parsed(url)) {
+    std::string first;
+    if (Part(u.get(), CURLUPART_URL, first)) asked.insert(first);
+  }
   for (int hop = 0;; ++hop) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) throw tooLong();
     EasyHandle h(curl_easy_init());
     if (!h) throw ERESTException(TRESTErrorKind::Unreachable, "The HTTP client could not start");
     CURL* e = h.get();
@@ -335,6 +391,11 @@ void TRESTRequest::Execute() {
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errbuf);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
                      static_cast<long>(std::max(1, c.ConnectTimeout())));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+    // An empty proxy turns off the environment's (http_proxy, https_proxy, all_proxy): a proxy
+    // nobody named must not see the request and its credentials.
+    curl_easy_setopt(e, CURLOPT_PROXY, c.Proxy().c_str());
+    if (!c.Proxy().empty()) curl_easy_setopt(e, CURLOPT_HTTPPROXYTUNNEL, 1L);
     ex.handle = e;
     ex.idleLimit = std::chrono::milliseconds(std::max(1, c.ReadTimeout()));
     curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
@@ -356,6 +417,7 @@ void TRESTRequest::Execute() {
     curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
     // The credentials go with the first request, and only to the base address's origin.
     const THTTPBasicAuthenticator* auth = c.Authenticator();
+    curl_easy_setopt(e, CURLOPT_UNRESTRICTED_AUTH, 0L);
     if (auth && SameOrigin(here, base)) {
       curl_easy_setopt(e, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
       curl_easy_setopt(e, CURLOPT_USERNAME, auth->Username().c_str());
@@ -368,6 +430,8 @@ void TRESTRequest::Execute() {
       throw ERESTException(
           TRESTErrorKind::Unreachable,
           "The server sent nothing for " + std::to_string(c.ReadTimeout()) + " ms");
+    if (rc == CURLE_OPERATION_TIMEDOUT && std::chrono::steady_clock::now() >= deadline)
+      throw tooLong();
     if (rc != CURLE_OK)
       throw ERESTException(TRESTErrorKind::Unreachable,
                            std::string("No reply from the server: ") +
@@ -393,6 +457,9 @@ void TRESTRequest::Execute() {
     std::string nextUrl;
     curl_url_set(next.get(), CURLUPART_FRAGMENT, nullptr, 0);
     Part(next.get(), CURLUPART_URL, nextUrl);
+    if (!asked.insert(nextUrl).second)
+      throw ERESTException(TRESTErrorKind::RedirectLoop,
+                           "The server redirected in a loop, back to an address already asked");
     url = nextUrl;
     here = parts;
   }

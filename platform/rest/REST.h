@@ -7,6 +7,10 @@
 // - TLS peers are always verified (CAFile adds a certificate authority to the system's);
 // - redirects are followed here, at most kMaxRedirects, each hop under the rules above; the
 //   credentials go only to the scheme, host and port of the base address;
+// - no proxy unless the client names one (the environment's http_proxy is not read); a named
+//   proxy only tunnels, so it never reads the request;
+// - the whole exchange, redirects included, ends within the connect and read time-outs
+//   together, however slowly the server trickles its reply;
 // - a reply body larger than kMaxReplyBytes is refused;
 // - nothing is logged, and no error text holds the password.
 #pragma once
@@ -29,6 +33,7 @@ enum class TRESTErrorKind {
   Unreachable,      // no connection, no reply, a time-out, a reply cut short, a TLS failure
   TooLarge,         // the body would pass kMaxReplyBytes
   RedirectRefused,  // a hop to an address the rules refuse, or more than kMaxRedirects hops
+  RedirectLoop,     // a hop back to an address already asked
 };
 
 class ERESTException : public rtl::Exception {
@@ -84,7 +89,8 @@ class TRESTClient : public rtl::TComponent {
   THTTPBasicAuthenticator* Authenticator() const { return authenticator_; }
   void SetAuthenticator(THTTPBasicAuthenticator* a) { authenticator_ = a; }
 
-  // Connect time-out, and how long the reply may stay silent, in milliseconds.
+  // Connect time-out, and how long the reply may stay silent, in milliseconds; the two together
+  // bound the whole exchange.
   int ConnectTimeout() const { return connectTimeout_; }
   void SetConnectTimeout(int ms) { connectTimeout_ = ms; }
   int ReadTimeout() const { return readTimeout_; }
@@ -93,6 +99,9 @@ class TRESTClient : public rtl::TComponent {
   void SetAllowHttp(bool b) { allowHttp_ = b; }
   const std::string& CAFile() const { return caFile_; }
   void SetCAFile(std::string f) { caFile_ = std::move(f); }
+  // "host:port" or "http://host:port" of a proxy to tunnel through; empty: none.
+  const std::string& Proxy() const { return proxy_; }
+  void SetProxy(std::string p) { proxy_ = std::move(p); }
 
  private:
   std::string baseURL_;
@@ -102,6 +111,7 @@ class TRESTClient : public rtl::TComponent {
   int readTimeout_ = 30000;
   bool allowHttp_ = false;
   std::string caFile_;
+  std::string proxy_;
 };
 
 struct THeader {
@@ -121,8 +131,8 @@ class TRESTResponse : public rtl::TComponent {
   const std::string& ContentEncoding() const { return charset_; }
   const std::vector<THeader>& Headers() const { return headers_; }
   const std::string& RawBytes() const { return raw_; }
-  // The body decoded by the reply's charset (UTF-8 when it names none or one we do not know);
-  // malformed bytes become U+FFFD.
+  // The body decoded by the reply's charset (UTF-8 when it names none or one we do not know),
+  // without a byte-order mark; malformed bytes become U+FFFD.
   const std::string& Content() const { return content_; }
 
   // Filled by the request.
@@ -166,7 +176,9 @@ class TRESTRequest : public rtl::TComponent {
   std::string bodyType_;
 };
 
-// A body in `charset` as UTF-8 (exposed for tests).
+// A body in `charset` as UTF-8 (exposed for tests): UTF-8, UTF-16 (LE, BE, or by its
+// byte-order mark, big-endian without one), ISO-8859-1, windows-1252 and US-ASCII by their
+// usual names; anything else as UTF-8. A leading byte-order mark is dropped.
 std::string DecodeCharset(const std::string& raw, const std::string& charset);
 
 }  // namespace rest

@@ -29,7 +29,7 @@ TEST(ComandosFilho, FollowTheLockTheRightsTheSwitchAndTheRows) {
     TEstadoFilho e;
     bool adiciona, modifica, exclui, atualizacao;
   };
-  // Trava, NoInsert, NoDelete, Chave, TemLinha.
+  // Trava, NoInsert, NoDelete, Chave, TemLinha, NoUpdate.
   const Caso casos[] = {
       {"everything allowed", {false, false, false, true, true}, true, true, true, true},
       {"no row: add only", {false, false, false, true, false}, true, false, false, true},
@@ -38,6 +38,13 @@ TEST(ComandosFilho, FollowTheLockTheRightsTheSwitchAndTheRows) {
       {"NO_INSERT: no add", {false, true, false, true, true}, false, true, true, false},
       {"NO_DELETE: no delete", {false, false, true, true, true}, true, true, false, true},
       {"lock beats the switch", {true, false, false, true, false}, false, false, false, false},
+      // A user who may not change records adds rows to a new company; no change, no update.
+      {"NO_UPDATE: add and delete",
+       {false, false, false, true, true, true},
+       true,
+       false,
+       true,
+       false},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);

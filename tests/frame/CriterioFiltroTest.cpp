@@ -70,6 +70,25 @@ TEST(CriterioFiltroTest, RefusesWhatIsNoConditionOnTheListsFields) {
       {"CASE WHEN 1 = 1 THEN 1 END = 1", "Termo não permitido: CASE"},
       {"UF = 'a' UNION ALL", "Termo não permitido: UNION"},
   };
+  // A long term is named by its first 40 characters, cut between characters.
+  std::string longo = "-- ", inicio = "-- ";
+  for (int i = 0; i < 42; ++i) longo += "ç";
+  for (int i = 0; i < 37; ++i) inicio += "ç";
+  const std::string ascii = "-- " + std::string(50, 'x');
+  const std::string resumos[][2] = {
+      {"UF = 'MS' " + longo, "Termo não permitido: " + inicio + "..."},
+      {"UF = 'MS' " + ascii, "Termo não permitido: " + ascii.substr(0, 40) + "..."},
+      {"UF = 'MS' " + ascii.substr(0, 40), "Termo não permitido: " + ascii.substr(0, 40)},
+  };
+  for (const auto& r : resumos) {
+    SCOPED_TRACE(r[0]);
+    try {
+      VerificaCriterio(r[0], kCampos);
+      ADD_FAILURE() << "accepted";
+    } catch (const ECriterioInvalido& e) {
+      EXPECT_EQ(e.Message(), r[1]);
+    }
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.criterio);
     try {

@@ -197,6 +197,24 @@ TEST_F(TitleOrderingTest, KeepsTheTextBeforeAMarkerInsideALineAndTheParameters) 
   EXPECT_EQ(Count(list->Q_Item->Text(), "SELECT * FROM ("), 0);
 }
 
+TEST_F(TitleOrderingTest, TheMarkersTextInACriterionIsNoMarker) {
+  // A criterion compares with a text that holds the marker, a comment holds it too, and then
+  // (or not) a real marker follows.
+  const std::string criterio =
+      "SELECT ID, NOME, PRECO FROM VORNA_FIS.TSTEG_ITEM WHERE NOME <> '/* Clausula ORDER BY */' "
+      "-- /* Clausula ORDER BY */\r\nAND ID > 0 ";
+  for (const char* resto : {"", "/* Clausula ORDER BY */ ORDER BY ID"}) {
+    SCOPED_TRACE(resto);
+    ShowList(criterio + resto);
+    ASSERT_EQ(NomesNaLista(), (std::vector<std::string>{"um", "dois", "tres"}));
+    Click({"NOME", {"dois", "tres", "um"}, "ORDER BY \"NOME\" ASC /* ORDER ASC */"});
+    Click({"NOME", {"um", "tres", "dois"}, "ORDER BY \"NOME\" DESC /* ORDER DESC */"});
+    EXPECT_NE(list->Q_Item->Text().find("<> '/* Clausula ORDER BY */'"), std::string::npos);
+    delete list;  // the next case shows a list of its own
+    list = nullptr;
+  }
+}
+
 TEST_F(TitleOrderingTest, AQueryOtherThanTheFilteredOneKeepsTheFilterOrdering) {
   list = app->CreateForm<TF_ItemList>();
   auto* outra = new bde::TQuery(list);

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -87,6 +89,7 @@ class RESTClientTest : public ::testing::Test {
     client->SetConnectTimeout(1000);
     client->SetReadTimeout(1000);
     client->SetCAFile(caFile);
+    client->SetProxy(proxy_);
     auth->SetUsername(fiscalws::kUser);
     auth->SetPassword(password);
     client->SetAuthenticator(auth);
@@ -107,7 +110,51 @@ class RESTClientTest : public ::testing::Test {
 
   vorna::test::TempDir dir_;
   std::unique_ptr<fiscalws::TFiscalWsServer> server_;
+  std::string proxy_;
 };
+
+// Bytes as Base64, for a request written by hand.
+std::string Base64(const std::string& in) {
+  static const char* k = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  unsigned buf = 0;
+  int bits = 0;
+  for (unsigned char c : in) {
+    buf = (buf << 8) | c;
+    bits += 8;
+    while (bits >= 6) out += k[(buf >> (bits -= 6)) & 0x3F];
+  }
+  if (bits > 0) out += k[(buf << (6 - bits)) & 0x3F];
+  while (out.size() % 4) out += '=';
+  return out;
+}
+
+// A client that keeps no limit: it sends a GET for `path` and reads until the server closes
+// or stays silent for `quiet`; the number of bytes read.
+std::size_t ReadToTheEnd(int port, const std::string& path, std::chrono::milliseconds quiet) {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<std::uint16_t>(port));
+  if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    close(s);
+    return 0;
+  }
+  timeval tv{};
+  tv.tv_sec = static_cast<long>(quiet.count() / 1000);
+  tv.tv_usec = static_cast<long>(quiet.count() % 1000) * 1000;
+  setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  const std::string req = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Basic " +
+                          Base64(std::string(fiscalws::kUser) + ":" + kPassword) +
+                          "\r\nConnection: close\r\n\r\n";
+  (void)!write(s, req.data(), req.size());
+  std::size_t total = 0;
+  char buf[65536];
+  for (ssize_t n; (n = read(s, buf, sizeof buf)) > 0;) total += static_cast<std::size_t>(n);
+  close(s);
+  return total;
+}
 
 struct StatusCase {
   const char* name;
@@ -279,6 +326,16 @@ TEST_F(RESTClientTest, RedirectsKeepTheRules) {
   EXPECT_NE(log[1].find("\"host\":\"127.0.0.2:"), std::string::npos) << log[1];
   EXPECT_NE(log[1].find("\"user\":\"\",\"authentication\":\"none\""), std::string::npos) << log[1];
 
+  // A redirect back to an address already asked is a loop, told as one.
+  for (const char* loop : {"redirect={self}{path}", "redirect={self}{path}?hop=0"}) {
+    SCOPED_TRACE(loop);
+    Reply("GO", loop);
+    server_->ClearLog();
+    const Outcome o = Fetch(Address("GO"));
+    EXPECT_EQ(o.error, TRESTErrorKind::RedirectLoop) << o.message;
+    EXPECT_LE(server_->RequestCount(), 3u);
+  }
+
   Reply("GO", "redirect_hops=10");
   EXPECT_EQ(Fetch(Address("GO")).status, 200);
   Reply("GO", "redirect_hops=11");
@@ -311,6 +368,28 @@ TEST_F(RESTClientTest, BodyIsDecodedByItsCharset) {
        "a\xEF\xBF\xBD"
        "b"},
       {"text/plain; charset=us-ascii", "a\xE9", "a\xEF\xBF\xBD"},
+      // UTF-16 by its name or its byte-order mark; the mark is no part of the text.
+      {"application/json; charset=UTF-16LE", std::string("\"\0\xE9\0\"\0", 6), "\"\xC3\xA9\""},
+      {"application/json; charset=utf-16be", std::string("\0\"\0\xE9\0\"", 6), "\"\xC3\xA9\""},
+      {"application/json; charset=utf-16", std::string("\xFF\xFE\xE9\0", 4), "\xC3\xA9"},
+      {"application/json; charset=utf-16", std::string("\xFE\xFF\0\xE9", 4), "\xC3\xA9"},
+      {"application/json; charset=utf-16", std::string("\0\xE9", 2), "\xC3\xA9"},
+      {"application/json; charset=utf-16le", std::string("\x3D\xD8\x00\xDE", 4),
+       "\xF0\x9F\x98\x80"},
+      {"application/json; charset=utf-16le",
+       std::string("\x00\xD8"
+                   "a\0",
+                   4),
+       "\xEF\xBF\xBD"
+       "a"},
+      {"application/json; charset=utf-16le", std::string("a\0b", 3), "a\xEF\xBF\xBD"},
+      {"application/json; charset=windows-1252",
+       "\x93"
+       "caf\xE9\x94 \x80",
+       "\xE2\x80\x9C"
+       "caf\xC3\xA9\xE2\x80\x9D \xE2\x82\xAC"},
+      {"application/json; charset=utf-8", "\xEF\xBB\xBF{}", "{}"},
+      {"application/json", "\xEF\xBB\xBF{}", "{}"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
@@ -338,6 +417,105 @@ TEST_F(RESTClientTest, FixtureDatesFollowTheServingDay) {
   };
   EXPECT_EQ(o.content,
             "[\"" + day(0) + "\",\"" + day(-30) + "\",\"" + day(1) + "\",\"{tomorrow}\"]");
+}
+
+TEST_F(RESTClientTest, TheStandInEncodesAsTold) {
+  const std::string text = "{\"nome\":\"Paran\xC3\xA1 \xE2\x80\x9C\xE2\x82\xAC\xE2\x80\x9D\"}";
+  WriteFile(dir_.path() + "/GO.json", text);
+  Serve();
+  for (const char* charset : {"utf-16le", "utf-16be", "utf-16", "windows-1252", "utf-8-bom"}) {
+    SCOPED_TRACE(charset);
+    Reply("GO", std::string("encode=") + charset);
+    const Outcome o = Fetch(Address("GO"));
+    EXPECT_EQ(o.status, 200);
+    EXPECT_EQ(o.content, text);
+  }
+}
+
+TEST_F(RESTClientTest, TheTimeOutsBoundTheWholeExchange) {
+  Serve();
+  // Never silent for a second, and a byte every 250 ms for about twelve seconds: given up when
+  // the two time-outs (2 s) have passed, give or take a loaded machine.
+  Reply("GO", "trickle_ms=250");
+  const auto start = std::chrono::steady_clock::now();
+  const Outcome o = Fetch(Address("GO"));
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(o.error, TRESTErrorKind::Unreachable);
+  EXPECT_LT(took, std::chrono::seconds(6));
+  // A slow reply that ends within the bound is a reply.
+  WriteFile(dir_.path() + "/GO.json", "[]");
+  Reply("GO", "trickle_ms=100");
+  const Outcome slow = Fetch(Address("GO"));
+  EXPECT_FALSE(slow.error) << slow.message;
+  EXPECT_EQ(slow.content, "[]");
+}
+
+// Sets an environment variable for the scope of a test.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* v = std::getenv(name)) old_ = v;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST_F(RESTClientTest, NoProxyButTheOneNamed) {
+  Serve();
+  ASSERT_NE(server_->OtherPort(), 0);
+  const std::string proxy = "http://127.0.0.2:" + std::to_string(server_->OtherPort());
+  {
+    // The environment's proxies are not used: the request, with its credentials, goes to the
+    // server alone.
+    ScopedEnv http("http_proxy", proxy), https("https_proxy", proxy), all("all_proxy", proxy),
+        none("no_proxy", "");
+    const Outcome o = Fetch(Address("GO"));
+    EXPECT_FALSE(o.error) << o.message;
+    EXPECT_EQ(o.status, 200);
+    const auto log = server_->RequestLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("\"host\":\"127.0.0.1:"), std::string::npos) << log[0];
+    EXPECT_NE(log[0].find("\"authentication\":\"ok\",\"status\":200"), std::string::npos);
+  }
+  // A proxy named by the client is used, as a tunnel: the stand-in refuses to tunnel, so the
+  // request reaches neither listener as a request.
+  server_->ClearLog();
+  proxy_ = proxy;
+  const Outcome o = Fetch(Address("GO"));
+  EXPECT_EQ(o.error, TRESTErrorKind::Unreachable);
+  EXPECT_EQ(server_->RequestCount(), 0u);
+}
+
+TEST_F(RESTClientTest, NoFailureModeEndsTheServer) {
+  Serve();
+  const std::string path = std::string(fiscalws::kPathPrefix) + "GO";
+  const char* modes[] = {"oversize=length",       "oversize=stream",       "cut_after=5",
+                         "stall_after=5",         "trickle_ms=5",          "status=500\nbody=x",
+                         "redirect={self}{path}", "redirect_hops=2",       "delay_headers_ms=50",
+                         "encode=utf-16",         "content_type=text/html"};
+  for (const char* mode : modes) {
+    SCOPED_TRACE(mode);
+    Reply("GO", mode);
+    // Read as far as the server sends, past the client's limits.
+    const std::size_t n = ReadToTheEnd(server_->Port(), path, std::chrono::milliseconds(1500));
+    EXPECT_GT(n, 0u);
+    if (std::string(mode) == "oversize=length") {
+      EXPECT_GT(n, 16u * 1024u * 1024u);
+    }
+  }
+  std::filesystem::remove(dir_.path() + "/GO.reply");
+  const Outcome o = Fetch(Address("GO"));
+  EXPECT_EQ(o.status, 200);
+  EXPECT_EQ(o.content, kCodes);
 }
 
 }  // namespace

@@ -92,7 +92,10 @@ TEST_F(ParametrosTracebeefTest, ARefusedWriteRevertsTheRowAndTheNextWriteWorks) 
   host_->execute("DELETE FROM VORNA_PEC.TB_ACABAMENTO WHERE ID_TB_ACABAMENTO = 104");
   EXPECT_FALSE(script->FocusRow(grid, 3));
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("ORA-02291"), std::string::npos) << errors[0];
+  // What was typed and the Tracebeef table it was looked for in, not the local table.
+  EXPECT_EQ(errors[0],
+            "Código Tracebeef “A4” não localizado em VORNA_PEC.TB_ACABAMENTO. O vínculo não foi "
+            "gravado.");
   EXPECT_FALSE(t->Aba(0).Query->UpdatesPending());
   EXPECT_EQ(script->GridRows(grid).at(2).at(2), "");
   EXPECT_EQ(Vinculo("SELECT ID_TB_ACABAMENTO FROM VORNA_PEC.QUALIDADE_CARCACA "
