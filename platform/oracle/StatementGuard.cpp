@@ -117,6 +117,12 @@ bool isWordAt(const Tokens& t, size_t i, std::string_view upper) {
   return i < t.size() && t[i].word(upper);
 }
 
+bool isSqliteName(const Token& k) {
+  if (k.type != Tok::Word && k.type != Tok::Quoted) return false;
+  const std::string name = identName(k);
+  return name.size() > 7 && utf8Upper(name.substr(0, 7)) == "SQLITE_";
+}
+
 // SQLite's own clauses and operators, which would otherwise pass through the translation.
 void checkSqliteForms(const Tokens& t) {
   size_t head = trimFront(t, 0, t.size());
@@ -126,7 +132,7 @@ void checkSqliteForms(const Tokens& t) {
   }
   for (size_t i = 0; i < t.size(); ++i) {
     const Token& k = t[i];
-    if (k.type != Tok::Word) continue;
+    if (k.type != Tok::Word && k.type != Tok::Quoted) continue;
     size_t n = nextSolid(t, i);
     if (k.word("LIMIT") || k.word("ISNULL") || k.word("NOTNULL") || k.word("AUTOINCREMENT") ||
         (k.word("INDEXED") && isWordAt(t, n, "BY")) ||
@@ -134,6 +140,13 @@ void checkSqliteForms(const Tokens& t) {
         (k.word("ON") && isWordAt(t, n, "CONFLICT")))
       throw OraError(933, "SQL command not properly ended at " + utf8Upper(k.text));
     if (k.word("RETURNING")) throw TranslateError("RETURNING");
+    // SQLite's own tables and functions (sqlite_schema, sqlite_version(), ...) are the
+    // engine's storage, not objects of the database: unknown names, as Oracle has none such.
+    if (isSqliteName(k)) {
+      if (n < t.size() && t[n].type == Tok::LParen)
+        throw OraError(904, "\"" + utf8Upper(identName(k)) + "\": invalid identifier");
+      throw OraError(942, "table or view does not exist");
+    }
     if (k.word("GLOB") || k.word("REGEXP") || k.word("MATCH")) {
       // An operator between two operands; as a column alias it is followed by nothing more.
       size_t p = prevSolid(t, i);

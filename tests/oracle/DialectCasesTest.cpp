@@ -281,7 +281,7 @@ const Case kCases[] = {
      {},
      nullptr,
      1841},
-    {"update_dual", "UPDATE DUAL SET DUMMY = DUMMY", {}, "#1"},
+    {"update_dual", "UPDATE DUAL SET DUMMY = DUMMY", {}, nullptr, 1031},  // DUAL is the engine's
     {"insert_text_into_number",
      "INSERT INTO T1.EMP (ID, NOME) VALUES (:1, :2)",
      {T("7"), T("Zé")},
