@@ -34,25 +34,37 @@ std::string shown(const std::string& s) {
   return printable ? " '" + s + "'" : std::string();
 }
 
-// Parentheses balance, and nesting (parentheses and CASE alike) stays within Oracle's limit.
+// Parentheses balance, and nesting (parentheses, CASE and sub-queries) stays within the limit.
 void checkNesting(const Tokens& t) {
-  std::vector<char> open;  // '(' or 'C' for CASE
-  for (const Token& k : t) {
+  struct Open {
+    char kind;  // '(' or 'C' for CASE
+    int levels;
+  };
+  std::vector<Open> open;
+  int depth = 0;
+  for (size_t i = 0; i < t.size(); ++i) {
+    const Token& k = t[i];
     if (k.type == Tok::LParen || k.word("CASE")) {
-      open.push_back(k.type == Tok::LParen ? '(' : 'C');
-      if (open.size() > static_cast<size_t>(kMaxNesting))
+      size_t n = nextSolid(t, i);
+      bool query =
+          k.type == Tok::LParen && n < t.size() && (t[n].word("SELECT") || t[n].word("WITH"));
+      open.push_back({k.type == Tok::LParen ? '(' : 'C', query ? 2 : 1});
+      depth += open.back().levels;
+      if (depth > kMaxNesting)
         throw OraError(900, "invalid SQL statement: nested deeper than " +
                                 std::to_string(kMaxNesting) +
-                                " levels of parentheses, sub-queries or CASE");
+                                " levels of parentheses, sub-queries or CASE (a sub-query counts "
+                                "as two)");
     } else if (k.word("END")) {
-      if (!open.empty() && open.back() == 'C') open.pop_back();
+      if (!open.empty() && open.back().kind == 'C') depth -= open.back().levels, open.pop_back();
     } else if (k.type == Tok::RParen) {
-      while (!open.empty() && open.back() == 'C') open.pop_back();
+      while (!open.empty() && open.back().kind == 'C') depth -= open.back().levels, open.pop_back();
       if (open.empty()) throw OraError(933, "SQL command not properly ended at ')'");
+      depth -= open.back().levels;
       open.pop_back();
     }
   }
-  if (std::find(open.begin(), open.end(), '(') != open.end())
+  if (std::any_of(open.begin(), open.end(), [](const Open& o) { return o.kind == '('; }))
     throw OraError(907, "missing right parenthesis");
 }
 

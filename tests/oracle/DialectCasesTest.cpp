@@ -1,6 +1,8 @@
 // One row per Oracle construct: the text, its bound values, and the rows it must give (or, for
 // DML, "#n" rows affected), or the ORA code it must fail with.
+#include <chrono>
 #include <cstdio>
+#include <functional>
 
 #include "OraTestDb.h"
 #include "ValueText.h"
@@ -386,6 +388,67 @@ TEST_P(DialectCase, GivesTheOracleResult) {
 
 INSTANTIATE_TEST_SUITE_P(Oracle, DialectCase, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Nesting up to the stated limit runs in every form, the heaviest per level included; one level
+// more is refused with the message that states the limit, and a huge depth is refused at once.
+class NestingTest : public OraTest {};
+
+TEST_F(NestingTest, RunsUpToTheStatedLimitAndRefusesBeyondIt) {
+  auto times = [](const std::string& s, int n) {
+    std::string r;
+    for (int i = 0; i < n; ++i) r += s;
+    return r;
+  };
+  struct Form {
+    const char* name;
+    int levelsPerStep;  // a sub-query is two levels
+    std::function<std::string(int)> sql;
+  } forms[] = {
+      {"parentheses", 1,
+       [&](int n) { return "SELECT " + times("(1 + ", n) + "1" + times(")", n) + " FROM DUAL"; }},
+      {"CASE", 1,
+       [&](int n) {
+         return "SELECT " + times("CASE WHEN 1 = 1 AND 2 > 1 THEN 1 + ", n) + "1" +
+                times(" ELSE 0 END", n) + " FROM DUAL";
+       }},
+      {"concatenation", 1,
+       [&](int n) {
+         return "SELECT " + times("('a' || ", n) + "'b'" + times(")", n) + " FROM DUAL";
+       }},
+      {"scalar sub-queries", 2,
+       [&](int n) {
+         return "SELECT " + times("(SELECT ", n) + "1" + times(" FROM DUAL)", n) + " FROM DUAL";
+       }},
+      {"IN sub-queries with conditions", 2,
+       [&](int n) {
+         return "SELECT COUNT(*) FROM T1.EMP WHERE ID > 0 AND ID IN " +
+                times("(SELECT ID FROM T1.EMP E, DUAL D WHERE ID > 0 AND ID IN ", n - 1) +
+                "(SELECT 1 FROM DUAL" + times(")", n);
+       }},
+  };
+  const int limit = 10;
+  for (const auto& f : forms) {
+    SCOPED_TRACE(f.name);
+    const int deepest = limit / f.levelsPerStep;
+    try {
+      db->execute(f.sql(deepest));
+    } catch (const ora::OraError& e) {
+      ADD_FAILURE() << e.what() << " [" << e.detail() << "]";
+    }
+    try {
+      db->execute(f.sql(deepest + 1));
+      ADD_FAILURE() << "one level too deep was run";
+    } catch (const ora::OraError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "ORA-00900: invalid SQL statement: nested deeper than 10 levels of parentheses, "
+                "sub-queries or CASE (a sub-query counts as two)");
+    }
+  }
+  const auto started = std::chrono::steady_clock::now();
+  expectOraCode(*db, "SELECT " + times("(", 100000) + "1" + times(")", 100000) + " FROM DUAL", 900);
+  expectOraCode(*db, "SELECT " + times("CASE WHEN 1 = 1 THEN ", 20000) + "1 FROM DUAL", 900);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
 
 }  // namespace
 }  // namespace oratest
