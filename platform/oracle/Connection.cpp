@@ -459,6 +459,10 @@ std::shared_ptr<Connection> Connection::openSession(const std::string& dir,
     auto tr = detail::translate(qualifiedTempDdl(t), conn->impl_->s, false);
     conn->impl_->s.exec(tr->sql.c_str());
   }
+  // DUAL keeps its row as it is (see the authorizer).
+  conn->impl_->s.exec(
+      "CREATE TEMP TRIGGER ORA_DUAL_KEPT BEFORE UPDATE ON main.DUAL WHEN NEW.DUMMY IS NOT "
+      "OLD.DUMMY BEGIN SELECT RAISE(ABORT, 'ORA-01031'); END");
   conn->impl_->s.schemaChanged();
   detail::armAuthorizer(conn->impl_->s);
   return conn;

@@ -35,32 +35,37 @@ std::string shown(const std::string& s) {
 }
 
 // Parentheses balance, and nesting (parentheses, CASE and sub-queries) stays within the limit.
+// Levels are weighed by what each costs SQLite's parser: a sub-query two, a parenthesis right
+// inside another (nothing but a parenthesis between them) an eighth.
 void checkNesting(const Tokens& t) {
+  constexpr int kEighths = 8;
   struct Open {
     char kind;  // '(' or 'C' for CASE
-    int levels;
+    int eighths;
   };
   std::vector<Open> open;
   int depth = 0;
   for (size_t i = 0; i < t.size(); ++i) {
     const Token& k = t[i];
     if (k.type == Tok::LParen || k.word("CASE")) {
-      size_t n = nextSolid(t, i);
-      bool query =
-          k.type == Tok::LParen && n < t.size() && (t[n].word("SELECT") || t[n].word("WITH"));
-      open.push_back({k.type == Tok::LParen ? '(' : 'C', query ? 2 : 1});
-      depth += open.back().levels;
-      if (depth > kMaxNesting)
+      const bool paren = k.type == Tok::LParen;
+      size_t n = nextSolid(t, i), p = prevSolid(t, i);
+      bool query = paren && n < t.size() && (t[n].word("SELECT") || t[n].word("WITH"));
+      bool inner = paren && !query && p != size_t(-1) && t[p].type == Tok::LParen;
+      open.push_back({paren ? '(' : 'C', query ? 2 * kEighths : inner ? 1 : kEighths});
+      depth += open.back().eighths;
+      if (depth > kMaxNesting * kEighths)
         throw OraError(900, "invalid SQL statement: nested deeper than " +
                                 std::to_string(kMaxNesting) +
                                 " levels of parentheses, sub-queries or CASE (a sub-query counts "
-                                "as two)");
+                                "as two, a parenthesis right inside another as an eighth)");
     } else if (k.word("END")) {
-      if (!open.empty() && open.back().kind == 'C') depth -= open.back().levels, open.pop_back();
+      if (!open.empty() && open.back().kind == 'C') depth -= open.back().eighths, open.pop_back();
     } else if (k.type == Tok::RParen) {
-      while (!open.empty() && open.back().kind == 'C') depth -= open.back().levels, open.pop_back();
+      while (!open.empty() && open.back().kind == 'C')
+        depth -= open.back().eighths, open.pop_back();
       if (open.empty()) throw OraError(933, "SQL command not properly ended at ')'");
-      depth -= open.back().levels;
+      depth -= open.back().eighths;
       open.pop_back();
     }
   }

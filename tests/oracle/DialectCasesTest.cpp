@@ -313,7 +313,7 @@ const Case kCases[] = {
      {},
      nullptr,
      1841},
-    {"update_dual", "UPDATE DUAL SET DUMMY = DUMMY", {}, nullptr, 1031},  // DUAL is the engine's
+    {"update_dual", "UPDATE DUAL SET DUMMY = DUMMY", {}, "#1"},
     {"insert_text_into_number",
      "INSERT INTO T1.EMP (ID, NOME) VALUES (:1, :2)",
      {T("7"), T("Zé")},
@@ -401,35 +401,40 @@ TEST_F(NestingTest, RunsUpToTheStatedLimitAndRefusesBeyondIt) {
   };
   struct Form {
     const char* name;
-    int levelsPerStep;  // a sub-query is two levels
+    int eighthsPerStep;  // a sub-query is two levels, a parenthesis right inside another an eighth
     std::function<std::string(int)> sql;
   } forms[] = {
-      {"parentheses", 1,
+      {"parentheses", 8,
        [&](int n) { return "SELECT " + times("(1 + ", n) + "1" + times(")", n) + " FROM DUAL"; }},
-      {"CASE", 1,
+      {"parentheses right inside each other", 1,
+       [&](int n) {
+         return "SELECT COUNT(*) FROM T1.EMP WHERE ID > 0 AND ID IN (SELECT 1 FROM DUAL " +
+                std::string("WHERE (") + times("(", n - 24) + "1 = 1" + times(")", n - 24) + "))";
+       }},
+      {"CASE", 8,
        [&](int n) {
          return "SELECT " + times("CASE WHEN 1 = 1 AND 2 > 1 THEN 1 + ", n) + "1" +
                 times(" ELSE 0 END", n) + " FROM DUAL";
        }},
-      {"concatenation", 1,
+      {"concatenation", 8,
        [&](int n) {
          return "SELECT " + times("('a' || ", n) + "'b'" + times(")", n) + " FROM DUAL";
        }},
-      {"scalar sub-queries", 2,
+      {"scalar sub-queries", 16,
        [&](int n) {
          return "SELECT " + times("(SELECT ", n) + "1" + times(" FROM DUAL)", n) + " FROM DUAL";
        }},
-      {"IN sub-queries with conditions", 2,
+      {"IN sub-queries with conditions", 16,
        [&](int n) {
          return "SELECT COUNT(*) FROM T1.EMP WHERE ID > 0 AND ID IN " +
                 times("(SELECT ID FROM T1.EMP E, DUAL D WHERE ID > 0 AND ID IN ", n - 1) +
                 "(SELECT 1 FROM DUAL" + times(")", n);
        }},
   };
-  const int limit = 10;
+  const int limit = 10 * 8;
   for (const auto& f : forms) {
     SCOPED_TRACE(f.name);
-    const int deepest = limit / f.levelsPerStep;
+    const int deepest = limit / f.eighthsPerStep;
     try {
       db->execute(f.sql(deepest));
     } catch (const ora::OraError& e) {
@@ -441,7 +446,8 @@ TEST_F(NestingTest, RunsUpToTheStatedLimitAndRefusesBeyondIt) {
     } catch (const ora::OraError& e) {
       EXPECT_EQ(std::string(e.what()),
                 "ORA-00900: invalid SQL statement: nested deeper than 10 levels of parentheses, "
-                "sub-queries or CASE (a sub-query counts as two)");
+                "sub-queries or CASE (a sub-query counts as two, a parenthesis right inside "
+                "another as an eighth)");
     }
   }
   const auto started = std::chrono::steady_clock::now();

@@ -110,6 +110,7 @@ TEST_F(SecurityTest, DualAndTheEnginesStorageAreOutOfEverySessionsReach) {
       {"INSERT INTO DUAL VALUES ('Y')", 1031},
       {"INSERT INTO DUAL SELECT DUMMY FROM DUAL", 1031},
       {"UPDATE DUAL SET DUMMY = 'Y'", 1031},
+      {"UPDATE DUAL SET DUMMY = NULL", 1031},
       {"DELETE FROM DUAL", 1031},
       {"DELETE DUAL", 1031},
       {"TRUNCATE TABLE DUAL", 1031},
@@ -130,6 +131,8 @@ TEST_F(SecurityTest, DualAndTheEnginesStorageAreOutOfEverySessionsReach) {
   db->startTransaction();
   expectOraCode(*db, "DELETE FROM DUAL", 1031);
   db->commit();
+  // Setting DUMMY to itself is harmless: it runs, as a cached update's stand-in statement.
+  EXPECT_EQ(db->execute("UPDATE DUAL SET DUMMY = DUMMY"), 1);
   EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM DUAL").asInteger(), 1);
   EXPECT_EQ(db->scalar("SELECT DUMMY FROM DUAL").asText(), "X");
   // A sequence still hands out one value per row of DUAL.
