@@ -5,7 +5,9 @@
 // the -c options, else from standard input. Stops at the first error (printed on stderr) and
 // then exits with 1; 2 means the session could not be opened.
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -80,6 +82,26 @@ std::string Escaped(const std::string& s) {
   return r;
 }
 
+// A date as the session's format shows it. The platform's date-times begin in year 1; a date
+// before it (Oracle's go back to 4712 BC, with no year 0) shows its year unsigned, as Oracle's
+// YYYY does: year 0 of the day count is 1 BC.
+std::string DateText(double days) {
+  constexpr double kFirstDayOfYear1 = -693593;
+  if (days >= kFirstDayOfYear1) return rtl::DateTimeToStr(days);
+  const double day = std::floor(days);
+  int y = 0, m = 0, d = 0;
+  rtl::DecodeDate(day, y, m, d);
+  const long secs = std::lround((days - day) * 86400);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d, m, 1 - y);
+  std::string out = buf;
+  if (secs > 0) {
+    std::snprintf(buf, sizeof buf, " %02ld:%02ld:%02ld", secs / 3600, secs / 60 % 60, secs % 60);
+    out += buf;
+  }
+  return out;
+}
+
 class ValueFormatter {
  public:
   explicit ValueFormatter(char decimal) : decimal_(decimal) {}
@@ -90,11 +112,10 @@ class ValueFormatter {
       case T::Null:
         return {};
       case T::Integer:
-        if (col.kind == ora::Kind::Date)
-          return rtl::DateTimeToStr(static_cast<double>(v.asInteger()));
+        if (col.kind == ora::Kind::Date) return DateText(static_cast<double>(v.asInteger()));
         return std::to_string(v.asInteger());
       case T::Real:
-        if (col.kind == ora::Kind::Date) return rtl::DateTimeToStr(v.asReal());
+        if (col.kind == ora::Kind::Date) return DateText(v.asReal());
         return Number(v.asReal());
       case T::Text:
         return Escaped(v.asText());

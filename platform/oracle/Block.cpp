@@ -54,21 +54,33 @@ void runBlock(Session& s, const Translation& tr, const std::vector<Value>& binds
   } depth{++s.blockDepth};
   // The block may write, and a savepoint would keep the snapshot of an open query.
   if (!inTransaction(s)) s.detachQueries();
+  // Begun outside a transaction, the savepoint is the transaction: its release is the commit.
+  bool own = !inTransaction(s);
   s.exec(("SAVEPOINT " + sp).c_str());
+  // A release fails when a procedure already ended the transaction (no such savepoint); any
+  // other failure is the commit's or the disk's.
+  auto release = [&] {
+    if (!inTransaction(s)) return;
+    if (own) return s.commitWith("RELEASE " + sp);
+    int rc = sqlite3_exec(s.db.get(), ("RELEASE " + sp).c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK && (rc & 0xFF) != SQLITE_ERROR) s.fail(rc, nullptr);
+  };
   try {
     for (const auto& item : tr.block) {
       switch (item.type) {
         case BlockItem::Type::Null:
           break;
         case BlockItem::Type::Commit:
-          tryExec(s, "RELEASE " + sp);
-          if (inTransaction(s)) s.exec("COMMIT");
+          release();
+          s.self->commit();  // and the transaction the block runs in
+          own = true;
           s.exec(("SAVEPOINT " + sp).c_str());
           break;
         case BlockItem::Type::Rollback:
           tryExec(s, "ROLLBACK TO " + sp);
           tryExec(s, "RELEASE " + sp);
-          if (inTransaction(s)) s.exec("ROLLBACK");
+          s.self->rollback();
+          own = true;
           s.exec(("SAVEPOINT " + sp).c_str());
           break;
         case BlockItem::Type::Sql:
@@ -84,12 +96,16 @@ void runBlock(Session& s, const Translation& tr, const std::vector<Value>& binds
         }
       }
     }
+    release();
   } catch (...) {
     tryExec(s, "ROLLBACK TO " + sp);
-    tryExec(s, "RELEASE " + sp);
+    // The block's own transaction ends here; releasing it would be a commit that may fail too.
+    if (own && inTransaction(s))
+      tryExec(s, "ROLLBACK");
+    else
+      tryExec(s, "RELEASE " + sp);
     throw;
   }
-  tryExec(s, "RELEASE " + sp);
 }
 
 namespace {

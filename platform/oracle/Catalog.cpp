@@ -83,6 +83,10 @@ bool Catalog::isEngineTable(std::string_view sqliteDb, std::string_view table) {
          utf8Upper(table.substr(0, 4)) == "ORA_";
 }
 
+bool Catalog::isDual(std::string_view sqliteDb, std::string_view table) {
+  return (sqliteDb.empty() || utf8Upper(sqliteDb) == "MAIN") && utf8Upper(table) == "DUAL";
+}
+
 const TableInfo* Catalog::table(std::string_view schemaIn, std::string_view tableIn) {
   std::string schema = utf8Upper(schemaIn), table = utf8Upper(tableIn);
   if (schema == "TEMP") schema = tempSchemaOf(table);

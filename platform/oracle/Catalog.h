@@ -40,6 +40,7 @@ class Catalog {
   std::string schemaOf(std::string_view sqliteDb, std::string_view table) const;
   // The engine's catalogue (users, roles, grants, constraint names), which no statement names.
   static bool isEngineTable(std::string_view sqliteDb, std::string_view table);
+  static bool isDual(std::string_view sqliteDb, std::string_view table);
   void clear() { tables_.clear(); }
 
  private:

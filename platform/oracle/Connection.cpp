@@ -283,6 +283,15 @@ void Session::fail(int rc, const Translation* tr, sqlite3_stmt* failed) {
   };
   OraError e = mapSqliteError(ext, message, ctx);
   if (tr) e.setDetail(tr->sql);
+  if (userTransaction && !transactionLost && sqlite3_get_autocommit(db.get())) {
+    // SQLite gave up the whole transaction (a write to the log failed before the commit).
+    transactionLost = true;
+    sqlite3_exec(db.get(), "BEGIN", nullptr, nullptr, nullptr);
+    std::string text = std::string(e.what()).substr(11);
+    OraError lost(e.code(), text + "; the transaction was rolled back");
+    lost.setDetail(e.detail());
+    throw lost;
+  }
   throw e;
 }
 
@@ -312,6 +321,22 @@ void Session::execWrite(const char* sql) {
     rc = sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr);
   }
   if (rc != SQLITE_OK) fail(rc, nullptr);
+}
+
+void Session::commitWith(const std::string& sql) {
+  pending = nullptr;
+  int rc = sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) return;
+  endTransaction();
+  try {
+    fail(rc, nullptr);
+  } catch (const OraError& e) {
+    if (!sqlite3_get_autocommit(db.get()))
+      sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    OraError failed(e.code(), std::string(e.what()).substr(11) +
+                                  "; the commit failed and the transaction was rolled back");
+    throw failed;
+  }
 }
 
 void Session::detachQueries() {
@@ -434,6 +459,10 @@ std::shared_ptr<Connection> Connection::openSession(const std::string& dir,
     auto tr = detail::translate(qualifiedTempDdl(t), conn->impl_->s, false);
     conn->impl_->s.exec(tr->sql.c_str());
   }
+  // DUAL keeps its row as it is (see the authorizer).
+  conn->impl_->s.exec(
+      "CREATE TEMP TRIGGER ORA_DUAL_KEPT BEFORE UPDATE ON main.DUAL WHEN NEW.DUMMY IS NOT "
+      "OLD.DUMMY BEGIN SELECT RAISE(ABORT, 'ORA-01031'); END");
   conn->impl_->s.schemaChanged();
   detail::armAuthorizer(conn->impl_->s);
   return conn;
@@ -492,13 +521,21 @@ void Connection::startTransaction() {
   if (inTransaction())
     throw OraError(1453, "SET TRANSACTION must be first statement of transaction");
   impl_->s.execWrite("BEGIN IMMEDIATE");
+  impl_->s.userTransaction = true;
 }
 
 void Connection::commit() {
-  if (inTransaction()) impl_->s.exec("COMMIT");
+  detail::Session& s = impl_->s;
+  if (s.transactionLost) {
+    rollback();
+    throw OraError(2091, "transaction rolled back: a write of it failed earlier");
+  }
+  s.endTransaction();
+  if (inTransaction()) s.commitWith("COMMIT");
 }
 
 void Connection::rollback() {
+  impl_->s.endTransaction();
   if (inTransaction()) impl_->s.exec("ROLLBACK");
 }
 

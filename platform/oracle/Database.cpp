@@ -22,6 +22,9 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -81,6 +84,36 @@ void fileError(int code, const std::string& path, std::string_view message) {
   throw mapSqliteError(code, message, ctx);
 }
 
+namespace {
+
+// A file in a folder that cannot be written (read-only media, a folder of someone else's) is
+// opened for reading: in write-ahead-log mode SQLite could not even read it otherwise, as it
+// would have to create the log's index beside it. Without a log left over the file is read as
+// it stands, without locks; a log left over is read through its index, which must exist then.
+// The first write says that the database is open for reading only.
+int openReadable(sqlite3** db, const std::string& path) {
+  const std::string dir = fs::path(path).parent_path().string();
+  if (::access(dir.empty() ? "." : dir.c_str(), W_OK) == 0)
+    return sqlite3_open_v2(path.c_str(), db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  std::string uri = "file:";
+  for (char c : path) {
+    if (c == '?' || c == '#' || c == '%') {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+      uri += hex;
+    } else {
+      uri += c;
+    }
+  }
+  std::error_code ec;
+  const auto log = fs::file_size(path + "-wal", ec);
+  uri += !ec && log > 0 ? "?mode=ro" : "?mode=ro&immutable=1";
+  return sqlite3_open_v2(uri.c_str(), db,
+                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+}
+
+}  // namespace
+
 void openChecked(sqlite3** db, const std::string& path, int applicationId) {
   std::error_code ec;
   if (!fs::exists(path, ec)) {
@@ -93,7 +126,7 @@ void openChecked(sqlite3** db, const std::string& path, int applicationId) {
   if (fs::file_size(path, ec) == 0 && !ec)
     throw OraError(1578, "ORACLE data block corrupted: the file " + path +
                              " is empty (0 bytes); restore it from a copy");
-  int rc = sqlite3_open_v2(path.c_str(), db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc = openReadable(db, path);
   if (rc != SQLITE_OK) fileError(rc, path, *db ? sqlite3_errmsg(*db) : "cannot open");
   sqlite3_extended_result_codes(*db, 1);
   sqlite3_busy_timeout(*db, 10000);

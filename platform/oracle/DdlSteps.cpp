@@ -43,6 +43,17 @@ bool rewriteReferences(Tokens& t, size_t i, const std::string& ownSchema, std::s
 
 }  // namespace
 
+namespace {
+
+// An object is created only in a schema of the database: another name is a user that does not
+// exist (SQLite would take it for an attached database, or the engine's own file).
+void refuseUnknownSchema(StepContext& c, const std::string& schema) {
+  if (!schema.empty() && !c.env.isSchema(schema))
+    throw OraError(1918, "user '" + schema + "' does not exist");
+}
+
+}  // namespace
+
 void createTable(StepContext& c) {
   auto& t = c.t;
   size_t i = trimFront(t, 0, t.size());
@@ -54,6 +65,7 @@ void createTable(StepContext& c) {
   size_t nameAt = nextSolid(t, k);
   std::string schema, table;
   size_t afterName = qualifiedName(t, nameAt, schema, table);
+  refuseUnknownSchema(c, schema);
   if (schema.empty()) schema = c.env.defaultSchema();
   size_t open = nextSolid(t, afterName - 1);
   if (open >= t.size() || t[open].type != Tok::LParen)
@@ -219,6 +231,7 @@ void createIndex(StepContext& c) {
   if (!t[k].word("INDEX")) return;
   std::string ischema, iname, tschema, tname;
   size_t e = qualifiedName(t, nextSolid(t, k), ischema, iname);
+  refuseUnknownSchema(c, ischema);
   size_t on = nextSolid(t, e - 1);
   if (!t[on].word("ON")) throw TranslateError("CREATE INDEX without ON");
   e = qualifiedName(t, nextSolid(t, on), tschema, tname);

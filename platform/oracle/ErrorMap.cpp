@@ -129,6 +129,9 @@ OraError mapSqliteError(int ext, std::string_view msg, const ErrorContext& ctx) 
           return OraError(1858, "a non-numeric character was found where a numeric was expected");
         return OraError(2290, "check constraint (" + schema + "." + utf8Upper(rest) + ") violated");
       }
+      case SQLITE_CONSTRAINT_TRIGGER:
+        if (msg == "ORA-01031") return OraError(1031, "insufficient privileges");  // DUAL
+        return OraError(1, "constraint violated");
       default:
         return OraError(1, "constraint violated");
     }

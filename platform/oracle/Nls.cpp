@@ -139,8 +139,10 @@ double daysFromCivil(int y, int m, int d) {
   return static_cast<double>(daysFromCivilInt(y, m, d) - kEpoch1899);
 }
 
+// Years are counted as astronomers count them: year 0 is Oracle's year -1 (1 BC), so month and
+// day arithmetic runs straight through; Oracle's first day, 1 January 4712 BC, is in year -4711.
 double checkedDate(double days) {
-  static const double first = daysFromCivil(-4712, 1, 1), end = daysFromCivil(10000, 1, 1);
+  static const double first = daysFromCivil(-4711, 1, 1), end = daysFromCivil(10000, 1, 1);
   if (!(days >= first && days < end))
     throw OraError(1841, "(full) year must be between -4713 and +9999, and not be 0");
   return days;
@@ -262,6 +264,7 @@ double parseDate(std::string_view text, std::string_view fmtIn) {
   }
   while (i < text.size() && text[i] == ' ') ++i;
   if (i != text.size()) throw OraError(1861, "literal does not match format string");
+  if (y == 0) checkedDate(HUGE_VAL);  // Oracle has no year 0
   if (m < 1 || m > 12) throw OraError(1843, "not a valid month");
   static const int mdays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
@@ -277,6 +280,7 @@ std::string formatDate(double days, std::string_view fmtIn) {
   std::string f = utf8Upper(fmtIn);
   int y, m, d, hh, mi, ss;
   civilFromDays(days, y, m, d, hh, mi, ss);
+  if (y < 1) y = 1 - y;  // a year before Christ shows its number without a sign, as YYYY does
   std::string out;
   char buf[16];
   for (size_t fi = 0; fi < f.size();) {

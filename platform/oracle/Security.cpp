@@ -126,6 +126,12 @@ int authorize(void* user, int action, const char* a1, const char* a2, const char
       return SQLITE_OK;
   }
   if (!table) return SQLITE_OK;
+  // DUAL is the engine's: one row that every session reads and no statement changes. An UPDATE
+  // that sets DUMMY to itself runs (the harmless statement of a cached update); a session
+  // trigger refuses any other.
+  if (action != SQLITE_READ && action != SQLITE_UPDATE && Catalog::isDual(db ? db : "", table))
+    return action == SQLITE_DROP_TABLE ? deny(s, 942, "table or view does not exist")
+                                       : deny(s, 1031, "insufficient privileges");
   // The database is the one SQLite resolved, or for a read without columns (COUNT(*)) as the
   // statement wrote it, possibly not at all.
   const std::string_view where = db ? db : "";

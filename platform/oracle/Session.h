@@ -80,6 +80,12 @@ class Session final : public TranslateEnv {
   // run again when the session is in autocommit.
   int stepWrite(sqlite3_stmt* st);
   void execWrite(const char* sql);  // BEGIN IMMEDIATE and the like, likewise
+  // Runs the statement that commits (COMMIT, or the RELEASE of the savepoint that began the
+  // transaction). A commit that fails (a full disk, an I/O error) rolls the transaction back and
+  // throws, saying so: nothing of it stays pending to be lost by a later statement.
+  void commitWith(const std::string& sql);
+  // The transaction begun by startTransaction ends (committed, rolled back, or by DDL).
+  void endTransaction() { userTransaction = transactionLost = false; }
   void detachQueries();
   Nls nls() const;
   // The name recorded for a constraint of schema.table on `columns`; empty when none was.
@@ -120,6 +126,10 @@ class Session final : public TranslateEnv {
   bool admin = false;
   int internal = 0;
   int blockDepth = 0;
+  // A transaction begun by startTransaction; lost when SQLite rolled it back after a failed
+  // write. A lost one goes on as a new transaction that can only be rolled back, so that what
+  // the session writes next is never committed by itself as if the transaction still held.
+  bool userTransaction = false, transactionLost = false;
   std::vector<OpenQuery*> openQueries;
 
  private:

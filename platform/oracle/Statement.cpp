@@ -186,7 +186,7 @@ void Statement::execute() {
     case K::Ddl: {
       sqlite3_stmt* st = m.st.get();
       sqlite3_reset(st);
-      if (m.tr->kind == K::Ddl && sqlite3_get_autocommit(s.db.get()) == 0) s.exec("COMMIT");
+      if (m.tr->kind == K::Ddl) m.conn->commit();  // DDL commits what came before, as in Oracle
       detail::bindValues(s, st, m.binds, nullptr);
       int rc = m.tr->kind == K::Query ? sqlite3_step(st) : s.stepWrite(st);
       if (rc != SQLITE_ROW && rc != SQLITE_DONE) {

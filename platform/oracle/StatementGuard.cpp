@@ -34,25 +34,42 @@ std::string shown(const std::string& s) {
   return printable ? " '" + s + "'" : std::string();
 }
 
-// Parentheses balance, and nesting (parentheses and CASE alike) stays within Oracle's limit.
+// Parentheses balance, and nesting (parentheses, CASE and sub-queries) stays within the limit.
+// Levels are weighed by what each costs SQLite's parser: a sub-query two, a parenthesis right
+// inside another (nothing but a parenthesis between them) an eighth.
 void checkNesting(const Tokens& t) {
-  std::vector<char> open;  // '(' or 'C' for CASE
-  for (const Token& k : t) {
+  constexpr int kEighths = 8;
+  struct Open {
+    char kind;  // '(' or 'C' for CASE
+    int eighths;
+  };
+  std::vector<Open> open;
+  int depth = 0;
+  for (size_t i = 0; i < t.size(); ++i) {
+    const Token& k = t[i];
     if (k.type == Tok::LParen || k.word("CASE")) {
-      open.push_back(k.type == Tok::LParen ? '(' : 'C');
-      if (open.size() > static_cast<size_t>(kMaxNesting))
+      const bool paren = k.type == Tok::LParen;
+      size_t n = nextSolid(t, i), p = prevSolid(t, i);
+      bool query = paren && n < t.size() && (t[n].word("SELECT") || t[n].word("WITH"));
+      bool inner = paren && !query && p != size_t(-1) && t[p].type == Tok::LParen;
+      open.push_back({paren ? '(' : 'C', query ? 2 * kEighths : inner ? 1 : kEighths});
+      depth += open.back().eighths;
+      if (depth > kMaxNesting * kEighths)
         throw OraError(900, "invalid SQL statement: nested deeper than " +
                                 std::to_string(kMaxNesting) +
-                                " levels of parentheses, sub-queries or CASE");
+                                " levels of parentheses, sub-queries or CASE (a sub-query counts "
+                                "as two, a parenthesis right inside another as an eighth)");
     } else if (k.word("END")) {
-      if (!open.empty() && open.back() == 'C') open.pop_back();
+      if (!open.empty() && open.back().kind == 'C') depth -= open.back().eighths, open.pop_back();
     } else if (k.type == Tok::RParen) {
-      while (!open.empty() && open.back() == 'C') open.pop_back();
+      while (!open.empty() && open.back().kind == 'C')
+        depth -= open.back().eighths, open.pop_back();
       if (open.empty()) throw OraError(933, "SQL command not properly ended at ')'");
+      depth -= open.back().eighths;
       open.pop_back();
     }
   }
-  if (std::find(open.begin(), open.end(), '(') != open.end())
+  if (std::any_of(open.begin(), open.end(), [](const Open& o) { return o.kind == '('; }))
     throw OraError(907, "missing right parenthesis");
 }
 
@@ -117,6 +134,12 @@ bool isWordAt(const Tokens& t, size_t i, std::string_view upper) {
   return i < t.size() && t[i].word(upper);
 }
 
+bool isSqliteName(const Token& k) {
+  if (k.type != Tok::Word && k.type != Tok::Quoted) return false;
+  const std::string name = identName(k);
+  return name.size() > 7 && utf8Upper(name.substr(0, 7)) == "SQLITE_";
+}
+
 // SQLite's own clauses and operators, which would otherwise pass through the translation.
 void checkSqliteForms(const Tokens& t) {
   size_t head = trimFront(t, 0, t.size());
@@ -126,7 +149,7 @@ void checkSqliteForms(const Tokens& t) {
   }
   for (size_t i = 0; i < t.size(); ++i) {
     const Token& k = t[i];
-    if (k.type != Tok::Word) continue;
+    if (k.type != Tok::Word && k.type != Tok::Quoted) continue;
     size_t n = nextSolid(t, i);
     if (k.word("LIMIT") || k.word("ISNULL") || k.word("NOTNULL") || k.word("AUTOINCREMENT") ||
         (k.word("INDEXED") && isWordAt(t, n, "BY")) ||
@@ -134,6 +157,13 @@ void checkSqliteForms(const Tokens& t) {
         (k.word("ON") && isWordAt(t, n, "CONFLICT")))
       throw OraError(933, "SQL command not properly ended at " + utf8Upper(k.text));
     if (k.word("RETURNING")) throw TranslateError("RETURNING");
+    // SQLite's own tables and functions (sqlite_schema, sqlite_version(), ...) are the
+    // engine's storage, not objects of the database: unknown names, as Oracle has none such.
+    if (isSqliteName(k)) {
+      if (n < t.size() && t[n].type == Tok::LParen)
+        throw OraError(904, "\"" + utf8Upper(identName(k)) + "\": invalid identifier");
+      throw OraError(942, "table or view does not exist");
+    }
     if (k.word("GLOB") || k.word("REGEXP") || k.word("MATCH")) {
       // An operator between two operands; as a column alias it is followed by nothing more.
       size_t p = prevSolid(t, i);

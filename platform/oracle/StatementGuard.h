@@ -10,8 +10,12 @@
 
 namespace ora::detail {
 
-// Oracle's own limit on nested sub-queries and CASE expressions; parentheses count alike.
-constexpr int kMaxNesting = 255;
+// How deep a statement may nest parentheses, CASE expressions and sub-queries, a sub-query
+// counting two levels and a parenthesis right inside another an eighth (as "((" costs SQLite's
+// parser little). It is what that parser, with its stack of a hundred entries, reads in every
+// form measured: deeper, up to Oracle's 255, a statement would pass this door and still be
+// refused by SQLite as too complex.
+constexpr int kMaxNesting = 10;
 
 // The statement text: no NUL byte and well-formed UTF-8 (ORA-00911).
 void checkStatementText(std::string_view sql);

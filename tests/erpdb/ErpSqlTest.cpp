@@ -80,6 +80,18 @@ TEST_F(ErpSqlTest, PrintsRowsAsTabSeparatedValues) {
   EXPECT_EQ(o.err, "");
 }
 
+// Oracle's dates go back to 4712 BC without a year 0; a year BC shows unsigned, as in Oracle.
+TEST_F(ErpSqlTest, PrintsDatesBeforeYear1AsOracleDoes) {
+  Outcome o = Run({"--db", db_, "--tsv", "-c",
+                   "select add_months(to_date('15/03/2020'), -24245) a, to_date('01/01/0001') - 1 "
+                   "b, to_date('01/01/0001') c, to_date('01/01/0001') - 0.5 d from dual"});
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_EQ(o.out, "A\tB\tC\tD\n15/10/0002\t31/12/0001\t01/01/0001\t31/12/0001 12:00:00\n");
+  o = Run({"--db", db_, "-c", "select to_date('01/01/0000') from dual"});
+  EXPECT_EQ(o.exitCode, 1);
+  EXPECT_NE(o.err.find("ORA-01841"), std::string::npos) << o.err;
+}
+
 TEST_F(ErpSqlTest, RunsAScriptInOneSessionAndKeepsTheDatabase) {
   const std::string script =
       "BEGIN\n"

@@ -1,6 +1,8 @@
 // One row per Oracle construct: the text, its bound values, and the rows it must give (or, for
 // DML, "#n" rows affected), or the ORA code it must fail with.
+#include <chrono>
 #include <cstdio>
+#include <functional>
 
 #include "OraTestDb.h"
 #include "ValueText.h"
@@ -281,6 +283,36 @@ const Case kCases[] = {
      {},
      nullptr,
      1841},
+    // Oracle's years run from 4712 BC to 9999 without a year 0; YYYY shows a year BC unsigned.
+    {"date_year_zero_refused", "SELECT TO_DATE('01/01/0000') FROM DUAL", {}, nullptr, 1841},
+    {"date_year_zero_refused_with_mask",
+     "SELECT TO_DATE('0000-06-01', 'YYYY-MM-DD') FROM DUAL",
+     {},
+     nullptr,
+     1841},
+    {"date_before_christ_from_months",
+     "SELECT TO_CHAR(ADD_MONTHS(TO_DATE('15/03/2020'), -24245), 'DD/MM/YYYY') FROM DUAL",
+     {},
+     "15/10/0002"},
+    {"date_year_1_bc_follows_1_ad",
+     "SELECT TO_CHAR(TO_DATE('01/01/0001') - 1, 'DD/MM/YYYY') FROM DUAL",
+     {},
+     "31/12/0001"},
+    {"date_first_day_of_oracle",
+     "SELECT TO_CHAR(ADD_MONTHS(TO_DATE('01/01/2020'), -(2019 + 4712) * 12), 'DD/MM/YYYY') FROM "
+     "DUAL",
+     {},
+     "01/01/4712"},
+    {"date_before_oracle_refused",
+     "SELECT ADD_MONTHS(TO_DATE('01/01/2020'), -(2019 + 4712) * 12 - 1) FROM DUAL",
+     {},
+     nullptr,
+     1841},
+    {"date_past_9999_refused",
+     "SELECT ADD_MONTHS(TO_DATE('31/12/9999'), 1) FROM DUAL",
+     {},
+     nullptr,
+     1841},
     {"update_dual", "UPDATE DUAL SET DUMMY = DUMMY", {}, "#1"},
     {"insert_text_into_number",
      "INSERT INTO T1.EMP (ID, NOME) VALUES (:1, :2)",
@@ -356,6 +388,73 @@ TEST_P(DialectCase, GivesTheOracleResult) {
 
 INSTANTIATE_TEST_SUITE_P(Oracle, DialectCase, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Nesting up to the stated limit runs in every form, the heaviest per level included; one level
+// more is refused with the message that states the limit, and a huge depth is refused at once.
+class NestingTest : public OraTest {};
+
+TEST_F(NestingTest, RunsUpToTheStatedLimitAndRefusesBeyondIt) {
+  auto times = [](const std::string& s, int n) {
+    std::string r;
+    for (int i = 0; i < n; ++i) r += s;
+    return r;
+  };
+  struct Form {
+    const char* name;
+    int eighthsPerStep;  // a sub-query is two levels, a parenthesis right inside another an eighth
+    std::function<std::string(int)> sql;
+  } forms[] = {
+      {"parentheses", 8,
+       [&](int n) { return "SELECT " + times("(1 + ", n) + "1" + times(")", n) + " FROM DUAL"; }},
+      {"parentheses right inside each other", 1,
+       [&](int n) {
+         return "SELECT COUNT(*) FROM T1.EMP WHERE ID > 0 AND ID IN (SELECT 1 FROM DUAL " +
+                std::string("WHERE (") + times("(", n - 24) + "1 = 1" + times(")", n - 24) + "))";
+       }},
+      {"CASE", 8,
+       [&](int n) {
+         return "SELECT " + times("CASE WHEN 1 = 1 AND 2 > 1 THEN 1 + ", n) + "1" +
+                times(" ELSE 0 END", n) + " FROM DUAL";
+       }},
+      {"concatenation", 8,
+       [&](int n) {
+         return "SELECT " + times("('a' || ", n) + "'b'" + times(")", n) + " FROM DUAL";
+       }},
+      {"scalar sub-queries", 16,
+       [&](int n) {
+         return "SELECT " + times("(SELECT ", n) + "1" + times(" FROM DUAL)", n) + " FROM DUAL";
+       }},
+      {"IN sub-queries with conditions", 16,
+       [&](int n) {
+         return "SELECT COUNT(*) FROM T1.EMP WHERE ID > 0 AND ID IN " +
+                times("(SELECT ID FROM T1.EMP E, DUAL D WHERE ID > 0 AND ID IN ", n - 1) +
+                "(SELECT 1 FROM DUAL" + times(")", n);
+       }},
+  };
+  const int limit = 10 * 8;
+  for (const auto& f : forms) {
+    SCOPED_TRACE(f.name);
+    const int deepest = limit / f.eighthsPerStep;
+    try {
+      db->execute(f.sql(deepest));
+    } catch (const ora::OraError& e) {
+      ADD_FAILURE() << e.what() << " [" << e.detail() << "]";
+    }
+    try {
+      db->execute(f.sql(deepest + 1));
+      ADD_FAILURE() << "one level too deep was run";
+    } catch (const ora::OraError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "ORA-00900: invalid SQL statement: nested deeper than 10 levels of parentheses, "
+                "sub-queries or CASE (a sub-query counts as two, a parenthesis right inside "
+                "another as an eighth)");
+    }
+  }
+  const auto started = std::chrono::steady_clock::now();
+  expectOraCode(*db, "SELECT " + times("(", 100000) + "1" + times(")", 100000) + " FROM DUAL", 900);
+  expectOraCode(*db, "SELECT " + times("CASE WHEN 1 = 1 THEN ", 20000) + "1 FROM DUAL", 900);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
 
 }  // namespace
 }  // namespace oratest

@@ -99,6 +99,49 @@ TEST_F(SecurityTest, NoSessionNamesTheCatalogueNotEvenTheAdministrativeOne) {
   EXPECT_EQ(admin->scalar("SELECT COUNT(*) FROM T1.EMP").asInteger(), 0);
 }
 
+// DUAL and SQLite's own tables and functions belong to the engine: DUAL keeps its one row
+// whatever a session tries, and SQLite's objects are names the dialect does not know.
+TEST_F(SecurityTest, DualAndTheEnginesStorageAreOutOfEverySessionsReach) {
+  struct Case {
+    const char* sql;
+    int code;
+  } cases[] = {
+      {"DROP TABLE DUAL", 942},
+      {"INSERT INTO DUAL VALUES ('Y')", 1031},
+      {"INSERT INTO DUAL SELECT DUMMY FROM DUAL", 1031},
+      {"UPDATE DUAL SET DUMMY = 'Y'", 1031},
+      {"UPDATE DUAL SET DUMMY = NULL", 1031},
+      {"DELETE FROM DUAL", 1031},
+      {"DELETE DUAL", 1031},
+      {"TRUNCATE TABLE DUAL", 1031},
+      {"ALTER TABLE DUAL ADD OUTRA VARCHAR2(1)", 1031},
+      {"CREATE INDEX IX_DUAL ON DUAL (DUMMY)", 1031},
+      {"SELECT NAME FROM sqlite_master", 942},
+      {"SELECT COUNT(*) FROM SQLITE_SCHEMA", 942},
+      {"SELECT SQL FROM \"sqlite_schema\"", 942},
+      {"SELECT COUNT(*) FROM (sqlite_temp_master)", 942},
+      {"SELECT sqlite_version() FROM DUAL", 904},
+      {"SELECT SQLITE_SOURCE_ID () FROM DUAL", 904},
+      {"CREATE TABLE NINGUEM.TABELA (ID NUMBER)", 1918},
+      {"CREATE TABLE MAIN.TABELA (ID NUMBER)", 1918},
+      {"CREATE INDEX NINGUEM.IX ON T1.EMP (NOME)", 1918},
+  };
+  for (auto* c : {admin.get(), db.get()})
+    for (const auto& k : cases) expectOraCode(*c, k.sql, k.code);
+  db->startTransaction();
+  expectOraCode(*db, "DELETE FROM DUAL", 1031);
+  db->commit();
+  // Setting DUMMY to itself is harmless: it runs, as a cached update's stand-in statement.
+  EXPECT_EQ(db->execute("UPDATE DUAL SET DUMMY = DUMMY"), 1);
+  EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM DUAL").asInteger(), 1);
+  EXPECT_EQ(db->scalar("SELECT DUMMY FROM DUAL").asText(), "X");
+  // A sequence still hands out one value per row of DUAL.
+  EXPECT_EQ(db->scalar("SELECT T1.SQ_EMP.NEXTVAL FROM DUAL"), Value::integer(10));
+  EXPECT_EQ(db->scalar("SELECT T1.SQ_EMP.NEXTVAL FROM DUAL"), Value::integer(15));
+  // A new session still starts.
+  EXPECT_NO_THROW(connect());
+}
+
 // What an attacker with the files could do with the old kind of hash: one salted BLAKE2b pass.
 // The test plants such hashes, as a database of the older kind holds them.
 class OldHashTest : public SecurityTest {

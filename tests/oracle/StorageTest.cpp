@@ -1,7 +1,12 @@
 // How sessions share the database file: a query left open never blocks another session's
 // commit, a transaction across schemas is seen whole or not at all, and Oracle's table names
 // reach the tables of every schema.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 
 #include "OraTestDb.h"
 
@@ -132,6 +137,86 @@ TEST_F(StorageTest, DefinitionsNameTheStoredTables) {
   db->execute("DROP TABLE T2.RASCUNHO");
   expectOraCode(*db, "SELECT * FROM T2.RASCUNHO", 942);
   expectOraCode(*db, "SELECT * FROM RASCUNHO", 942);
+}
+
+// A database on media that cannot be written (a folder made read-only stands for it) is read as
+// it is, with a log left over by a session that still has it open or without one; a write says
+// the database is read-only. A folder's mode does not stop root, so as root the sessions run in
+// a child process that has become an ordinary user first.
+TEST_F(StorageTest, AFolderThatCannotBeWrittenIsReadAndRefusesWrites) {
+  addEmployees(3);
+  db.reset();  // the last session writes the log back into the file and removes it
+  admin.reset();
+  for (bool logLeft : {false, true}) {
+    SCOPED_TRACE(logLeft ? "a log left over" : "no log");
+    if (logLeft) {
+      // Another program's session commits and ends without closing: its log stays.
+      const pid_t writer = fork();
+      ASSERT_GE(writer, 0);
+      if (writer == 0) {
+        auto c = connect();
+        c->execute("INSERT INTO T1.EMP (ID, NOME) VALUES (4, 'NO LOG')");
+        _exit(0);  // without closing the session
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(writer, &status, 0), writer);
+      ASSERT_TRUE(std::filesystem::exists(ora::Database::file(dir.string()) + "-wal"));
+    }
+    const std::int64_t rows = logLeft ? 4 : 3;
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      int rc = 0;
+      if (geteuid() == 0) {
+        for (const auto& f : std::filesystem::recursive_directory_iterator(dir))
+          if (chown(f.path().c_str(), 65534, 65534) != 0) _exit(77);
+        if (chown(dir.c_str(), 65534, 65534) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+          _exit(77);
+      }
+      chmod(dir.c_str(), 0500);
+      auto step = [&](int code, auto&& f) {
+        try {
+          f();
+          if (code != 0) rc = rc ? rc : 10 + code % 100;
+        } catch (const ora::OraError& e) {
+          std::fprintf(stderr, "%s\n", e.what());
+          if (e.code() != code) rc = rc ? rc : 20 + code % 100;
+        }
+      };
+      std::shared_ptr<ora::Connection> c;
+      step(0, [&] { c = connect(); });
+      if (c) {
+        step(0, [&] {
+          if (count(*c, "T1.EMP") != rows) throw ora::OraError(1, "rows missing");
+        });
+        step(0, [&] { c->execute("INSERT INTO T1.SESSAO (NAME) VALUES ('sessao')"); });
+        step(16000, [&] { c->execute("INSERT INTO T1.EMP (ID, NOME) VALUES (9, 'NOVO')"); });
+        step(16000, [&] { c->scalar("SELECT T1.SQ_EMP.NEXTVAL FROM DUAL"); });
+        step(0, [&] {
+          if (count(*c, "T1.EMP") != rows) throw ora::OraError(1, "rows changed");
+        });
+      }
+      c.reset();
+      chmod(dir.c_str(), 0700);
+      _exit(rc);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (geteuid() == 0) {
+      for (const auto& f : std::filesystem::recursive_directory_iterator(dir))
+        ASSERT_EQ(chown(f.path().c_str(), 0, 0), 0);
+      ASSERT_EQ(chown(dir.c_str(), 0, 0), 0);
+    }
+    if (WEXITSTATUS(status) == 77)
+      GTEST_SKIP() << "running as root, which writes through any folder's mode, and root could "
+                      "not become an ordinary user to see the folder as read-only";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "1x: a step that should fail did not; 2x: a step failed or with another code";
+  }
+  db = connect();
+  EXPECT_EQ(count(*db, "T1.EMP"), 4);
+  db->execute("INSERT INTO T1.EMP (ID, NOME) VALUES (5, 'DE NOVO')");  // writable again
 }
 
 }  // namespace
