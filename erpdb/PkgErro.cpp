@@ -120,6 +120,8 @@ std::string MensagemErro(std::string_view raw) {
         s += " (máximo: " + maximum + ")";
       return s + ".";
     }
+    case 1438:
+      return "Valor maior que a precisão permitida para " + FieldOf(QuotedPath(e.rest)) + ".";
     default:
       return std::string(raw);
   }

@@ -9,6 +9,7 @@
 
 #include "Database.h"
 #include "ErrorMap.h"
+#include "NumberScale.h"
 #include "Security.h"
 #include "Session.h"
 #include "SqlFunctions.h"
@@ -427,6 +428,7 @@ std::shared_ptr<Connection> Connection::openSession(const std::string& dir,
   for (const auto& t : Registry::instance().tempTables()) temps.emplace_back(t.schema, t.table);
   s.catalog->setTempTables(std::move(temps));
   detail::registerBuiltins(s);
+  detail::registerNumberFit(s);
   s.sequences.open(detail::sequenceFile(dir));
   auto conn = std::shared_ptr<Connection>(new Connection(std::move(impl)));
   conn->impl_->s.self = conn.get();

@@ -17,6 +17,7 @@ void deleteWithoutFrom(StepContext& c);
 void nameSelectColumns(StepContext& c);
 void emptyTextToNull(StepContext& c);
 void nlsConversions(StepContext& c);
+void numberScale(StepContext& c);  // NumberScale.cpp
 void typedFunctions(StepContext& c);
 void valuesAsText(StepContext& c);
 void sequences(StepContext& c);

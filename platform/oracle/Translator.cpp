@@ -31,6 +31,7 @@ constexpr Step kSqlSteps[] = {
     {"name select-list columns", nameSelectColumns},
     {"empty text is NULL", emptyTextToNull},
     {"NLS conversions", nlsConversions},
+    {"NUMBER scale on write", numberScale},
     {"typed functions", typedFunctions},
     {"dates and numbers as text", valuesAsText},
     {"sequences", sequences},
