@@ -15,6 +15,7 @@ void collectTables(StepContext& c);
 void outerJoins(StepContext& c);
 void deleteWithoutFrom(StepContext& c);
 void nameSelectColumns(StepContext& c);
+void dateLiterals(StepContext& c);
 void emptyTextToNull(StepContext& c);
 void nlsConversions(StepContext& c);
 void numberScale(StepContext& c);  // NumberScale.cpp

@@ -29,6 +29,7 @@ constexpr Step kSqlSteps[] = {
     {"outer joins (+)", outerJoins},
     {"DELETE without FROM", deleteWithoutFrom},
     {"name select-list columns", nameSelectColumns},
+    {"ANSI date literals", dateLiterals},
     {"empty text is NULL", emptyTextToNull},
     {"NLS conversions", nlsConversions},
     {"NUMBER scale on write", numberScale},
