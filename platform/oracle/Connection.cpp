@@ -410,6 +410,7 @@ std::shared_ptr<Connection> Connection::openSession(const std::string& dir,
   // A double-quoted name is always a name: one that names nothing is an error, never a text.
   sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+  sqlite3_limit(raw, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, detail::kMaxLikePattern);
   s.catalog = std::make_unique<detail::Catalog>(raw);
   s.exec("PRAGMA foreign_keys = ON; PRAGMA case_sensitive_like = ON; PRAGMA temp_store = MEMORY");
   for (const auto& schema : Registry::instance().schemas()) s.schemas.push_back(schema.name);

@@ -81,6 +81,8 @@ const MessageMap kMessages[] = {
     {"because it is a view", 1732, "data manipulation operation not legal on this view"},
     {"unknown database", 942, "table or view does not exist"},
     {"interrupted", 1013, "user requested cancel of current operation"},
+    {"ESCAPE expression must be a single character", 1425,
+     "escape character must be character string of length 1"},
 };
 
 }  // namespace
@@ -206,6 +208,9 @@ OraError mapSqliteError(int ext, std::string_view msg, const ErrorContext& ctx) 
                   &values);
     return values > columns ? OraError(913, "too many values") : OraError(947, "not enough values");
   }
+  if (msg.find("LIKE or GLOB pattern too complex") != std::string_view::npos)
+    return OraError(1704, "string literal too long: a LIKE pattern holds at most " +
+                              std::to_string(kMaxLikePattern) + " bytes");
   for (const auto& m : kMessages)
     if (msg.find(m.part) != std::string_view::npos) return OraError(m.code, m.text);
   return OraError(600, "internal error in the database engine (code " + std::to_string(ext) + ")");

@@ -200,6 +200,9 @@ TEST_F(PackagesTest, MensagemErroReadsAnyLayerOfText) {
                    "(actual: 12, maximum: 10)"),
        Value::text("Valor muito grande para o campo SIGLA da tabela VORNA_FIS.EMPRESA (tamanho "
                    "informado: 12, máximo: 10).")},
+      {Value::text("ORA-01704: string literal too long: a LIKE pattern holds at most 50000 "
+                   "bytes"),
+       Value::text("O texto informado é longo demais para a pesquisa (máximo: 50000 bytes).")},
       // Oracle's own ORA-01438 names no column.
       {Value::text("ORA-01438: value larger than specified precision allowed for this column"),
        Value::text("Valor maior que a precisão permitida para o campo.")},

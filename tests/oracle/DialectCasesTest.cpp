@@ -389,5 +389,25 @@ TEST_P(DialectCase, GivesTheOracleResult) {
 INSTANTIATE_TEST_SUITE_P(Oracle, DialectCase, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A pattern as long as Oracle's longest text matches; one past the engine's limit (a word of
+// accented letters is two bytes a letter) fails with an error that says so, as does a bad ESCAPE.
+TEST_F(OraTest, LikePatternsWithinTheLimitMatchAndOthersFailClearly) {
+  const char* like = "SELECT COUNT(*) FROM DUAL WHERE :1 LIKE :2";
+  std::string text(32766, 'a');
+  std::vector<Value> fits = {Value::text(text), Value::text(text + "%")};
+  EXPECT_EQ(db->scalar(like, fits).asInteger(), 1);
+  std::string accented;
+  for (int i = 0; i < 32767; ++i) accented += "ç";
+  std::vector<Value> tooLong = {Value::text("x"), Value::text("%" + accented + "%")};
+  try {
+    db->scalar(like, tooLong);
+    ADD_FAILURE() << "no error";
+  } catch (const ora::OraError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "ORA-01704: string literal too long: a LIKE pattern holds at most 50000 bytes");
+  }
+  expectOraCode(*db, "SELECT 1 FROM DUAL WHERE 'a' LIKE 'a' ESCAPE 'xy'", 1425);
+}
+
 }  // namespace
 }  // namespace oratest
