@@ -33,7 +33,8 @@ double roundToScale(double v, int scale) {
   const char* p = buf;
   for (; p < end && *p != 'e'; ++p)
     if (*p != '.') digits += *p;
-  int exp = p < end ? std::atoi(p + 1) : 0;
+  int exp = 0;
+  if (p < end) std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exp);  // not NUL-terminated
   const int keep = exp + scale + 1;  // digits at or above 10^-scale
   if (keep >= static_cast<int>(digits.size())) return v;
   if (keep < 0) return 0.0;

@@ -121,6 +121,13 @@ TEST_F(NumberScaleTest, ExpressionsRoundAndTheRefusalNamesTheColumn) {
   auto st = db->prepare("SELECT ID, SALARIO FROM T1.EMP ORDER BY ID");
   st->execute();
   EXPECT_EQ(vorna::test::RowsText(*st), "1|1.01;3|3.33");
+  // Values of one statement each keep their own digits, whatever was rounded before them.
+  db->execute("CREATE TABLE T1.TAXA (ID NUMBER(1), A NUMBER(7,4), B NUMBER(7,4), C NUMBER(7,4))");
+  db->execute("INSERT INTO T1.TAXA (ID) VALUES (1)");
+  db->execute("UPDATE T1.TAXA SET A = 2.66, B = 0.99, C = 0.825 WHERE ID = 1");
+  st = db->prepare("SELECT A, B, C FROM T1.TAXA");
+  st->execute();
+  EXPECT_EQ(vorna::test::RowsText(*st), "2.66|0.99|0.825");
   try {
     db->execute("UPDATE T1.EMP SET SALARIO = 987654321.5 WHERE ID = 1");
     FAIL() << "no error";
