@@ -120,6 +120,20 @@ std::string MensagemErro(std::string_view raw) {
         s += " (máximo: " + maximum + ")";
       return s + ".";
     }
+    case 1704: {
+      // A text beyond what the database takes: in a search, its LIKE pattern.
+      std::string s = "O texto informado é longo demais";
+      if (e.rest.find("LIKE") != std::string_view::npos) s += " para a pesquisa";
+      std::size_t at = e.rest.find("at most ");
+      if (at != std::string_view::npos) {
+        std::string_view n = e.rest.substr(at + 8);
+        n = n.substr(0, n.find(' '));
+        s += " (máximo: " + std::string(n) + " bytes)";
+      }
+      return s + ".";
+    }
+    case 1438:
+      return "Valor maior que a precisão permitida para " + FieldOf(QuotedPath(e.rest)) + ".";
     default:
       return std::string(raw);
   }

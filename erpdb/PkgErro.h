@@ -9,9 +9,9 @@
 namespace erpdb {
 
 // The Portuguese message for the first Oracle error in `raw` (duplicate key, missing parent,
-// child rows, value too large, required column), naming the table, column or constraint where
-// the text has them, or for the data layer's "changed or deleted by another user"; `raw` itself
-// for any other text.
+// child rows, text or number too large, required column), naming the table, column or constraint
+// where the text has them, or for the data layer's "changed or deleted by another user"; `raw`
+// itself for any other text.
 std::string MensagemErro(std::string_view raw);
 
 // VORNA.PKG_ERRO.MENSAGEM_ERRO(text).

@@ -15,11 +15,12 @@ void parseDeclType(std::string_view decl, ColumnDesc& d) {
   size_t p = t.find('(');
   std::string base = t.substr(0, p);
   while (!base.empty() && base.back() == ' ') base.pop_back();
-  int a = 0, b = -1;
+  int a = 0, b = 0;
+  bool hasScale = false;  // a scale may be negative: NUMBER(5,-2) keeps hundreds
   if (p != std::string::npos) {
     a = std::atoi(t.c_str() + p + 1);
     size_t c = t.find(',', p);
-    if (c != std::string::npos) b = std::atoi(t.c_str() + c + 1);
+    if (c != std::string::npos) b = std::atoi(t.c_str() + c + 1), hasScale = true;
   }
   d.size = 0;
   d.precision = 0;
@@ -34,8 +35,10 @@ void parseDeclType(std::string_view decl, ColumnDesc& d) {
              base == "INTEGER" || base == "INT" || base == "REAL") {
     d.kind = Kind::Number;
     d.precision = a;
-    d.scale = b < 0 && a > 0 ? 0 : b;
+    d.scale = hasScale ? b : a > 0 ? 0 : -1;
     if (base == "INTEGER" || base == "INT") d.precision = 38, d.scale = 0;
+    // FLOAT(b) counts binary digits and keeps its fraction: no decimal precision or scale.
+    if (base == "FLOAT" || base == "REAL") d.precision = 0, d.scale = -1;
   } else if (base == "DATE" || base == "TIMESTAMP") {
     d.kind = Kind::Date;
   } else if (base == "BLOB" || base == "RAW" || base == "LONG RAW") {

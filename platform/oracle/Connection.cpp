@@ -9,6 +9,7 @@
 
 #include "Database.h"
 #include "ErrorMap.h"
+#include "NumberScale.h"
 #include "Security.h"
 #include "Session.h"
 #include "SqlFunctions.h"
@@ -434,6 +435,7 @@ std::shared_ptr<Connection> Connection::openSession(const std::string& dir,
   // A double-quoted name is always a name: one that names nothing is an error, never a text.
   sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_db_config(raw, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+  sqlite3_limit(raw, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, detail::kMaxLikePattern);
   s.catalog = std::make_unique<detail::Catalog>(raw);
   s.exec("PRAGMA foreign_keys = ON; PRAGMA case_sensitive_like = ON; PRAGMA temp_store = MEMORY");
   for (const auto& schema : Registry::instance().schemas()) s.schemas.push_back(schema.name);
@@ -452,6 +454,7 @@ std::shared_ptr<Connection> Connection::openSession(const std::string& dir,
   for (const auto& t : Registry::instance().tempTables()) temps.emplace_back(t.schema, t.table);
   s.catalog->setTempTables(std::move(temps));
   detail::registerBuiltins(s);
+  detail::registerNumberFit(s);
   s.sequences.open(detail::sequenceFile(dir));
   auto conn = std::shared_ptr<Connection>(new Connection(std::move(impl)));
   conn->impl_->s.self = conn.get();

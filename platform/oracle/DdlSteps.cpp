@@ -143,8 +143,11 @@ void createTable(StepContext& c) {
     if (x < e.size() && e[x].type == Tok::LParen) {
       size_t pc = matchParen(e, x);
       for (size_t q = x + 1; q < pc; ++q)
-        if (e[q].type == Tok::Number || e[q].type == Tok::Comma) args += e[q].text;
+        if (e[q].type == Tok::Number || e[q].type == Tok::Comma ||
+            (e[q].type == Tok::Op && e[q].text == "-"))
+          args += e[q].text;
       x = nextSolid(e, pc);
+      if (!args.empty() && args[0] == ',') args = "38" + args;  // NUMBER(*,s)
     }
     if (typeName.empty()) throw TranslateError("a column without a type in CREATE TABLE");
     if (typeName == "INTEGER" || typeName == "INT" || typeName == "SMALLINT") {
@@ -210,9 +213,10 @@ void createTable(StepContext& c) {
       checks.push_back("CONSTRAINT \"ORA" +
                        std::string(d.kind == Kind::Number ? "01722$" : "01858$") + id +
                        "\" CHECK (TYPEOF(" + col + ") IN ('integer', 'real', 'null'))");
-    if (d.kind == Kind::Number && d.precision > 0 && d.precision - std::max(d.scale, 0) < 38)
+    // At most p - s digits before the point, on the value as rounded on write (NumberScale.h).
+    if (d.kind == Kind::Number && d.precision > 0 && d.precision - d.scale < 38)
       checks.push_back("CONSTRAINT \"ORA01438$" + id + "\" CHECK (" + col + " IS NULL OR ABS(" +
-                       col + ") < 1e" + std::to_string(d.precision - std::max(d.scale, 0)) + ")");
+                       col + ") < 1e" + std::to_string(d.precision - d.scale) + ")");
   }
   std::string sql = "CREATE TABLE " + sqliteTarget(c.env, schema, table) + " (";
   for (size_t n = 0; n < outElems.size(); ++n) sql += (n ? ", " : "") + outElems[n];

@@ -24,6 +24,14 @@ std::string quotedColumn(const std::string& schema, std::string_view tableDotCol
   return "(\"" + schema + "\".\"" + utf8Upper(table) + "\".\"" + utf8Upper(col) + "\")";
 }
 
+// "S.T.C" -> "S"."T"."C".
+std::string quotedPath(std::string_view dotted) {
+  std::string q = "\"" + std::string(dotted) + "\"";
+  for (size_t p = q.find('.'); p != std::string::npos; p = q.find('.', p + 3))
+    q.replace(p, 1, "\".\"");
+  return q;
+}
+
 // SQLite's own words for a file's trouble, after the file's name.
 std::string inFile(const ErrorContext& ctx, std::string_view msg) {
   if (ctx.file.empty()) return {};
@@ -73,6 +81,8 @@ const MessageMap kMessages[] = {
     {"because it is a view", 1732, "data manipulation operation not legal on this view"},
     {"unknown database", 942, "table or view does not exist"},
     {"interrupted", 1013, "user requested cancel of current operation"},
+    {"ESCAPE expression must be a single character", 1425,
+     "escape character must be character string of length 1"},
 };
 
 }  // namespace
@@ -116,14 +126,14 @@ OraError mapSqliteError(int ext, std::string_view msg, const ErrorContext& ctx) 
         if (startsWith(rest, "ORA12899$")) {
           std::string_view id = rest.substr(9);
           size_t last = id.rfind('$');
-          std::string col(id.substr(0, last)), max(id.substr(last + 1));
-          std::string q = "\"" + col + "\"";
-          for (size_t p = q.find('.'); p != std::string::npos; p = q.find('.', p + 3))
-            q.replace(p, 1, "\".\"");
-          return OraError(12899, "value too large for column " + q + " (maximum: " + max + ")");
+          std::string max(id.substr(last + 1));
+          return OraError(12899, "value too large for column " + quotedPath(id.substr(0, last)) +
+                                     " (maximum: " + max + ")");
         }
+        // Oracle's text names no column; the column is added, as ORA-12899 names it.
         if (startsWith(rest, "ORA01438$"))
-          return OraError(1438, "value larger than specified precision allowed for this column");
+          return OraError(1438, "value larger than specified precision allowed for this column " +
+                                    quotedPath(rest.substr(9)));
         if (startsWith(rest, "ORA01722$")) return OraError(1722, "invalid number");
         if (startsWith(rest, "ORA01858$"))
           return OraError(1858, "a non-numeric character was found where a numeric was expected");
@@ -201,6 +211,9 @@ OraError mapSqliteError(int ext, std::string_view msg, const ErrorContext& ctx) 
                   &values);
     return values > columns ? OraError(913, "too many values") : OraError(947, "not enough values");
   }
+  if (msg.find("LIKE or GLOB pattern too complex") != std::string_view::npos)
+    return OraError(1704, "string literal too long: a LIKE pattern holds at most " +
+                              std::to_string(kMaxLikePattern) + " bytes");
   for (const auto& m : kMessages)
     if (msg.find(m.part) != std::string_view::npos) return OraError(m.code, m.text);
   return OraError(600, "internal error in the database engine (code " + std::to_string(ext) + ")");

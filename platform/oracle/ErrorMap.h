@@ -10,6 +10,11 @@
 
 namespace ora::detail {
 
+// The longest LIKE pattern, in bytes: SQLite's own ceiling, above the 32,767 bytes of Oracle's
+// longest VARCHAR2, so a pattern Oracle takes fits. Set on every connection; a longer one fails
+// with ORA-01704 naming the limit.
+constexpr int kMaxLikePattern = 50000;
+
 struct ErrorContext {
   std::string schema, table;  // the table the statement writes, when it writes one
   bool deleting = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <unordered_map>
 
 #include "Catalog.h"
@@ -276,6 +277,90 @@ void nameSelectColumns(StepContext& c) {
     if (i < t.size()) out.push_back(std::move(t[i]));
   }
   t = std::move(out);
+}
+
+namespace {
+
+// The number of minDigits to maxDigits digits at p, moving p past them; -1 when fewer.
+int digitsAt(std::string_view s, size_t& p, size_t minDigits, size_t maxDigits) {
+  int v = 0;
+  size_t n = 0;
+  for (; n < maxDigits && p < s.size() && s[p] >= '0' && s[p] <= '9'; ++n, ++p)
+    v = v * 10 + (s[p] - '0');
+  return n < minDigits ? -1 : v;
+}
+
+// The text of an ANSI literal, 'YYYY-MM-DD' (or 'YYYY-MM-DD HH24:MI:SS' for a TIMESTAMP), in
+// the canonical form TO_DATE reads by that mask; throws Oracle's error for any other text.
+std::string ansiDateText(std::string_view s, bool timestamp) {
+  const OraError noMatch(1861, "literal does not match format string");
+  size_t p = 0;
+  int y = digitsAt(s, p, 1, 4);
+  if (y < 0 || p >= s.size() || s[p++] != '-') throw noMatch;
+  int m = digitsAt(s, p, 1, 2);
+  if (m < 0 || p >= s.size() || s[p++] != '-') throw noMatch;
+  int d = digitsAt(s, p, 1, 2);
+  if (d < 0) throw noMatch;
+  int hh = 0, mi = 0, ss = 0;
+  if (timestamp) {
+    if (p >= s.size() || s[p++] != ' ') throw noMatch;
+    hh = digitsAt(s, p, 1, 2);
+    if (hh < 0 || p >= s.size() || s[p++] != ':') throw noMatch;
+    mi = digitsAt(s, p, 1, 2);
+    if (mi < 0 || p >= s.size() || s[p++] != ':') throw noMatch;
+    ss = digitsAt(s, p, 1, 2);
+    if (ss < 0) throw noMatch;
+    if (p < s.size() && s[p] == '.') {  // fractional seconds: the engine's dates keep none
+      size_t f = ++p;
+      while (p < s.size() && s[p] == '0') ++p;
+      if (p < s.size() && s[p] >= '1' && s[p] <= '9')
+        throw TranslateError("fractional seconds in a TIMESTAMP literal");
+      if (p == f) throw noMatch;
+    }
+  }
+  if (p != s.size()) throw noMatch;
+  if (y == 0) throw OraError(1841, "(full) year must be between -4713 and +9999, and not be 0");
+  if (m < 1 || m > 12) throw OraError(1843, "not a valid month");
+  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (d < 1 || d > kDays[m - 1] - (m == 2 && !leap ? 1 : 0))
+    throw OraError(1847, "day of month must be between 1 and last day of month");
+  if (hh > 23) throw OraError(1850, "hour must be between 0 and 23");
+  if (mi > 59) throw OraError(1851, "minutes must be between 0 and 59");
+  if (ss > 59) throw OraError(1852, "seconds must be between 0 and 59");
+  char buf[32];
+  if (timestamp)
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, m, d, hh, mi, ss);
+  else
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
+  return buf;
+}
+
+}  // namespace
+
+// DATE '2010-01-01' and TIMESTAMP '2010-01-01 10:00:00': Oracle's ANSI literals, read in that
+// one form whatever the session's NLS_DATE_FORMAT, become TO_DATE by the same mask. A bad
+// literal fails the statement before it runs, as in Oracle.
+void dateLiterals(StepContext& c) {
+  auto& t = c.t;
+  TokenEdits edits;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (!(t[i].word("DATE") || t[i].word("TIMESTAMP")) || (i > 0 && t[i - 1].type == Tok::Dot))
+      continue;
+    size_t lit = nextSolid(t, i);
+    if (lit >= t.size() || t[lit].type != Tok::String) continue;
+    const bool timestamp = t[i].word("TIMESTAMP");
+    std::string text = ansiDateText(unquoteString(t[lit].text), timestamp);
+    edits.replace(i, lit + 1,
+                  {wordToken("TO_DATE"),
+                   opToken(Tok::LParen, "("),
+                   {Tok::String, quoteString(text)},
+                   opToken(Tok::Comma, ","),
+                   {Tok::String, timestamp ? "'YYYY-MM-DD HH24:MI:SS'" : "'YYYY-MM-DD'"},
+                   opToken(Tok::RParen, ")")});
+    i = lit;
+  }
+  edits.apply(t);
 }
 
 void emptyTextToNull(StepContext& c) {

@@ -15,8 +15,10 @@ void collectTables(StepContext& c);
 void outerJoins(StepContext& c);
 void deleteWithoutFrom(StepContext& c);
 void nameSelectColumns(StepContext& c);
+void dateLiterals(StepContext& c);
 void emptyTextToNull(StepContext& c);
 void nlsConversions(StepContext& c);
+void numberScale(StepContext& c);  // NumberScale.cpp
 void typedFunctions(StepContext& c);
 void valuesAsText(StepContext& c);
 void sequences(StepContext& c);

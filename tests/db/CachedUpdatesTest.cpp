@@ -145,6 +145,44 @@ TEST_F(CachedUpdates, AStatementThatDoesNotTouchOneRowFailsTheApply) {
   }
 }
 
+// The apply writes what the NUMBER(p,s) columns keep: a fraction typed into the key rounds to
+// a whole code, a price to cents; a price with more integer digits than the column holds fails
+// the apply, naming the column, and the cache keeps the rows for a correction.
+TEST_F(CachedUpdates, TheApplyRoundsToTheColumnsScaleAndRefusesTooManyDigits) {
+  Edit(1, "uno");
+  q->Edit();
+  q->FieldByName("PRICE")->SetAsFloat(2.005);
+  q->Post();
+  q->Append();
+  q->FieldByName("ID")->SetAsString("7,5");
+  q->FieldByName("NAME")->SetAsString("seven");
+  q->FieldByName("PRICE")->SetAsString("1,234567");
+  q->Post();
+  q->Append();
+  q->FieldByName("ID")->SetAsInteger(9);
+  q->FieldByName("NAME")->SetAsString("nine");
+  q->FieldByName("PRICE")->SetAsFloat(1e10);
+  q->Post();
+  try {
+    Save();
+    FAIL() << "no error";
+  } catch (const rtl::EDatabaseError& e) {
+    EXPECT_NE(std::string(e.what()).find("ORA-01438"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("\"TSTA\".\"ITEM\".\"PRICE\""), std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(ItemNames(), "1=one;2=two;3=three");
+  ASSERT_TRUE(q->Locate("ID", {rtl::Variant(9.0)}));
+  q->Edit();
+  q->FieldByName("PRICE")->SetAsFloat(9999999999.994);
+  q->Post();
+  Save();
+  EXPECT_EQ(ItemNames(), "1=uno;2=two;3=three;8=seven;9=nine");
+  EXPECT_EQ(Scalar("SELECT PRICE FROM TSTA.ITEM WHERE ID = 1").asReal(), 2.01);
+  EXPECT_EQ(Scalar("SELECT PRICE FROM TSTA.ITEM WHERE ID = 8").asReal(), 1.23);
+  EXPECT_EQ(Scalar("SELECT PRICE FROM TSTA.ITEM WHERE ID = 9").asReal(), 9999999999.99);
+}
+
 // The N-th statement of the apply is rejected by the table's check (NAME <> 'BAD'): after the
 // rollback the table is unchanged, the cache holds the same rows, states and values, and a
 // retry after the fix writes everything.

@@ -162,6 +162,11 @@ TEST_F(PackagesTest, MensagemErroTranslatesEngineErrors) {
        "O registro não pode ser excluído ou alterado: existem registros que dependem dele"},
       {"value too large", "UPDATE VORNA_FIS.EMPRESA SET UF = 'MSX' WHERE CODIGO_EMPRESA = 1",
        "Valor muito grande para o campo UF da tabela VORNA_FIS.EMPRESA (máximo: 2)."},
+      {"number too large",
+       "INSERT INTO VORNA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, UF) VALUES (1234567, 'X', "
+       "'MS')",
+       "Valor maior que a precisão permitida para o campo CODIGO_EMPRESA da tabela "
+       "VORNA_FIS.EMPRESA."},
       {"required column",
        "INSERT INTO VORNA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, UF) VALUES (9, NULL, 'MS')",
        "O campo RAZAO_SOCIAL da tabela VORNA_FIS.EMPRESA é de preenchimento obrigatório."},
@@ -195,6 +200,12 @@ TEST_F(PackagesTest, MensagemErroReadsAnyLayerOfText) {
                    "(actual: 12, maximum: 10)"),
        Value::text("Valor muito grande para o campo SIGLA da tabela VORNA_FIS.EMPRESA (tamanho "
                    "informado: 12, máximo: 10).")},
+      {Value::text("ORA-01704: string literal too long: a LIKE pattern holds at most 50000 "
+                   "bytes"),
+       Value::text("O texto informado é longo demais para a pesquisa (máximo: 50000 bytes).")},
+      // Oracle's own ORA-01438 names no column.
+      {Value::text("ORA-01438: value larger than specified precision allowed for this column"),
+       Value::text("Valor maior que a precisão permitida para o campo.")},
       {Value::text("ORA-00001: unique constraint violated"),
        Value::text("Registro duplicado: já existe um registro com esta chave.")},
   };

@@ -303,6 +303,30 @@ TEST_F(FiltroGlobalTest, DatesAreReadAsDatesAndAnEmptyRangeMatchesNothing) {
   EXPECT_TRUE(NomesNaLista().empty());
 }
 
+// An ANSI date literal typed into the criterion reads as Oracle reads it; one in another form
+// is the database's complaint, and the dialog stays for a correction.
+TEST_F(FiltroGlobalTest, AnAnsiDateLiteralIsAValidCriterion) {
+  ShowList(
+      "SELECT ID, NOME, TO_DATE('01/02/2024', 'DD/MM/YYYY') + ID AS DATA FROM "
+      "VORNA_FIS.TSTEG_ITEM");
+  Filtra([&](TF_FiltroGlobal& f) {
+    f.MemoWhere->SetText("\"DATA\" >= DATE '2024-02-03'");
+    script->Click(f.B_OK);
+  });
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_EQ(NomesNaLista(), (std::vector<std::string>{"dois", "tres"}));
+  Filtra([&](TF_FiltroGlobal& f) {
+    f.MemoWhere->SetText("\"DATA\" >= DATE '03/02/2024'");
+    script->ExpectBox(vcl::mtError,
+                      "Erro no filtro!\nVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\n"
+                      "ORA-01861",
+                      vcl::mrOk);
+    script->Click(f.B_OK);
+    EXPECT_TRUE(f.Visible());
+  });
+  EXPECT_EQ(NomesNaLista(), (std::vector<std::string>{"dois", "tres"}));
+}
+
 TEST_F(FiltroGlobalTest, CancelChangesNothingAndPasswordsAreNoFields) {
   ShowList();
   list->Q_Item->FieldByName("PRECO")->SetSecret(true);

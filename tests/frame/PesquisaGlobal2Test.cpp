@@ -9,6 +9,7 @@
 
 #include "C_PesquisaGlobal2.h"
 #include "LookupFixture.h"
+#include "U_Erro.h"
 #include "vcl/Application.h"
 #include "vcl/Script.h"
 
@@ -309,6 +310,27 @@ TEST_F(PesquisaGlobal2Test, EmptyListAndClosedListGiveNull) {
       vcl::mrNone);
   EXPECT_TRUE(closed.IsNull());
   ASSERT_EQ(errors.size(), 1u);
+}
+
+// A search word pasted in at the length of Oracle's longest text, in accented letters, is past
+// the engine's LIKE limit: the error window says so in Portuguese, and the dialog goes on.
+TEST_F(PesquisaGlobal2Test, ASearchWordPastTheLimitIsSaidInTheErrorWindow) {
+  UseErrorWindow();
+  std::string word;
+  for (int i = 0; i < 32767; ++i) word += "é";
+  std::string shown;
+  Run(
+      [&](TF_PesquisaGlobal2& f) {
+        script->ExpectModal("F_Erro", [&](vcl::TForm&) { shown = F_Erro->Memo1->Text(); });
+        f.Word_Search->SetText(word);
+        script->Press(vcl::VK_F3);
+        EXPECT_FALSE(f.Query->Active());
+        Search("a");
+        EXPECT_EQ(Shown(), "79999-001,79999-002,79999-003");
+      },
+      vcl::mrCancel);
+  EXPECT_EQ(shown, "O texto informado é longo demais para a pesquisa (máximo: 50000 bytes).");
+  EXPECT_TRUE(script->AllMet());
 }
 
 TEST_F(PesquisaGlobal2Test, ASearchNamesOnlyAColumnOfThisCall) {

@@ -349,6 +349,38 @@ const Case kCases[] = {
     {"parent_key_missing", "INSERT INTO T1.ITEM (ID, EMP_ID) VALUES (1, 99)", {}, nullptr, 2291},
     {"child_record_found", "DELETE FROM T1.EMP WHERE ID = 3", {}, nullptr, 2292},
     {"truncate", "TRUNCATE TABLE T1.ITEM", {}, "#1"},
+    {"ansi_date_compares", "SELECT ID FROM T1.EMP WHERE ADMISSAO = DATE '2024-01-15'", {}, "1"},
+    {"ansi_date_no_blank", "SELECT ID FROM T1.EMP WHERE ADMISSAO < DATE'2024-1-16'", {}, "1"},
+    {"ansi_date_shown",
+     "SELECT TO_CHAR(DATE '2024-02-29', 'DD/MM/YYYY'), DATE '2010-01-31' + 1 - DATE "
+     "'2010-01-01' FROM DUAL",
+     {},
+     "29/02/2024|31"},
+    {"ansi_date_inserted",
+     "INSERT INTO T1.EMP (ID, NOME, ADMISSAO) VALUES (9, 'X', DATE '2010-01-01')",
+     {},
+     "#1"},
+    {"ansi_timestamp",
+     "SELECT TO_CHAR(TIMESTAMP '2010-01-01 10:05:09', 'DD/MM/YYYY HH24:MI:SS'), "
+     "TO_CHAR(TIMESTAMP '2010-01-01 00:00:00.000', 'HH24:MI') FROM DUAL",
+     {},
+     "01/01/2010 10:05:09|00:00"},
+    {"ansi_date_other_form", "SELECT DATE '15/01/2024' FROM DUAL", {}, nullptr, 1861},
+    {"ansi_date_with_time", "SELECT DATE '2010-01-01 10:00:00' FROM DUAL", {}, nullptr, 1861},
+    {"ansi_date_empty", "SELECT DATE '' FROM DUAL", {}, nullptr, 1861},
+    {"ansi_date_year_zero", "SELECT DATE '0000-01-01' FROM DUAL", {}, nullptr, 1841},
+    {"ansi_date_bad_month", "SELECT DATE '2010-13-01' FROM DUAL", {}, nullptr, 1843},
+    {"ansi_date_bad_day", "SELECT DATE '2023-02-29' FROM DUAL", {}, nullptr, 1847},
+    {"ansi_timestamp_bad_hour",
+     "SELECT TIMESTAMP '2010-01-01 24:00:00' FROM DUAL",
+     {},
+     nullptr,
+     1850},
+    {"ansi_timestamp_fraction",
+     "SELECT TIMESTAMP '2010-01-01 10:00:00.5' FROM DUAL",
+     {},
+     nullptr,
+     900},
 };
 
 class DialectCase : public OraTest, public ::testing::WithParamInterface<Case> {
@@ -454,6 +486,26 @@ TEST_F(NestingTest, RunsUpToTheStatedLimitAndRefusesBeyondIt) {
   expectOraCode(*db, "SELECT " + times("(", 100000) + "1" + times(")", 100000) + " FROM DUAL", 900);
   expectOraCode(*db, "SELECT " + times("CASE WHEN 1 = 1 THEN ", 20000) + "1 FROM DUAL", 900);
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+// A pattern as long as Oracle's longest text matches; one past the engine's limit (a word of
+// accented letters is two bytes a letter) fails with an error that says so, as does a bad ESCAPE.
+TEST_F(OraTest, LikePatternsWithinTheLimitMatchAndOthersFailClearly) {
+  const char* like = "SELECT COUNT(*) FROM DUAL WHERE :1 LIKE :2";
+  std::string text(32766, 'a');
+  std::vector<Value> fits = {Value::text(text), Value::text(text + "%")};
+  EXPECT_EQ(db->scalar(like, fits).asInteger(), 1);
+  std::string accented;
+  for (int i = 0; i < 32767; ++i) accented += "ç";
+  std::vector<Value> tooLong = {Value::text("x"), Value::text("%" + accented + "%")};
+  try {
+    db->scalar(like, tooLong);
+    ADD_FAILURE() << "no error";
+  } catch (const ora::OraError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "ORA-01704: string literal too long: a LIKE pattern holds at most 50000 bytes");
+  }
+  expectOraCode(*db, "SELECT 1 FROM DUAL WHERE 'a' LIKE 'a' ESCAPE 'xy'", 1425);
 }
 
 }  // namespace
