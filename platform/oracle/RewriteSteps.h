@@ -16,6 +16,11 @@ void outerJoins(StepContext& c);
 void deleteWithoutFrom(StepContext& c);
 void nameSelectColumns(StepContext& c);
 void emptyTextToNull(StepContext& c);
+void castTypes(StepContext& c);      // FunctionSteps.cpp
+void trimFrom(StepContext& c);       // FunctionSteps.cpp
+void extractFrom(StepContext& c);    // FunctionSteps.cpp
+void listagg(StepContext& c);        // FunctionSteps.cpp
+void dateArguments(StepContext& c);  // FunctionSteps.cpp
 void nlsConversions(StepContext& c);
 void typedFunctions(StepContext& c);
 void valuesAsText(StepContext& c);
