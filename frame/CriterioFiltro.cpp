@@ -380,6 +380,10 @@ std::vector<TPedacoSql> DivideSql(std::string_view s) {
   return out;
 }
 
+std::span<const char* const> FuncoesDoCriterio() {
+  return kFuncoes;
+}
+
 std::string NomeSemAspas(std::string_view quoted) {
   std::string out;
   if (quoted.size() < 2) return out;

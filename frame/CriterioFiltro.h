@@ -10,6 +10,7 @@
 // statement's top level (outside parentheses, literals, quoted names and comments).
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,10 @@ struct TPedacoSql {
 
 // The pieces of `sql` in order, blanks and comments included, so that they join back to it.
 std::vector<TPedacoSql> DivideSql(std::string_view sql);
+
+// The scalar functions a criterion may call, in upper case: none reads a table or has a side
+// effect, and each is one the database answers as Oracle does.
+std::span<const char* const> FuncoesDoCriterio();
 
 // The contents of a quoted name, its doubled quotes made single.
 std::string NomeSemAspas(std::string_view quoted);

@@ -1,11 +1,13 @@
 #include "Nls.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
+#include "DateFormat.h"
 #include "Ora.h"
 #include "Unicode.h"
 
@@ -13,6 +15,7 @@ namespace ora::detail {
 
 Nls nlsOf(const SessionState& state) {
   Nls n;
+  n.language = &languageNamed("");
   for (const auto& [k, v] : state.items) {
     if (v.type() != Value::Type::Text) continue;
     if (k == session::kNlsNumericCharacters && v.asText().size() >= 2) {
@@ -20,6 +23,8 @@ Nls nlsOf(const SessionState& state) {
       n.group = v.asText()[1];
     } else if (k == session::kNlsDateFormat) {
       n.dateFormat = v.asText();
+    } else if (k == session::kNlsLanguage) {
+      n.language = &languageNamed(v.asText());
     }
   }
   return n;
@@ -57,11 +62,40 @@ std::optional<double> parseNumber(std::string_view t, const Nls& nls) {
   return v;
 }
 
+// Digits and a decimal exponent ("12345", 19: 1.2345e19) written out in full, as Oracle writes a
+// number of up to 40 characters.
+static std::string positional(bool negative, std::string digits, int exp, char decimal) {
+  std::string s;
+  if (exp >= static_cast<int>(digits.size()) - 1) {
+    s = digits + std::string(static_cast<size_t>(exp + 1) - digits.size(), '0');
+  } else if (exp >= 0) {
+    s = digits.substr(0, static_cast<size_t>(exp) + 1) + decimal +
+        digits.substr(static_cast<size_t>(exp) + 1);
+  } else {
+    s = decimal + std::string(static_cast<size_t>(-exp - 1), '0') + digits;
+  }
+  return negative ? "-" + s : s;
+}
+
 std::string formatNumber(double v, const Nls& nls) {
   char buf[64];
   if (v == std::floor(v) && std::fabs(v) < 1e15) {
     std::snprintf(buf, sizeof buf, "%.0f", v);
     return buf;
+  }
+  if (std::isfinite(v) && std::fabs(v) < 1e40 && std::fabs(v) >= 1e-30) {
+    // A whole number beyond 64 bits has the digits a double holds (the shortest that read back
+    // the same); a fraction fifteen significant ones, as everywhere else.
+    bool whole = v == std::floor(v);
+    char* end =
+        whole
+            ? std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific).ptr
+            : buf + std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+    std::string sci(buf, end);
+    size_t e = sci.find('e');
+    std::string digits = sci.substr(0, 1) + (e > 2 ? sci.substr(2, e - 2) : "");
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    return positional(v < 0, digits, std::atoi(sci.c_str() + e + 1), nls.decimal);
   }
   std::snprintf(buf, sizeof buf, "%.15g", v);
   std::string s = buf;
@@ -176,151 +210,6 @@ double localNow(double offsetSeconds) {
   localtime_r(&t, &tm);
   return daysFromCivil(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) +
          (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec) / 86400.0;
-}
-
-namespace {
-
-const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                               "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-
-// The mask elements, longest first so "HH24" wins over "HH".
-const char* const kElements[] = {"YYYY", "RRRR", "HH24", "HH12", "MON", "YY", "RR",
-                                 "DD",   "MM",   "HH",   "MI",   "SS",  "AM", "PM"};
-
-const char* elementAt(std::string_view f, size_t i) {
-  for (const char* e : kElements) {
-    std::string_view ev(e);
-    if (f.substr(i, ev.size()) == ev) return e;
-  }
-  return nullptr;
-}
-
-int readInt(std::string_view t, size_t& i, int maxDigits) {
-  int v = 0, n = 0;
-  while (i < t.size() && n < maxDigits && std::isdigit(static_cast<unsigned char>(t[i]))) {
-    v = v * 10 + (t[i++] - '0');
-    ++n;
-  }
-  if (n == 0)
-    throw OraError(1858, "a non-numeric character was found where a numeric was expected");
-  return v;
-}
-
-}  // namespace
-
-double parseDate(std::string_view text, std::string_view fmtIn) {
-  std::string f = utf8Upper(fmtIn);
-  int y = 0, m = 1, d = 1, hh = 0, mi = 0, ss = 0;
-  bool pm = false, ampm = false;
-  size_t i = 0, fi = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  while (fi < f.size()) {
-    const char* e = elementAt(f, fi);
-    if (!e) {
-      if (f[fi] == '"') {  // quoted literal text in the mask
-        size_t end = f.find('"', fi + 1);
-        size_t len = (end == std::string::npos ? f.size() : end) - fi - 1;
-        i += len;
-        fi += len + 2;
-        continue;
-      }
-      if (i < text.size() && !std::isalnum(static_cast<unsigned char>(text[i]))) ++i;
-      ++fi;
-      continue;
-    }
-    std::string_view ev(e);
-    fi += ev.size();
-    if (ev == "YYYY" || ev == "RRRR") {
-      y = readInt(text, i, 4);
-    } else if (ev == "YY" || ev == "RR") {
-      size_t from = i;
-      y = readInt(text, i, 4);
-      if (i - from <= 2) y += (ev == "RR" && y >= 50) ? 1900 : 2000;
-    } else if (ev == "MM") {
-      m = readInt(text, i, 2);
-    } else if (ev == "DD") {
-      d = readInt(text, i, 2);
-    } else if (ev == "HH24") {
-      hh = readInt(text, i, 2);
-    } else if (ev == "HH" || ev == "HH12") {
-      hh = readInt(text, i, 2);
-      ampm = true;
-    } else if (ev == "MI") {
-      mi = readInt(text, i, 2);
-    } else if (ev == "SS") {
-      ss = readInt(text, i, 2);
-    } else if (ev == "MON") {
-      std::string mon = utf8Upper(text.substr(i, 3));
-      int k = 0;
-      while (k < 12 && mon != kMonths[k]) ++k;
-      if (k == 12) throw OraError(1843, "not a valid month");
-      m = k + 1;
-      i += 3;
-    } else {  // AM / PM
-      std::string mer = utf8Upper(text.substr(i, 2));
-      pm = mer == "PM";
-      i += 2;
-    }
-  }
-  while (i < text.size() && text[i] == ' ') ++i;
-  if (i != text.size()) throw OraError(1861, "literal does not match format string");
-  if (y == 0) checkedDate(HUGE_VAL);  // Oracle has no year 0
-  if (m < 1 || m > 12) throw OraError(1843, "not a valid month");
-  static const int mdays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  if (d < 1 || d > mdays[m - 1] || (m == 2 && d == 29 && !leap))
-    throw OraError(1847, "day of month must be between 1 and last day of month");
-  if (ampm && pm && hh < 12) hh += 12;
-  if (ampm && !pm && hh == 12) hh = 0;
-  if (hh > 23 || mi > 59 || ss > 59) throw OraError(1850, "hour must be between 0 and 23");
-  return daysFromCivil(y, m, d) + (hh * 3600 + mi * 60 + ss) / 86400.0;
-}
-
-std::string formatDate(double days, std::string_view fmtIn) {
-  std::string f = utf8Upper(fmtIn);
-  int y, m, d, hh, mi, ss;
-  civilFromDays(days, y, m, d, hh, mi, ss);
-  if (y < 1) y = 1 - y;  // a year before Christ shows its number without a sign, as YYYY does
-  std::string out;
-  char buf[16];
-  for (size_t fi = 0; fi < f.size();) {
-    const char* e = elementAt(f, fi);
-    if (!e) {
-      if (f[fi] == '"') {
-        size_t end = f.find('"', fi + 1);
-        if (end == std::string::npos) end = f.size();
-        out.append(fmtIn.substr(fi + 1, end - fi - 1));
-        fi = end + 1;
-        continue;
-      }
-      out += fmtIn[fi++];
-      continue;
-    }
-    std::string_view ev(e);
-    fi += ev.size();
-    if (ev == "YYYY" || ev == "RRRR")
-      std::snprintf(buf, sizeof buf, "%04d", y);
-    else if (ev == "YY" || ev == "RR")
-      std::snprintf(buf, sizeof buf, "%02d", y % 100);
-    else if (ev == "MM")
-      std::snprintf(buf, sizeof buf, "%02d", m);
-    else if (ev == "DD")
-      std::snprintf(buf, sizeof buf, "%02d", d);
-    else if (ev == "HH24")
-      std::snprintf(buf, sizeof buf, "%02d", hh);
-    else if (ev == "HH" || ev == "HH12")
-      std::snprintf(buf, sizeof buf, "%02d", hh % 12 == 0 ? 12 : hh % 12);
-    else if (ev == "MI")
-      std::snprintf(buf, sizeof buf, "%02d", mi);
-    else if (ev == "SS")
-      std::snprintf(buf, sizeof buf, "%02d", ss);
-    else if (ev == "MON")
-      std::snprintf(buf, sizeof buf, "%s", kMonths[m - 1]);
-    else
-      std::snprintf(buf, sizeof buf, "%s", hh < 12 ? "AM" : "PM");
-    out += buf;
-  }
-  return out;
 }
 
 }  // namespace ora::detail

@@ -12,10 +12,13 @@ struct SessionState;
 
 namespace ora::detail {
 
+struct Language;
+
 struct Nls {
   char decimal = '.';  // NLS_NUMERIC_CHARACTERS[0]
   char group = ',';    // NLS_NUMERIC_CHARACTERS[1]
   std::string dateFormat = "DD/MM/YYYY";
+  const Language* language = nullptr;  // NLS_LANGUAGE's month and day names; never null
 };
 
 // The settings a session's state holds (defaults for what it does not hold).
@@ -27,11 +30,6 @@ std::optional<double> parseNumber(std::string_view text, const Nls& nls);
 std::string formatNumber(double v, const Nls& nls);
 // TO_CHAR(number, fmt) for the usual masks: 9, 0, D, G, ',', '.', FM.
 std::string formatNumberMask(double v, std::string_view fmt, const Nls& nls);
-
-// Parses by an Oracle date mask (DD, MM, YYYY, YY, RR, HH24, HH, MI, SS, MON); throws OraError
-// 1858/1861/1843/1847 when the text does not match.
-double parseDate(std::string_view text, std::string_view fmt);
-std::string formatDate(double days, std::string_view fmt);
 
 double daysFromCivil(int y, int m, int d);
 // A date as days, checked to lie within Oracle's years -4712 to 9999 (ORA-01841 otherwise), so

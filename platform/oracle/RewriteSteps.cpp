@@ -393,17 +393,19 @@ static bool isDateArithmetic(StepContext& c, size_t a, size_t b) {
 // date (a column, aliases resolved through the statement's FROM tables, a literal, a call, an
 // arithmetic expression), the text side is wrapped in ORA_TONUMBER or ORA_TODATE. Those pass
 // numbers through, convert text or raise ORA-01722 / ORA-018xx; on a value they are constant
-// per statement, so an index on the column still serves. A text column is left as it is: its
-// rows compare as SQLite's column affinity has them.
+// per statement, so an index on the column still serves. A text column meeting a number is left
+// as it is (its rows compare as SQLite's column affinity has them); one meeting a date converts
+// row by row, or no row would ever match.
 void nlsConversions(StepContext& c) {
   auto& t = c.t;
   TokenEdits edits;  // made at the end, in one pass
-  // The side of a comparison that converts, when it is text: its converter wraps [a, b).
-  auto textSide = [&](size_t a, size_t b) {
+  // The side of a comparison that converts by `fn`, when it is text: fn wraps [a, b).
+  auto textSide = [&](size_t a, size_t b, const char* fn) {
     if (b == a + 1 && isValueToken(t[a])) return true;
-    if (isName(t[a]) && chainEnd(t, a) == b) return false;  // a column
     Kind k = c.exprKind(a, b).kind;
-    return k == Kind::Varchar || k == Kind::Char;
+    bool text = k == Kind::Varchar || k == Kind::Char;
+    if (isName(t[a]) && chainEnd(t, a) == b) return text && fn == converterFor(Kind::Date);
+    return text;
   };
   // Only the list's own items convert: a sub-query's values meet its own columns, not the
   // operand before IN.
@@ -424,9 +426,10 @@ void nlsConversions(StepContext& c) {
       size_t la = operandStart(t, i), lb = trimBack(t, la, i);
       size_t ra = nextSolid(t, i), rb = trimBack(t, ra, operandEnd(t, i + 1));
       if (la >= lb || ra >= rb || rb > t.size()) continue;
-      if (const char* fn = converterFor(c.exprKind(la, lb).kind); fn && textSide(ra, rb)) {
+      if (const char* fn = converterFor(c.exprKind(la, lb).kind); fn && textSide(ra, rb, fn)) {
         edits.wrap(ra, rb, fn);
-      } else if (const char* fn2 = converterFor(c.exprKind(ra, rb).kind); fn2 && textSide(la, lb)) {
+      } else if (const char* fn2 = converterFor(c.exprKind(ra, rb).kind);
+                 fn2 && textSide(la, lb, fn2)) {
         edits.wrap(la, lb, fn2);
       }
       if (isDateArithmetic(c, la, lb)) edits.wrap(la, lb, "ORA_TODATE");
@@ -441,10 +444,13 @@ void nlsConversions(StepContext& c) {
       size_t r = nextSolid(t, i);
       if (k.word("IN") && r < t.size() && t[r].type == Tok::LParen) {
         wrapList(r, fn);
-      } else if (k.word("BETWEEN") && r < t.size() && isValueToken(t[r])) {
-        size_t andAt = nextSolid(t, r), hi = nextSolid(t, andAt);
-        if (hi < t.size() && isValueToken(t[hi])) edits.wrap(hi, hi + 1, fn);
-        edits.wrap(r, r + 1, fn);
+      } else if (k.word("BETWEEN") && r < t.size()) {
+        size_t loEnd = trimBack(t, r, operandEnd(t, r));
+        size_t andAt = nextSolid(t, loEnd - 1), hi = nextSolid(t, andAt);
+        if (andAt >= t.size() || !t[andAt].word("AND") || hi >= t.size()) continue;
+        size_t hiEnd = trimBack(t, hi, operandEnd(t, hi));
+        if (textSide(hi, hiEnd, fn)) edits.wrap(hi, hiEnd, fn);
+        if (textSide(r, loEnd, fn)) edits.wrap(r, loEnd, fn);
       }
     }
   }
@@ -513,11 +519,18 @@ void valuesAsText(StepContext& c) {
     int args[3];
   };
   static const TextFunction kFunctions[] = {
-      {"UPPER", {0, -2, -2}},   {"LOWER", {0, -2, -2}},   {"INITCAP", {0, -2, -2}},
-      {"TRIM", {0, -2, -2}},    {"LTRIM", {0, 1, -2}},    {"RTRIM", {0, 1, -2}},
-      {"LENGTH", {0, -2, -2}},  {"SUBSTR", {0, -2, -2}},  {"INSTR", {0, 1, -2}},
-      {"LPAD", {0, 2, -2}},     {"RPAD", {0, 2, -2}},     {"REPLACE", {0, 1, 2}},
-      {"TRANSLATE", {0, 1, 2}}, {"CONCAT", {-1, -2, -2}},
+      {"UPPER", {0, -2, -2}},         {"LOWER", {0, -2, -2}},
+      {"INITCAP", {0, -2, -2}},       {"TRIM", {0, -2, -2}},
+      {"LTRIM", {0, 1, -2}},          {"RTRIM", {0, 1, -2}},
+      {"LENGTH", {0, -2, -2}},        {"SUBSTR", {0, -2, -2}},
+      {"INSTR", {0, 1, -2}},          {"LPAD", {0, 2, -2}},
+      {"RPAD", {0, 2, -2}},           {"REPLACE", {0, 1, 2}},
+      {"TRANSLATE", {0, 1, 2}},       {"CONCAT", {-1, -2, -2}},
+      {"ASCII", {0, -2, -2}},         {"LENGTHB", {0, -2, -2}},
+      {"SUBSTRB", {0, -2, -2}},       {"INSTRB", {0, 1, -2}},
+      {"REGEXP_LIKE", {0, -2, -2}},   {"REGEXP_REPLACE", {0, -2, -2}},
+      {"REGEXP_SUBSTR", {0, -2, -2}}, {"REGEXP_INSTR", {0, -2, -2}},
+      {"REGEXP_COUNT", {0, -2, -2}},
   };
   // Wraps [a, b) when it is a date or a number; returns the tokens added.
   auto asText = [&](size_t a, size_t b) -> size_t {

@@ -17,6 +17,11 @@ void deleteWithoutFrom(StepContext& c);
 void nameSelectColumns(StepContext& c);
 void dateLiterals(StepContext& c);
 void emptyTextToNull(StepContext& c);
+void castTypes(StepContext& c);      // FunctionSteps.cpp
+void trimFrom(StepContext& c);       // FunctionSteps.cpp
+void extractFrom(StepContext& c);    // FunctionSteps.cpp
+void listagg(StepContext& c);        // FunctionSteps.cpp
+void dateArguments(StepContext& c);  // FunctionSteps.cpp
 void nlsConversions(StepContext& c);
 void numberScale(StepContext& c);  // NumberScale.cpp
 void typedFunctions(StepContext& c);

@@ -1,32 +1,16 @@
 #include "SqlFunctions.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "DateFormat.h"
 #include "Nls.h"
 #include "Session.h"
+#include "SqlArgs.h"
 #include "Unicode.h"
 
 namespace ora::detail {
-
-namespace {
-
-using Args = sqlite3_value**;
-
-Session& sessionOf(sqlite3_context* c) {
-  return *static_cast<Session*>(sqlite3_user_data(c));
-}
-
-bool isNull(sqlite3_value* v) {
-  return sqlite3_value_type(v) == SQLITE_NULL;
-}
-bool isNumeric(sqlite3_value* v) {
-  int t = sqlite3_value_type(v);
-  return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
-}
 
 std::string_view textOf(sqlite3_value* v) {
   const unsigned char* p = sqlite3_value_text(v);
@@ -35,32 +19,17 @@ std::string_view textOf(sqlite3_value* v) {
            : std::string_view();
 }
 
-// The text form Oracle gives a value in a text context: numbers by the session's NLS.
 std::string asText(sqlite3_context* c, sqlite3_value* v) {
   if (sqlite3_value_type(v) == SQLITE_FLOAT)
     return formatNumber(sqlite3_value_double(v), sessionOf(c).nls());
   return std::string(textOf(v));
 }
 
-// Oracle keeps no empty text: '' comes back as NULL.
 void resultText(sqlite3_context* c, const std::string& s) {
   if (s.empty())
     sqlite3_result_null(c);
   else
     sqlite3_result_text(c, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-}
-
-// The longest text Oracle's SQL functions return (VARCHAR2's limit), for what a function would
-// build out of a small input: a padding to a length.
-constexpr size_t kMaxText = 4000;
-
-[[noreturn]] void tooLong(const char* fn) {
-  throw OraError(1489, std::string("result of string concatenation is too long in ") + fn);
-}
-
-// The longest text SQLite keeps, checked before a function builds a result of that size.
-size_t maxLength(sqlite3_context* c) {
-  return static_cast<size_t>(sqlite3_limit(sqlite3_context_db_handle(c), SQLITE_LIMIT_LENGTH, -1));
 }
 
 void resultNumber(sqlite3_context* c, double v) {
@@ -70,6 +39,70 @@ void resultNumber(sqlite3_context* c, double v) {
   else
     sqlite3_result_double(c, v);
 }
+
+double toNumber(sqlite3_context* c, sqlite3_value* v) {
+  if (isNumeric(v)) return sqlite3_value_double(v);
+  auto n = parseNumber(textOf(v), sessionOf(c).nls());
+  if (!n) throw OraError(1722, "invalid number");
+  if (!std::isfinite(*n)) throw OraError(1426, "numeric overflow");
+  return *n;
+}
+
+long long wholeArg(sqlite3_context* c, sqlite3_value* v) {
+  constexpr double kBig = 9.0e15;
+  double d = toNumber(c, v);
+  if (std::isnan(d)) throw OraError(1428, "argument is out of range");
+  return static_cast<long long>(std::trunc(std::clamp(d, -kBig, kBig)));
+}
+
+double toDate(sqlite3_context* c, sqlite3_value* v, std::string_view fmt) {
+  if (isNumeric(v)) return checkedDate(sqlite3_value_double(v));
+  std::string_view t = textOf(v);
+  Session& s = sessionOf(c);
+  Nls nls = s.nls();
+  if (!fmt.empty()) return parseDate(t, fmt, *nls.language, s.clockOffset);
+  try {
+    return parseDate(t, nls.dateFormat, *nls.language, s.clockOffset);
+  } catch (const OraError&) {
+    if (t.size() <= 10) throw;
+    // a date with its time in the usual form
+    return parseDate(t, "DD/MM/YYYY HH24:MI:SS", *nls.language, s.clockOffset);
+  }
+}
+
+bool substrSpan(sqlite3_context* c, int argc, Args a, long long len, long long& start,
+                long long& count) {
+  long long pos = wholeArg(c, a[1]);
+  if (pos == 0) pos = 1;
+  if (pos < 0) pos = len + pos + 1;
+  if (pos < 1 || pos > len) return false;
+  count = argc > 2 ? wholeArg(c, a[2]) : len;
+  start = pos - 1;
+  return count >= 1;
+}
+
+void tooLong(const char* fn) {
+  throw OraError(1489, std::string("result of string concatenation is too long in ") + fn);
+}
+
+size_t maxLength(sqlite3_context* c) {
+  return static_cast<size_t>(sqlite3_limit(sqlite3_context_db_handle(c), SQLITE_LIMIT_LENGTH, -1));
+}
+
+void registerTable(Session& s, std::span<const Builtin> table) {
+  for (const auto& b : table) {
+    int flags = SQLITE_UTF8 | (b.deterministic ? SQLITE_DETERMINISTIC : 0);
+    if (b.maxArgs < 0) {
+      sqlite3_create_function_v2(s.db.get(), b.name, -1, flags, &s, b.fn, nullptr, nullptr,
+                                 nullptr);
+      continue;
+    }
+    for (int n = b.minArgs; n <= b.maxArgs; ++n)
+      sqlite3_create_function_v2(s.db.get(), b.name, n, flags, &s, b.fn, nullptr, nullptr, nullptr);
+  }
+}
+
+namespace {
 
 void resultValue(sqlite3_context* c, const Value& v) {
   switch (v.type()) {
@@ -91,60 +124,15 @@ void resultValue(sqlite3_context* c, const Value& v) {
   }
 }
 
-double toNumber(sqlite3_context* c, sqlite3_value* v) {
-  if (isNumeric(v)) return sqlite3_value_double(v);
-  auto n = parseNumber(textOf(v), sessionOf(c).nls());
-  if (!n) throw OraError(1722, "invalid number");
-  if (!std::isfinite(*n)) throw OraError(1426, "numeric overflow");
-  return *n;
-}
-
-// A whole-number argument (a position, a length, a count of digits or months), truncated as
-// Oracle does; a value beyond any text or date saturates, so arithmetic on it cannot overflow.
-long long wholeArg(sqlite3_context* c, sqlite3_value* v) {
-  constexpr double kBig = 9.0e15;
-  double d = toNumber(c, v);
-  if (std::isnan(d)) throw OraError(1428, "argument is out of range");
-  return static_cast<long long>(std::trunc(std::clamp(d, -kBig, kBig)));
-}
-
-double toDate(sqlite3_context* c, sqlite3_value* v, std::string_view fmt = {}) {
-  if (isNumeric(v)) return checkedDate(sqlite3_value_double(v));
-  std::string_view t = textOf(v);
-  if (!fmt.empty()) return parseDate(t, fmt);
-  Nls nls = sessionOf(c).nls();
-  try {
-    return parseDate(t, nls.dateFormat);
-  } catch (const OraError&) {
-    if (t.size() <= 10) throw;
-    return parseDate(t, "DD/MM/YYYY HH24:MI:SS");  // a date with its time in the usual form
-  }
-}
-
+// Whether TO_CHAR's mask is a date's: a number's mask has digits (9, 0) or is a number's
+// whole element (RN, TM, EEEE, X...); any other mask is a date's.
 bool maskIsDate(std::string_view fmt) {
   std::string f = utf8Upper(fmt);
-  for (const char* e : {"DD", "MM", "YY", "HH", "MI", "SS", "MON", "RR"})
-    if (f.find(e) != std::string::npos) return true;
-  return false;
+  if (f.find_first_of("90") != std::string::npos) return false;
+  for (const char* e : {"RN", "TM", "EEEE", "XX"})
+    if (f.find(e) != std::string::npos) return false;
+  return true;
 }
-
-// Runs a function body; an error becomes the statement's error with its ORA code kept.
-template <class F>
-void guarded(sqlite3_context* c, F&& f) {
-  try {
-    f();
-  } catch (const OraError& e) {
-    sessionOf(c).pending = std::current_exception();
-    sqlite3_result_error(c, e.what(), -1);
-  } catch (const std::exception&) {
-    sessionOf(c).pending =
-        std::make_exception_ptr(OraError(6502, "PL/SQL: numeric or value error"));
-    sqlite3_result_error(c, "ORA-06502: PL/SQL: numeric or value error", -1);
-  }
-}
-
-#define ORA_FN(name) void name(sqlite3_context* c, int argc, Args a)
-#define BODY(...) guarded(c, [&] { __VA_ARGS__ });
 
 ORA_FN(fnSysdate) {
   (void)argc, (void)a;
@@ -200,11 +188,11 @@ ORA_FN(fnConcat) {
   });
 }
 ORA_FN(fnDateToChar) {
-  if (isNull(a[0])) return sqlite3_result_null(c);
+  if (isNull(a[0]) || (argc > 1 && isNull(a[1]))) return sqlite3_result_null(c);
   BODY({
-    std::string fmt =
-        argc > 1 && !isNull(a[1]) ? std::string(textOf(a[1])) : sessionOf(c).nls().dateFormat;
-    resultText(c, formatDate(toDate(c, a[0]), fmt));
+    Nls nls = sessionOf(c).nls();
+    std::string_view fmt = argc > 1 ? textOf(a[1]) : nls.dateFormat;
+    resultText(c, formatDate(toDate(c, a[0]), fmt, *nls.language));
   });
 }
 ORA_FN(fnNvl) {
@@ -239,14 +227,10 @@ ORA_FN(fnSubstr) {
   if (isNull(a[0]) || isNull(a[1]) || (argc > 2 && isNull(a[2]))) return sqlite3_result_null(c);
   BODY({
     std::string s = asText(c, a[0]);
-    long long len = static_cast<long long>(utf8Length(s));
-    long long pos = wholeArg(c, a[1]);
-    if (pos == 0) pos = 1;
-    if (pos < 0) pos = len + pos + 1;
-    if (pos < 1 || pos > len) return sqlite3_result_null(c);
-    long long n = argc > 2 ? wholeArg(c, a[2]) : len;
-    if (n < 1) return sqlite3_result_null(c);
-    size_t from = utf8Offset(s, static_cast<size_t>(pos - 1));
+    long long start, n;
+    if (!substrSpan(c, argc, a, static_cast<long long>(utf8Length(s)), start, n))
+      return sqlite3_result_null(c);
+    size_t from = utf8Offset(s, static_cast<size_t>(start));
     size_t to = from + utf8Offset(std::string_view(s).substr(from), static_cast<size_t>(n));
     resultText(c, s.substr(from, to - from));
   });
@@ -302,23 +286,16 @@ double atDigits(double v, long long n, Op op) {
   if (!std::isfinite(v * f) || f == 0) return v;
   return op(v * f) / f;
 }
+// TRUNC(x, fmt) and ROUND(x, fmt) with a format that is no number take x as a date.
+bool dateFormatArg(sqlite3_context* c, int argc, Args a) {
+  return argc > 1 && sqlite3_value_type(a[1]) == SQLITE_TEXT &&
+         !parseNumber(textOf(a[1]), sessionOf(c).nls());
+}
 ORA_FN(fnTrunc) {
   if (isNull(a[0]) || (argc > 1 && isNull(a[1]))) return sqlite3_result_null(c);
   BODY({
-    if (argc > 1 && sqlite3_value_type(a[1]) == SQLITE_TEXT &&
-        !parseNumber(textOf(a[1]), sessionOf(c).nls())) {
-      double d = toDate(c, a[0]);
-      std::string f = utf8Upper(textOf(a[1]));
-      int y, m, dd, hh, mi, ss;
-      civilFromDays(d, y, m, dd, hh, mi, ss);
-      if (f == "MM" || f == "MON" || f == "MONTH")
-        return sqlite3_result_double(c, daysFromCivil(y, m, 1));
-      if (f == "YYYY" || f == "YY" || f == "YEAR" || f == "Y" || f == "RRRR")
-        return sqlite3_result_double(c, daysFromCivil(y, 1, 1));
-      if (f == "HH" || f == "HH24") return sqlite3_result_double(c, std::floor(d) + hh / 24.0);
-      if (f == "MI") return sqlite3_result_double(c, std::floor(d) + (hh * 60 + mi) / 1440.0);
-      return sqlite3_result_double(c, std::floor(d));
-    }
+    if (dateFormatArg(c, argc, a))
+      return sqlite3_result_double(c, truncDate(toDate(c, a[0]), textOf(a[1])));
     double v = toNumber(c, a[0]);
     long long n = argc > 1 ? wholeArg(c, a[1]) : 0;
     resultNumber(c, atDigits(v, n, [](double x) { return std::trunc(x); }));
@@ -327,6 +304,8 @@ ORA_FN(fnTrunc) {
 ORA_FN(fnRound) {
   if (isNull(a[0]) || (argc > 1 && isNull(a[1]))) return sqlite3_result_null(c);
   BODY({
+    if (dateFormatArg(c, argc, a))
+      return sqlite3_result_double(c, roundDate(toDate(c, a[0]), textOf(a[1])));
     double v = toNumber(c, a[0]);
     long long n = argc > 1 ? wholeArg(c, a[1]) : 0;
     // Half away from zero, with a nudge so 2.675 rounds as written rather than as stored.
@@ -347,14 +326,14 @@ ORA_FN(fnMod) {
   });
 }
 ORA_FN(fnToChar) {
-  if (isNull(a[0])) return sqlite3_result_null(c);
+  if (isNull(a[0]) || (argc > 1 && isNull(a[1]))) return sqlite3_result_null(c);
   BODY({
     if (sqlite3_value_type(a[0]) == SQLITE_TEXT && argc == 1)
       return resultText(c, std::string(textOf(a[0])));
     Nls nls = sessionOf(c).nls();
-    if (argc > 1 && !isNull(a[1])) {
+    if (argc > 1) {
       std::string_view fmt = textOf(a[1]);
-      if (maskIsDate(fmt)) return resultText(c, formatDate(toDate(c, a[0]), fmt));
+      if (maskIsDate(fmt)) return resultText(c, formatDate(toDate(c, a[0]), fmt, *nls.language));
       return resultText(c, formatNumberMask(toNumber(c, a[0]), fmt, nls));
     }
     if (sqlite3_value_type(a[0]) == SQLITE_INTEGER)
@@ -509,13 +488,6 @@ ORA_FN(fnDivisor) {
   });
 }
 
-struct Builtin {
-  const char* name;
-  int minArgs, maxArgs;
-  void (*fn)(sqlite3_context*, int, Args);
-  bool deterministic;
-};
-
 const Builtin kBuiltins[] = {
     {"ORA_SYSDATE", 0, 0, fnSysdate, false},
     {"ORA_USER", 0, 0, fnUser, false},
@@ -595,16 +567,11 @@ Value fromSqlite(sqlite3_value* v) {
 }
 
 void registerBuiltins(Session& s) {
-  for (const auto& b : kBuiltins) {
-    int flags = SQLITE_UTF8 | (b.deterministic ? SQLITE_DETERMINISTIC : 0);
-    if (b.maxArgs < 0) {
-      sqlite3_create_function_v2(s.db.get(), b.name, -1, flags, &s, b.fn, nullptr, nullptr,
-                                 nullptr);
-      continue;
-    }
-    for (int n = b.minArgs; n <= b.maxArgs; ++n)
-      sqlite3_create_function_v2(s.db.get(), b.name, n, flags, &s, b.fn, nullptr, nullptr, nullptr);
-  }
+  registerTable(s, kBuiltins);
+  registerDateFunctions(s);
+  registerTextFunctions(s);
+  registerRegexpFunctions(s);
+  registerOtherFunctions(s);
 }
 
 void registerFunction(Session& s, const FunctionDef& f, const std::string& sqlName) {

@@ -52,6 +52,24 @@ std::optional<ColumnDesc> StepContext::hinted(const std::string& name) const {
   return it->second;
 }
 
+// CAST's result: the type written after its AS, between `from` and `to` (its parentheses).
+ColumnDesc StepContext::castKind(size_t from, size_t to) {
+  ColumnDesc d;
+  int depth = 0;
+  for (size_t i = from; i < to; ++i) {
+    if (t[i].type == Tok::LParen) ++depth;
+    if (t[i].type == Tok::RParen) --depth;
+    if (depth != 0 || !t[i].word("AS")) continue;
+    size_t type = nextSolid(t, i);
+    if (type >= to) break;
+    if (t[type].word("DATE")) d.kind = Kind::Date;
+    if (t[type].word("NUMBER") || t[type].word("INTEGER")) d.kind = Kind::Number;
+    if (t[type].word("VARCHAR2") || t[type].word("VARCHAR")) d.kind = Kind::Varchar;
+    if (t[type].word("CHAR")) d.kind = Kind::Char;
+  }
+  return d;
+}
+
 ColumnDesc StepContext::exprKind(size_t from, size_t to) {
   ColumnDesc d;
   from = trimFront(t, from, to);
@@ -140,8 +158,10 @@ ColumnDesc StepContext::exprKind(size_t from, size_t to) {
     };
     const std::string& fn = parts[0];
     if (fn == "TO_DATE" || fn == "ORA_TODATE" || fn == "ORA_SYSDATE" || fn == "ADD_MONTHS" ||
-        fn == "LAST_DAY" || fn == "NEXT_DAY") {
+        fn == "LAST_DAY" || fn == "NEXT_DAY" || fn == "ORA_TRUNC_DATE" || fn == "ORA_ROUND_DATE") {
       d.kind = Kind::Date;
+    } else if (fn == "CAST") {
+      d = castKind(e + 1, std::min(close, to));
     } else if (fn == "TRUNC" || fn == "ROUND") {
       d.kind = arg(0).kind == Kind::Date ? Kind::Date : Kind::Number;
     } else if (fn == "SUBSTR") {
@@ -155,13 +175,21 @@ ColumnDesc StepContext::exprKind(size_t from, size_t to) {
       d = arg(0);
       if (d.kind != Kind::Char) d.kind = Kind::Varchar;
       d.schema.clear(), d.table.clear(), d.column.clear(), d.precision = 0, d.scale = -1;
+    } else if (fn == "ORA_CAST_CHAR") {
+      d.kind = literal(2) ? Kind::Char : Kind::Varchar;
+      d.size = literal(1);
     } else if (fn == "TO_CHAR" || fn == "ORA_CONCAT" || fn == "ORA_DATE_TO_CHAR" ||
-               fn == "REPLACE" || fn == "TRANSLATE" || fn == "CHR" || fn == "CONCAT") {
+               fn == "REPLACE" || fn == "TRANSLATE" || fn == "CHR" || fn == "CONCAT" ||
+               fn == "SUBSTRB" || fn == "ORA_TRIM" || fn == "REGEXP_REPLACE" ||
+               fn == "REGEXP_SUBSTR" || fn == "LISTAGG" || fn == "ORA_LISTAGG") {
       d.kind = Kind::Varchar;
     } else if (fn == "TO_NUMBER" || fn == "ORA_TONUMBER" || fn == "ORA_NEXTVAL" ||
                fn == "ORA_CURRVAL" || fn == "COUNT" || fn == "SUM" || fn == "AVG" ||
                fn == "LENGTH" || fn == "INSTR" || fn == "ABS" || fn == "MOD" || fn == "SIGN" ||
-               fn == "FLOOR" || fn == "CEIL" || fn == "POWER" || fn == "SQRT") {
+               fn == "FLOOR" || fn == "CEIL" || fn == "POWER" || fn == "SQRT" ||
+               fn == "MONTHS_BETWEEN" || fn == "REMAINDER" || fn == "BITAND" || fn == "ASCII" ||
+               fn == "LENGTHB" || fn == "INSTRB" || fn == "EXTRACT" || fn == "ORA_EXTRACT" ||
+               fn == "REGEXP_INSTR" || fn == "REGEXP_COUNT" || fn == "NANVL") {
       d.kind = Kind::Number;
     } else if (fn == "NVL" || fn == "COALESCE" || fn == "MIN" || fn == "MAX" || fn == "GREATEST" ||
                fn == "LEAST") {

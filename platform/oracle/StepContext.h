@@ -32,6 +32,7 @@ struct StepContext {
   // The kind a select list gave a column name (inline views), when it is known.
   std::optional<ColumnDesc> hinted(const std::string& name) const;
   ColumnDesc exprKind(size_t from, size_t to);  // [from, to) of t
+  ColumnDesc castKind(size_t from, size_t to);  // inside CAST's parentheses
 };
 
 }  // namespace ora::detail

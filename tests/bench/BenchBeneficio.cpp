@@ -108,6 +108,8 @@ class RawLista {
     sqlite3_create_function(db_, "ORA_TONUMBER", 1, SQLITE_UTF8, nullptr, one, nullptr, nullptr);
     sqlite3_create_function(db_, "NVL", 2, SQLITE_UTF8, nullptr, nvl, nullptr, nullptr);
     sqlite3_create_function(db_, "TRUNC", 1, SQLITE_UTF8, nullptr, trunc, nullptr, nullptr);
+    sqlite3_create_function(db_, "ORA_TRUNC_DATE", 1, SQLITE_UTF8, nullptr, trunc, nullptr,
+                            nullptr);
     sqlite3_create_function(db_, "ORA_SYSDATE", 0, SQLITE_UTF8, &agora_, sysdate, nullptr, nullptr);
   }
   RawLista(const RawLista&) = delete;

@@ -3,7 +3,10 @@
 // is refused, naming the refused part.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "CriterioFiltro.h"
+#include "TestDatabase.h"
 
 namespace frame::test {
 namespace {
@@ -107,6 +110,55 @@ TEST(CriterioFiltroTest, DeepNestingIsRefusedNotOverflowed) {
   for (int i = 0; i < 5000; ++i) negado += "NOT ";
   EXPECT_THROW(VerificaCriterio(negado + "UF = 'MS'", kCampos), ECriterioInvalido);
   EXPECT_NO_THROW(VerificaCriterio("((((UF = 'MS'))))", kCampos));
+}
+
+// What the grammar admits, the database answers: each function a criterion may call, in a
+// criterion the check accepts, run as the filter builder runs it (the list's statement around,
+// the session as a plug-in opens one) on a row where its Oracle answer selects the row.
+using CriterioNoBancoTest = erpdb::test::ErpDbTest;
+
+TEST_F(CriterioNoBancoTest, EveryFunctionTheGrammarAdmitsGivesOraclesAnswer) {
+  struct Case {
+    const char* funcao;
+    const char* criterio;
+  } cases[] = {
+      {"UPPER", "UPPER(RAZAO_SOCIAL) = 'AÇÃO AGRO'"},
+      {"LOWER", "LOWER(RAZAO_SOCIAL) LIKE 'ação%'"},
+      {"TRIM", "TRIM(' ' || RAZAO_SOCIAL || ' ') = 'Ação Agro' AND TRIM('  ') IS NULL"},
+      {"SUBSTR", "SUBSTR(RAZAO_SOCIAL, -4) = 'Agro' AND SUBSTR(RAZAO_SOCIAL, 1, 2) = 'Aç'"},
+      {"NVL", "NVL(VALOR, 0) = 12.5 AND NVL(UF, 'x') = 'x'"},
+      {"TRUNC",
+       "TRUNC(DATA_REGISTRO, 'MM') = TO_DATE('01/12/2026', 'DD/MM/YYYY') AND TRUNC(DATA_REGISTRO, "
+       "'IW') = TO_DATE('14/12/2026', 'DD/MM/YYYY') AND TRUNC(VALOR) = 12"},
+      {"TO_CHAR",
+       "TO_CHAR(DATA_REGISTRO, 'fmMonth') = 'Dezembro' AND TO_CHAR(DATA_REGISTRO, 'Dy') = 'Qua' "
+       "AND "
+       "TO_CHAR(VALOR) = '12,5'"},
+      {"TO_DATE",
+       "DATA_REGISTRO BETWEEN TO_DATE('16 Dezembro 2026', 'DD MONTH YYYY') AND "
+       "TO_DATE('16/12/2026 23:59', 'DD/MM/YYYY HH24:MI')"},
+      {"TO_NUMBER", "VALOR = TO_NUMBER('12,5') AND TO_NUMBER('1.234,5', '9G999D9') = 1234.5"},
+  };
+  const std::vector<std::string> campos = {"RAZAO_SOCIAL", "DATA_REGISTRO", "VALOR", "UF"};
+  for (const char* f : FuncoesDoCriterio())
+    EXPECT_TRUE(std::any_of(std::begin(cases), std::end(cases),
+                            [&](const Case& c) { return std::string(c.funcao) == f; }))
+        << f << " has no case";
+  auto s = Session();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.criterio);
+    EXPECT_NO_THROW(VerificaCriterio(c.criterio, campos));
+    const std::string sql =
+        "SELECT COUNT(*) FROM (SELECT 'Ação Agro' RAZAO_SOCIAL, TO_DATE('16/12/2026 14:35', "
+        "'DD/MM/YYYY HH24:MI') DATA_REGISTRO, 12.5 VALOR, CAST(NULL AS VARCHAR2(2)) UF FROM DUAL) "
+        "X where (" +
+        std::string(c.criterio) + ")";
+    try {
+      EXPECT_EQ(s->scalar(sql), ora::Value::integer(1));
+    } catch (const ora::OraError& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
 }
 
 TEST(CriterioFiltroTest, PiecesJoinBackToTheText) {
