@@ -138,6 +138,7 @@ TEST_F(CriterioNoBancoTest, EveryFunctionTheGrammarAdmitsGivesOraclesAnswer) {
        "DATA_REGISTRO BETWEEN TO_DATE('16 Dezembro 2026', 'DD MONTH YYYY') AND "
        "TO_DATE('16/12/2026 23:59', 'DD/MM/YYYY HH24:MI')"},
       {"TO_NUMBER", "VALOR = TO_NUMBER('12,5') AND TO_NUMBER('1.234,5', '9G999D9') = 1234.5"},
+      {"DATE", "TRUNC(DATA_REGISTRO) = DATE '2026-12-16' AND DATA_REGISTRO > DATE '2026-12-15'"},
   };
   const std::vector<std::string> campos = {"RAZAO_SOCIAL", "DATA_REGISTRO", "VALOR", "UF"};
   for (const char* f : FuncoesDoCriterio())
