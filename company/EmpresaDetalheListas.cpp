@@ -98,8 +98,12 @@ bde::TQuery* NovaLista(rtl::TComponent* dono, const char* nome, const SqlLines& 
 }
 
 vcl::TSpeedButton* Botao(rtl::TComponent* dono, vcl::TWinControl* pai, const char* nome,
-                         const char* titulo, const char* dica, int x, int y) {
-  auto b = vcl::Make<vcl::TSpeedButton>(dono, pai, nome).Bounds(x, y, 90, 25).Caption(titulo);
+                         const char* titulo, const char* dica, int x, int y,
+                         vcl::TButtonRole papel) {
+  auto b = vcl::Make<vcl::TSpeedButton>(dono, pai, nome)
+               .Bounds(x, y, 90, 25)
+               .Caption(titulo)
+               .Set(&vcl::TSpeedButton::SetRole, papel);
   if (dica) b.Hint(dica);
   return b;
 }
@@ -251,9 +255,10 @@ void TF_EmpresaDetalhe::CriaListasFiscais() {
     ValidaSubstituto(*d, EmpresaDosFilhos()->FieldByName("UF")->AsString());
   };
   vcl::TPanel* barra = Barra(this, TabSheet8, "Panel_Substituto");
-  b_adiciona = Botao(this, barra, "b_adiciona", "A&diciona", nullptr, 4, 4);
-  b_modifica = Botao(this, barra, "b_modifica", "M&odifica", nullptr, 98, 4);
-  b_exclui = Botao(this, barra, "b_exclui", "E&xclui", nullptr, 192, 4);
+  b_adiciona = Botao(this, barra, "b_adiciona", "A&diciona", nullptr, 4, 4, vcl::TButtonRole::Add);
+  b_modifica =
+      Botao(this, barra, "b_modifica", "M&odifica", nullptr, 98, 4, vcl::TButtonRole::Edit);
+  b_exclui = Botao(this, barra, "b_exclui", "E&xclui", nullptr, 192, 4, vcl::TButtonRole::Delete);
   DBGrid1 = vcl::Make<vcl::TDBGrid>(this, TabSheet8, "DBGrid1").Align(vcl::alClient);
   DBGrid1->SetDataSource(DS_Substituto);
   DBGrid1->SetOptions(vcl::dgTitles | vcl::dgIndicator | vcl::dgColLines | vcl::dgRowLines |
@@ -291,14 +296,14 @@ void TF_EmpresaDetalhe::CriaListasFiscais() {
   vcl::Bind(qryEmpresaCST->AfterInsert, this, &T::qryEmpresaCSTAfterInsert);
   vcl::Bind(qryEmpresaCST->BeforePost, this, &T::qryEmpresaCSTBeforePost);
   barra = Barra(this, pnlBeneficioFiscal, "Panel_BeneficioFiscal");
-  btnInserirBeneficioFiscal =
-      Botao(this, barra, "btnInserirBeneficioFiscal", "Incluir", "Incluir Benefício Fiscal", 4, 4);
-  btnAlterarBeneficioFiscal =
-      Botao(this, barra, "btnAlterarBeneficioFiscal", "Alterar", "Alterar Benefício Fiscal", 98, 4);
+  btnInserirBeneficioFiscal = Botao(this, barra, "btnInserirBeneficioFiscal", "Incluir",
+                                    "Incluir Benefício Fiscal", 4, 4, vcl::TButtonRole::Add);
+  btnAlterarBeneficioFiscal = Botao(this, barra, "btnAlterarBeneficioFiscal", "Alterar",
+                                    "Alterar Benefício Fiscal", 98, 4, vcl::TButtonRole::Edit);
   btnExcluirBeneficioFiscal = Botao(this, barra, "btnExcluirBeneficioFiscal", "Excluir",
-                                    "Excluir Benefício Fiscal", 192, 4);
+                                    "Excluir Benefício Fiscal", 192, 4, vcl::TButtonRole::Delete);
   btnAtualizacaoBeneficio = Botao(this, barra, "btnAtualizacaoBeneficio", "Atualização Benefício",
-                                  "Atualização Benefício Fiscal", 300, 4);
+                                  "Atualização Benefício Fiscal", 300, 4, vcl::TButtonRole::Apply);
   btnAtualizacaoBeneficio->SetWidth(160);
   grdEmpresaCSTDBTb =
       Grade(this, pnlBeneficioFiscal, "grdEmpresaCST", "grdEmpresaCSTDBTb", dsEmpresaCST,
@@ -307,6 +312,8 @@ void TF_EmpresaDetalhe::CriaListasFiscais() {
              {"CODIGO_BENEFICIO", "Código Beneficio"},
              {"OPERACAO_DESCRICAO", "Operação"}},
             grdEmpresaCST);
+  grdEmpresaCSTDBTb->OptionsSelection.CellSelect = false;  // a row is chosen, not a cell
+  grdEmpresaCSTDBTb->Changed();
   vcl::Bind(grdEmpresaCSTDBTb->OnDblClick, this, &T::grdEmpresaCSTDBTbDblClick);
   vcl::Bind(btnInserirBeneficioFiscal->OnClick, this, &T::btnInserirBeneficioFiscalClick);
   vcl::Bind(btnAlterarBeneficioFiscal->OnClick, this, &T::btnAlterarBeneficioFiscalClick);
@@ -326,10 +333,10 @@ void TF_EmpresaDetalhe::CriaListasFiscais() {
   vcl::Bind(Qr_HistoricoBancarioEFD->AfterInsert, this, &T::Qr_HistoricoBancarioEFDAfterInsert);
   vcl::Bind(Qr_HistoricoBancarioEFD->AfterPost, this, &T::Qr_HistoricoBancarioEFDAfterPost);
   barra = Barra(this, GroupBox_HistoricoBancario1601, "Panel_HistoricoBancario1601");
-  BtnInserirRegistro1601 =
-      Botao(this, barra, "BtnInserirRegistro1601", "Inserir", "Inserir Histórico Bancário", 4, 4);
-  BtnExcluirRegistro1601 =
-      Botao(this, barra, "BtnExcluirRegistro1601", "Excluir", "Excluir Histórico Bancário", 98, 4);
+  BtnInserirRegistro1601 = Botao(this, barra, "BtnInserirRegistro1601", "Inserir",
+                                 "Inserir Histórico Bancário", 4, 4, vcl::TButtonRole::Add);
+  BtnExcluirRegistro1601 = Botao(this, barra, "BtnExcluirRegistro1601", "Excluir",
+                                 "Excluir Histórico Bancário", 98, 4, vcl::TButtonRole::Delete);
   View_EmpresaHistoricoBancarioEfd =
       Grade(this, GroupBox_HistoricoBancario1601, "grdEmpresaHistoricoBancarioEfd",
             "View_EmpresaHistoricoBancarioEfd", DS_HistoricoBancarioEFD,
@@ -351,14 +358,16 @@ void TF_EmpresaDetalhe::CriaListasFiscais() {
   vcl::Bind(Qr_CFOP_Substituido->AfterInsert, this, &T::Qr_CFOP_SubstituidoAfterInsert);
   vcl::Bind(Qr_CFOP_Substituido->AfterPost, this, &T::Qr_CFOP_SubstituidoAfterPost);
   barra = Barra(this, GroupBox_CFOPSubstituido, "Panel_CFOPSubstituido");
-  Btn_InserirCFOPSubstituido =
-      Botao(this, barra, "Btn_InserirCFOPSubstituido", "Inserir", "Inserir CFOP", 4, 4);
-  Btn_ExcluirCFOPSubstituido =
-      Botao(this, barra, "Btn_ExcluirCFOPSubstituido", "Excluir", "Excluir CFOP", 98, 4);
+  Btn_InserirCFOPSubstituido = Botao(this, barra, "Btn_InserirCFOPSubstituido", "Inserir",
+                                     "Inserir CFOP", 4, 4, vcl::TButtonRole::Add);
+  Btn_ExcluirCFOPSubstituido = Botao(this, barra, "Btn_ExcluirCFOPSubstituido", "Excluir",
+                                     "Excluir CFOP", 98, 4, vcl::TButtonRole::Delete);
   View_CFOPSubstituido =
       Grade(this, GroupBox_CFOPSubstituido, "grdCFOPSubstituido", "View_CFOPSubstituido",
             DS_CFOP_Substituido, {{"CODIGO_NATUREZA_OPERACAO", "Código"}, {"NOME", "Nome"}},
             grdCFOPSubstituido);
+  View_CFOPSubstituido->OptionsSelection.CellSelect = false;
+  View_CFOPSubstituido->Changed();
   vcl::Bind(Btn_InserirCFOPSubstituido->OnClick, this, &T::Btn_InserirCFOPSubstituidoClick);
   vcl::Bind(Btn_ExcluirCFOPSubstituido->OnClick, this, &T::Btn_ExcluirCFOPSubstituidoClick);
 
@@ -374,9 +383,9 @@ void TF_EmpresaDetalhe::CriaListasFiscais() {
 }
 
 void TF_EmpresaDetalhe::CriaDialogos() {
-  b_pgto_receb =
-      Botao(this, TabConta, "b_pgto_receb", "Pagamentos/Recebimentos", nullptr, 430, 10 + 26 * 15);
-  b_pgto_receb->SetWidth(170);
+  b_pgto_receb = Botao(this, TabConta, "b_pgto_receb", "Pagamentos/Recebimentos", nullptr, 430,
+                       10 + 26 * 15, vcl::TButtonRole::Edit);
+  b_pgto_receb->SetWidth(196);  // its caption whole beside its picture
   vcl::Bind(b_pgto_receb->OnClick, this, &TF_EmpresaDetalhe::b_pgto_recebClick);
   rtl::TComponent* app = &vcl::Application();
   F_EmpresaDetalhePagamentoRecebimento =

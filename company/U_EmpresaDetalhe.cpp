@@ -171,9 +171,10 @@ void TF_EmpresaDetalhe::CampoCodigo(const char* pai, int x, int linha, vcl::TDBE
   vcl::BuildControls(*this, F_Empresa->DS_Empresa,
                      {
                          {edit, nome, pai, Campo(x, linha, 80), "", campo},
-                         {botao, nomeBotao, pai, {x + 82, Linha(linha), 21, 21}, "..."},
+                         {botao, nomeBotao, pai, {x + 82, Linha(linha), 21, 21}},
                      });
   // clang-format on
+  botao->SetRole(vcl::TButtonRole::Pick);
   if (!descricao) return;
   // The description only shows what the code found: Tab passes it by.
   const std::string nomeDescricao = std::string(nome) + "_Descricao";
@@ -502,6 +503,8 @@ void TF_EmpresaDetalhe::MontaFiscal() {
           {pnlBeneficioFiscal, "pnlBeneficioFiscal", "TabSheet14", vcl::Aligned(vcl::alBottom, 270)},
       });
   // clang-format on
+  // "Sim" and "Não" side by side: one above the other they do not fit the group's height.
+  static_cast<vcl::TDBRadioGroup*>(FindComponent("DBRadioGroup_EscritaContabil"))->SetColumns(2);
   CampoCodigo("TabSheet9", kCampoA, 0, DBEdit74, "DBEdit74", "CODIGO_TIPO_IMPOSTO_ISS",
               b_tipoImpostoISS, "b_tipoImpostoISS", "DESC_TIPO_IMPOSTO_ISS");
   CampoCodigo("TabSheet9", kCampoA, 1, DBEdit75, "DBEdit75", "CODIGO_TIPO_IMPOSTO_ISS_RETIDO",

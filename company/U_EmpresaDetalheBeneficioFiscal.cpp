@@ -215,12 +215,14 @@ TF_EmpresaDetalheBeneficioFiscal::TF_EmpresaDetalheBeneficioFiscal(rtl::TCompone
 
   // The shell's OK is not offered; its Cancel is "&Sair".
   SpeedButton2->SetCaption("");
+  SpeedButton2->Glyph().Clear();
   SpeedButton2->SetWidth(8);
   SpeedButton2->SetEnabled(false);
   SpeedButton1->SetCaption("&Sair");
+  SpeedButton1->SetRole(vcl::TButtonRole::Close);
   SpeedButton1->OnClick = vcl::Handler(this, &TF_EmpresaDetalheBeneficioFiscal::SpeedButton1Click);
   btnAtualizar = frame::CreateToolBarButton(
-      ToolBar1, "btnAtualizar", "&Aplicar Correção",
+      ToolBar1, "btnAtualizar", vcl::TButtonRole::Apply, "&Aplicar Correção",
       "Substituir Código Benefício incorreto pelo Código Benefício Sugerido",
       vcl::Handler(this, &TF_EmpresaDetalheBeneficioFiscal::btnAtualizarClick));
   btnAtualizar->Font().SetStyle(vcl::fsBold);
@@ -246,14 +248,19 @@ TF_EmpresaDetalheBeneficioFiscal::TF_EmpresaDetalheBeneficioFiscal(rtl::TCompone
   pnlAguarde->Font().SetColor(vcl::clMaroon);
   pnlAguarde->SetVisible(false);
   int left = 760;
-  for (auto [botao, nome, dica, handler] :
-       {std::tuple{&b_SelecionarTodosEtqOV, "b_SelecionarTodosEtqOV", "Marcar todas",
+  using R = vcl::TButtonRole;
+  for (auto [botao, nome, papel, dica, handler] :
+       {std::tuple{&b_SelecionarTodosEtqOV, "b_SelecionarTodosEtqOV", R::CheckAll, "Marcar todas",
                    &TF_EmpresaDetalheBeneficioFiscal::b_SelecionarTodosEtqOVClick},
-        std::tuple{&b_DesmarcarTodosEtqOv, "b_DesmarcarTodosEtqOv", "Desmarcar todas",
+        std::tuple{&b_DesmarcarTodosEtqOv, "b_DesmarcarTodosEtqOv", R::UncheckAll,
+                   "Desmarcar todas",
                    &TF_EmpresaDetalheBeneficioFiscal::b_DesmarcarTodosEtqOvClick},
-        std::tuple{&b_InverterSelecaoEtqOV, "b_InverterSelecaoEtqOV", "Inverter",
+        std::tuple{&b_InverterSelecaoEtqOV, "b_InverterSelecaoEtqOV", R::Invert, "Inverter",
                    &TF_EmpresaDetalheBeneficioFiscal::b_InverterSelecaoEtqOVClick}}) {
-    *botao = vcl::Make<vcl::TSpeedButton>(this, pnlRodape, nome).Bounds(left, 4, 26, 26).Hint(dica);
+    *botao = vcl::Make<vcl::TSpeedButton>(this, pnlRodape, nome)
+                 .Bounds(left, 4, 26, 26)
+                 .Hint(dica)
+                 .Set(&vcl::TSpeedButton::SetRole, papel);
     (*botao)->OnClick = vcl::Handler(this, handler);
     left += 30;
   }

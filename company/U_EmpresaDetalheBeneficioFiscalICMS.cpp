@@ -43,7 +43,7 @@ TF_EmpresaDetalheBeneficioFiscalICMS::TF_EmpresaDetalheBeneficioFiscalICMS(
   vcl::BuildControls(*this, fonte_, {
       {lblCSTICMS, "lblCSTICMS", "", {12, 52, 110, 16}, "CST ICMS"},
       {edtCSTICMS, "edtCSTICMS", "", {126, 49, 50, 21}, "", "CODIGO_SITUACAO_TRIBUTARIA", {}, {}, 0},
-      {b_CST, "b_CST", "", {178, 49, 21, 21}, "..."},
+      {b_CST, "b_CST", "", {178, 49, 21, 21}},
       {edtDescricaoCSTICMS, "edtDescricaoCSTICMS", "", {204, 52, 270, 16}, "", "DESCRICAO"},
       {lblCodigoBeneficio, "lblCodigoBeneficio", "", {12, 80, 110, 16}, "Código Benefício"},
       {edtCodigoBeneficio, "edtCodigoBeneficio", "", {126, 77, 100, 21}, "", "CODIGO_BENEFICIO",
@@ -53,6 +53,7 @@ TF_EmpresaDetalheBeneficioFiscalICMS::TF_EmpresaDetalheBeneficioFiscalICMS(
        "Interna|Interestadual|Ambas", "I|F|A", 2},
   });
   // clang-format on
+  b_CST->SetRole(vcl::TButtonRole::Pick);
   b_CST->SetFlat(true);
   edtDescricaoCSTICMS->SetReadOnly(true);
   edtDescricaoCSTICMS->SetTabStop(false);

@@ -77,7 +77,7 @@ TF_EmpresaDetalhePagamentoRecebimento::TF_EmpresaDetalhePagamentoRecebimento(
                  .TabOrder(i % 4);
     l.Botao = vcl::Make<vcl::TSpeedButton>(this, grupo, d.Botao)
                   .Bounds(190, top, 21, 21)
-                  .Caption("...")
+                  .Set(&vcl::TSpeedButton::SetRole, vcl::TButtonRole::Pick)
                   .Set(&vcl::TSpeedButton::SetFlat, true);
     l.Descricao =
         vcl::Make<vcl::TDBEdit>(this, grupo, std::string("DBText") + std::to_string(i + 1))

@@ -26,13 +26,14 @@ TF_EmpresaDetalheSubstitutoTributario::TF_EmpresaDetalheSubstitutoTributario(
   vcl::BuildControls(*this, fonte_, {
       {Label1, "Label1", "", {12, 52, 110, 16}, "UF"},
       {DBEdit1, "DBEdit1", "", {126, 49, 40, 21}, "", "UF", {}, {}, 0},
-      {b_uf, "b_uf", "", {168, 49, 21, 21}, "..."},
+      {b_uf, "b_uf", "", {168, 49, 21, 21}},
       {DBText1, "DBText1", "", {194, 52, 220, 16}, "", "DESCRICAO_UF"},
       {Label2, "Label2", "", {12, 80, 110, 16}, "Inscrição Estadual"},
       {DBEdit2, "DBEdit2", "", {126, 77, 160, 21}, "", "INSCRICAO_ESTADUAL", {}, {}, 1},
   });
   // clang-format on
   b_uf->SetFlat(true);
+  b_uf->SetRole(vcl::TButtonRole::Pick);
   DBText1->SetReadOnly(true);
   DBText1->SetTabStop(false);
   DBText1->SetBorderStyle(vcl::bsNone);

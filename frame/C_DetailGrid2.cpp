@@ -32,12 +32,14 @@ TF_DetailGrid2::TF_DetailGrid2(rtl::TComponent* AOwner) : vcl::TForm(AOwner) {
   Bevel_Panel = strip.Bevel_Panel;
   Panel_TopToolBar = strip.Panel_TopToolBar;
   ToolBar1 = strip.ToolBar1;
-  B_Novo = CreateToolBarButton(ToolBar1, "B_Novo", "&Novo", "Grava e insere um novo registro",
+  B_Novo = CreateToolBarButton(ToolBar1, "B_Novo", vcl::TButtonRole::New, "&Novo",
+                               "Grava e insere um novo registro",
                                vcl::Handler(this, &TF_DetailGrid2::B_NovoClick));
-  B_Grava = CreateToolBarButton(ToolBar1, "B_Grava", "&Grava", "Grava e fecha a tela",
+  B_Grava = CreateToolBarButton(ToolBar1, "B_Grava", vcl::TButtonRole::Save, "&Grava",
+                                "Grava e fecha a tela",
                                 vcl::Handler(this, &TF_DetailGrid2::B_GravaClick));
-  B_Sair = CreateToolBarButton(ToolBar1, "B_Sair", "&Sair", "Fechar a tela",
-                               vcl::Handler(this, &TF_DetailGrid2::B_SairClick));
+  B_Sair = CreateToolBarButton(ToolBar1, "B_Sair", vcl::TButtonRole::Close, "&Sair",
+                               "Fechar a tela", vcl::Handler(this, &TF_DetailGrid2::B_SairClick));
 
   PopupMenu1 = vcl::Make<vcl::TPopupMenu>(this, "PopupMenu1");
   Novo1 = PopupMenu1->AddItem("Novo1", "&Novo", vcl::ShortCut(vcl::VK_INSERT, 0),

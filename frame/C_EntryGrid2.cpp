@@ -54,20 +54,25 @@ TF_EntryGrid2::TF_EntryGrid2(rtl::TComponent* AOwner) : vcl::TForm(AOwner) {
   ToolBar1 = strip.ToolBar1;
 
   // "&Novo" has no handler here: every subclass binds its own.
-  B_Novo = CreateToolBarButton(ToolBar1, "B_Novo", "&Novo", "Cria um novo registro", {});
-  B_Altera = CreateToolBarButton(ToolBar1, "B_Altera", "&Altera", "Altera o registro corrente",
+  B_Novo = CreateToolBarButton(ToolBar1, "B_Novo", vcl::TButtonRole::New, "&Novo",
+                               "Cria um novo registro", {});
+  B_Altera = CreateToolBarButton(ToolBar1, "B_Altera", vcl::TButtonRole::Edit, "&Altera",
+                                 "Altera o registro corrente",
                                  vcl::Handler(this, &TF_EntryGrid2::B_AlteraClick));
-  B_Exclui = CreateToolBarButton(ToolBar1, "B_Exclui", "&Exclui", "Exclui o registro corrente",
+  B_Exclui = CreateToolBarButton(ToolBar1, "B_Exclui", vcl::TButtonRole::Delete, "&Exclui",
+                                 "Exclui o registro corrente",
                                  vcl::Handler(this, &TF_EntryGrid2::B_ExcluiClick));
   ToolButton1 = CreateToolBarDivider(ToolBar1, "ToolButton1");
-  B_Filtro = CreateToolBarButton(ToolBar1, "B_Filtro", "&Filtro", "Filtra os dados",
-                                 vcl::Handler(this, &TF_EntryGrid2::B_FiltroClick));
-  B_Print = CreateToolBarButton(ToolBar1, "B_Print", "&Imprime", "Imprime relatório de conferência",
+  B_Filtro =
+      CreateToolBarButton(ToolBar1, "B_Filtro", vcl::TButtonRole::Filter, "&Filtro",
+                          "Filtra os dados", vcl::Handler(this, &TF_EntryGrid2::B_FiltroClick));
+  B_Print = CreateToolBarButton(ToolBar1, "B_Print", vcl::TButtonRole::Print, "&Imprime",
+                                "Imprime relatório de conferência",
                                 vcl::Handler(this, &TF_EntryGrid2::B_PrintClick));
   B_Print->SetEnabled(false);  // a subclass that prints enables it
   ToolButton2 = CreateToolBarDivider(ToolBar1, "ToolButton2");
-  B_Sair = CreateToolBarButton(ToolBar1, "B_Sair", "&Sair", "Fechar a tela",
-                               vcl::Handler(this, &TF_EntryGrid2::B_SairClick));
+  B_Sair = CreateToolBarButton(ToolBar1, "B_Sair", vcl::TButtonRole::Close, "&Sair",
+                               "Fechar a tela", vcl::Handler(this, &TF_EntryGrid2::B_SairClick));
 
   PopupMenu1 = vcl::Make<vcl::TPopupMenu>(this, "PopupMenu1");
   auto item = [this](const char* name, const char* caption, vcl::TShortCut sc,

@@ -21,8 +21,9 @@ TFilter::TFilter(rtl::TComponent* AOwner) : vcl::TForm(AOwner) {
   Panel_TopToolBar = strip.Panel_TopToolBar;
   ToolBar1 = strip.ToolBar1;
   ToolBar1->SetShowHint(true);
-  B_OK = CreateToolBarButton(ToolBar1, "B_OK", "&OK", "", vcl::Handler(this, &TFilter::B_OKClick));
-  B_Cancela = CreateToolBarButton(ToolBar1, "B_Cancela", "&Cancela", "",
+  B_OK = CreateToolBarButton(ToolBar1, "B_OK", vcl::TButtonRole::Ok, "&OK", "",
+                             vcl::Handler(this, &TFilter::B_OKClick));
+  B_Cancela = CreateToolBarButton(ToolBar1, "B_Cancela", vcl::TButtonRole::Cancel, "&Cancela", "",
                                   vcl::Handler(this, &TFilter::B_CancelaClick));
 
   vcl::Bind(OnKeyPress, this, &TFilter::FormKeyPress);

@@ -23,10 +23,10 @@ TFilter5::TFilter5(rtl::TComponent* AOwner) : vcl::TForm(AOwner) {
   Panel_TopToolBar = strip.Panel_TopToolBar;
   ToolBar1 = strip.ToolBar1;
   ToolBar1->SetShowHint(true);
-  SpeedButton2 = CreateToolBarButton(ToolBar1, "SpeedButton2", "&OK", "",
+  SpeedButton2 = CreateToolBarButton(ToolBar1, "SpeedButton2", vcl::TButtonRole::Ok, "&OK", "",
                                      vcl::Handler(this, &TFilter5::SpeedButton2Click));
-  SpeedButton1 = CreateToolBarButton(ToolBar1, "SpeedButton1", "&Cancela", "",
-                                     vcl::Handler(this, &TFilter5::SpeedButton1Click));
+  SpeedButton1 = CreateToolBarButton(ToolBar1, "SpeedButton1", vcl::TButtonRole::Cancel, "&Cancela",
+                                     "", vcl::Handler(this, &TFilter5::SpeedButton1Click));
 
   vcl::Bind(OnKeyPress, this, &TFilter5::FormKeyPress);
 }

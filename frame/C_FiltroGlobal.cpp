@@ -125,9 +125,9 @@ TF_FiltroGlobal::TF_FiltroGlobal(rtl::TComponent* AOwner) : vcl::TForm(AOwner) {
   const TToolBarStrip strip = CreateToolBarStrip(this);
   Panel_ToolBar = strip.Panel_ToolBar;
   ToolBar1 = strip.ToolBar1;
-  B_OK = CreateToolBarButton(ToolBar1, "B_OK", "&OK", "",
+  B_OK = CreateToolBarButton(ToolBar1, "B_OK", vcl::TButtonRole::Ok, "&OK", "",
                              vcl::Handler(this, &TF_FiltroGlobal::B_OKClick));
-  B_Cancela = CreateToolBarButton(ToolBar1, "B_Cancela", "&Cancela", "",
+  B_Cancela = CreateToolBarButton(ToolBar1, "B_Cancela", vcl::TButtonRole::Cancel, "&Cancela", "",
                                   vcl::Handler(this, &TF_FiltroGlobal::B_CancelaClick));
 
   Query1 = vcl::Make<bde::TQuery>(this, "Query1");

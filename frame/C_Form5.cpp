@@ -13,8 +13,8 @@ TF_Single_Form5::TF_Single_Form5(rtl::TComponent* AOwner) : TF_Global_Form5(AOwn
   Font().SetColor(vcl::clBlack);
   SetKeyPreview(true);
 
-  B_Sair = CreateToolBarButton(ToolBar1, "B_Sair", "&Sair", "Fechar a tela",
-                               vcl::Handler(this, &TF_Single_Form5::B_SairClick));
+  B_Sair = CreateToolBarButton(ToolBar1, "B_Sair", vcl::TButtonRole::Close, "&Sair",
+                               "Fechar a tela", vcl::Handler(this, &TF_Single_Form5::B_SairClick));
   B_Sair->SetLayout(vcl::blGlyphTop);
 
   PopupMenu3 = vcl::Make<vcl::TPopupMenu>(this, "PopupMenu3");

@@ -39,12 +39,14 @@ TToolBarStrip CreateToolBarStrip(vcl::TForm* form) {
 }
 
 vcl::TSpeedButton* CreateToolBarButton(vcl::TToolBar* bar, const std::string& name,
-                                       const std::string& caption, const std::string& hint,
-                                       rtl::TNotifyEvent onClick) {
+                                       vcl::TButtonRole role, const std::string& caption,
+                                       const std::string& hint, rtl::TNotifyEvent onClick) {
   vcl::TSpeedButton* b = Make<vcl::TSpeedButton>(bar->ParentForm(), bar, name)
                              .Caption(caption)
                              .Hint(hint)
                              .Set(&vcl::TSpeedButton::SetFlat, true)
+                             .Set(&vcl::TSpeedButton::SetLayout, vcl::blGlyphTop)
+                             .Set(&vcl::TSpeedButton::SetRole, role)
                              .FontStyle(vcl::fsBold)
                              .FontColor(vcl::clNavy);
   b->OnClick = std::move(onClick);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "vcl/ButtonIcons.h"
 #include "vcl/Buttons.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -20,10 +21,11 @@ struct TToolBarStrip {
   vcl::TToolBar* ToolBar1 = nullptr;
 };
 TToolBarStrip CreateToolBarStrip(vcl::TForm* form);
-// A flat tool-bar button in the bold navy font of these screens, its hint shown.
+// A flat tool-bar button in the bold navy font of these screens, its hint shown, with the
+// picture of its role above its caption.
 vcl::TSpeedButton* CreateToolBarButton(vcl::TToolBar* bar, const std::string& name,
-                                       const std::string& caption, const std::string& hint,
-                                       rtl::TNotifyEvent onClick);
+                                       vcl::TButtonRole role, const std::string& caption,
+                                       const std::string& hint, rtl::TNotifyEvent onClick);
 
 // A divider between groups of tool-bar buttons.
 vcl::TToolButton* CreateToolBarDivider(vcl::TToolBar* bar, const std::string& name);

@@ -122,25 +122,27 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(rtl::TComponent* AOwner) : vcl::TForm(AOwne
       vcl::Make<vcl::TEdit>(this, Panel1, "Word_Search").Bounds(8, 6, 320, 21).TabStop(true);
   B_Pesquisa = vcl::Make<vcl::TSpeedButton>(this, Panel1, "B_Pesquisa")
                    .Caption("&Pesquisar")
+                   .Set(&vcl::TSpeedButton::SetRole, vcl::TButtonRole::Find)
                    .Bounds(334, 5, 84, 23);
   vcl::Bind(B_Pesquisa->OnClick, this, &TF_PesquisaGlobal::B_PesquisaClick);
   Label1 = vcl::Make<vcl::TLabel>(this, Panel1, "Label1")
                .Caption("Modo de Pesquisa:")
-               .Bounds(8, 36, 100, 14);
-  auto modo = [&](const char* name, const char* caption, const char* hint,
-                  int left) -> vcl::TRadioButton* {
+               .Bounds(8, 36, 110, 14);
+  // The options start after the label's colon and keep within the dialog's 426 pixels.
+  auto modo = [&](const char* name, const char* caption, const char* hint, int left,
+                  int width) -> vcl::TRadioButton* {
     return vcl::Make<vcl::TRadioButton>(this, Panel1, name)
         .Caption(caption)
         .Hint(hint)
-        .Bounds(left, 34, 96, 17)
+        .Bounds(left, 34, width, 17)
         .TabStop(true);
   };
   RadioButton1 = modo("RadioButton1", "Conteúdo",
-                      "Considera o conteúdo do campo para executar a pesquisa", 110);
+                      "Considera o conteúdo do campo para executar a pesquisa", 122, 90);
   RadioButton2 = modo("RadioButton2", "Iniciado por",
-                      "Considera o início do campo para executar a pesquisa", 210);
+                      "Considera o início do campo para executar a pesquisa", 214, 100);
   RadioButton3 = modo("RadioButton3", "Finalizado por",
-                      "Considera o final do campo para executar a pesquisa", 310);
+                      "Considera o final do campo para executar a pesquisa", 316, 106);
   RadioButton1->SetChecked(true);
 
   CriaMenuPesquisa2(this);

@@ -116,7 +116,8 @@ vcl::TDBGrid* CriaGradePesquisa(vcl::TForm* form, bde::TDataSource* source, vcl:
       .ReadOnly(true)
       .Set(&vcl::TDBGrid::SetOptions,
            vcl::dgTitles | vcl::dgIndicator | vcl::dgColLines | vcl::dgRowLines)
-      .Popup(menu);
+      .Popup(menu)
+      .With([](vcl::TDBGrid& g) { g.TitleFont().SetStyle(vcl::fsBold); });
 }
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(rtl::TComponent* AOwner) : vcl::TForm(AOwner) {
@@ -149,6 +150,7 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(rtl::TComponent* AOwner) : vcl::TForm(AOw
 
   B_Pesquisa = vcl::Make<vcl::TSpeedButton>(this, Panel1, "B_Pesquisa")
                    .Caption("&Pesquisar")
+                   .Set(&vcl::TSpeedButton::SetRole, vcl::TButtonRole::Find)
                    .Bounds(608, 5, 88, 23);
   vcl::Bind(B_Pesquisa->OnClick, this, &TF_PesquisaGlobal2::B_PesquisaClick);
 

@@ -104,10 +104,12 @@ void CriaTopoPesquisa2(F* f) {
   const TToolBarStrip strip = CreateToolBarStrip(f);
   f->Panel_ToolBar = strip.Panel_ToolBar;
   f->ToolBar1 = strip.ToolBar1;
-  f->B_OK = CreateToolBarButton(f->ToolBar1, "B_OK", "&OK", "", vcl::Handler(f, &F::B_OKClick));
-  f->B_Cancela = CreateToolBarButton(f->ToolBar1, "B_Cancela", "&Cancela", "",
-                                     vcl::Handler(f, &F::B_CancelaClick));
-  f->B_Tabela = CreateToolBarButton(f->ToolBar1, "B_Tabela", "&Tabela", "", {});
+  f->B_OK = CreateToolBarButton(f->ToolBar1, "B_OK", vcl::TButtonRole::Ok, "&OK", "",
+                                vcl::Handler(f, &F::B_OKClick));
+  f->B_Cancela = CreateToolBarButton(f->ToolBar1, "B_Cancela", vcl::TButtonRole::Cancel, "&Cancela",
+                                     "", vcl::Handler(f, &F::B_CancelaClick));
+  f->B_Tabela =
+      CreateToolBarButton(f->ToolBar1, "B_Tabela", vcl::TButtonRole::Table, "&Tabela", "", {});
   f->B_Tabela->SetVisible(false);
   f->PopupMenu2 = vcl::Make<vcl::TPopupMenu>(f, "PopupMenu2");
   f->Localizar1 =

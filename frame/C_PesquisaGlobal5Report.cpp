@@ -97,20 +97,21 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(rtl::TComponent* AOwner) : vc
                             .Align(vcl::alBottom)
                             .Height(30)
                             .Set(&vcl::TPanel::SetBevelOuter, vcl::bvNone);
-  auto marca = [this](const char* name, const char* caption, int left,
+  auto marca = [this](const char* name, vcl::TButtonRole role, const char* caption, int left,
                       void (TF_PesquisaGlobal5Report::*handler)(rtl::TObject*)) {
     auto b = vcl::Make<vcl::TSpeedButton>(this, pnlMultiplasSelecao, name)
                  .Caption(caption)
                  .Hint(caption)
+                 .Set(&vcl::TSpeedButton::SetRole, role)
                  .Bounds(left, 3, 120, 24);
     vcl::Bind(b->OnClick, this, handler);
     return b.Get();
   };
-  b_SelecionarTodos = marca("b_SelecionarTodos", "Selecionar Todos", 8,
+  b_SelecionarTodos = marca("b_SelecionarTodos", vcl::TButtonRole::CheckAll, "Selecionar Todos", 8,
                             &TF_PesquisaGlobal5Report::b_SelecionarTodosClick);
-  b_DesmarcarTodos = marca("b_DesmarcarTodos", "Desmarcar Todos", 132,
+  b_DesmarcarTodos = marca("b_DesmarcarTodos", vcl::TButtonRole::UncheckAll, "Desmarcar Todos", 132,
                            &TF_PesquisaGlobal5Report::b_DesmarcarTodosClick);
-  b_InverterSelecao = marca("b_InverterSelecao", "Inverter Seleção", 256,
+  b_InverterSelecao = marca("b_InverterSelecao", vcl::TButtonRole::Invert, "Inverter Seleção", 256,
                             &TF_PesquisaGlobal5Report::b_InverterSelecaoClick);
 
   cxGrid1 = vcl::Make<vcl::TcxGrid>(this, this, "cxGrid1").Align(vcl::alClient).TabStop(true);

@@ -659,6 +659,11 @@ void THostScript::PressCell(const Args& a) {
   if (grid && script_->FocusCell(grid, row, a[2])) PressKeys(grid, a[3]);
 }
 
+void THostScript::ClickCellButton(const Args& a) {
+  int row = 0;
+  if (auto* grid = Cell(a, row)) script_->ClickCellButton(grid, row, a[2]);
+}
+
 void THostScript::ExpectRow(const Args& a) {
   int row = 0;
   auto* grid = Cell(a, row);

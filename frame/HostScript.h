@@ -105,6 +105,7 @@ class THostScript : private hostscript::TRunner {
   void FocusCell(const Args&) override;
   void TypeCell(const Args&) override;
   void PressCell(const Args&) override;
+  void ClickCellButton(const Args&) override;
   void ExpectRow(const Args&) override;
   void ExpectCellError(const Args&) override;
   // The grid and the cell (row, field) of a cell command; nullptr after a failure.

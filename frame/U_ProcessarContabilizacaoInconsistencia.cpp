@@ -4,6 +4,8 @@
 #include "RelatorioBase.h"
 #include "U_RotinasGerais.h"
 
+#include <string_view>
+
 #include "vcl/Builder.h"
 
 namespace frame {
@@ -21,7 +23,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
   ToolButton1 = CreateToolBarDivider(ToolBar1, "ToolButton1");
   B_Imprime = CreateToolBarButton(
-      ToolBar1, "B_Imprime", "&Imprime", "Imprimir o relatório",
+      ToolBar1, "B_Imprime", vcl::TButtonRole::Print, "&Imprime", "Imprimir o relatório",
       vcl::Handler(this, &TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick));
   B_Imprime->SetLayout(vcl::blGlyphTop);
 
@@ -38,6 +40,8 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
   cxGrid1DBTableView1 = vcl::Make<vcl::TcxGridDBTableView>(this, "cxGrid1DBTableView1");
   cxGrid1DBTableView1->SetDataSource(DS_Inconsistencia);
   cxGrid1DBTableView1->OptionsView.Footer = true;
+  // The codes keep the width of their titles and values; the description takes the rest.
+  cxGrid1DBTableView1->OptionsView.ColumnAutoWidth = true;
   const struct {
     const char* field;
     const char* caption;
@@ -49,6 +53,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     coluna->SetFieldName(c.field);
     coluna->SetCaption(c.caption);
     coluna->SetHeaderAlignmentHorz(bde::taCenter);
+    coluna->AutoWidthSizable = std::string_view(c.field) == "DESCRICAO";
   }
   cxGrid1DBTableView1->AddFooterSummary(cxGrid1DBTableView1->Columns(0), vcl::skCount, "Total:,0");
   cxGrid1->AddLevel()->SetGridView(cxGrid1DBTableView1);
@@ -87,8 +92,8 @@ struct TColunaRelatorio {
   const char* title;
 };
 constexpr TColunaRelatorio kColunas[] = {
-    {0, 50, bde::taRightJustify, "CODIGO_EMPRESA", "Empresa"},
-    {58, 72, bde::taLeftJustify, "DATA", "Data"},
+    {0, 56, bde::taRightJustify, "CODIGO_EMPRESA", "Empresa"},
+    {62, 68, bde::taLeftJustify, "DATA", "Data"},
     {136, 56, bde::taRightJustify, "CHAVE", "Chave"},
     {200, 52, bde::taLeftJustify, "ESPECIE", "Espécie"},
     {258, 82, bde::taLeftJustify, "DOCUMENTO", "Documento"},

@@ -153,27 +153,29 @@ TF_EntryGrid5::TF_EntryGrid5(rtl::TComponent* AOwner) : vcl::TForm(AOwner) {
 
   Template_Separator1 = vcl::Make<vcl::TToolButton>(this, ToolBar1, "Template_Separator1")
                             .Set(&vcl::TToolButton::SetStyle, vcl::tbsSeparator);
-  auto botao = [this](const char* name, const char* caption, const char* hint,
-                      void (TF_EntryGrid5::*handler)(rtl::TObject*)) {
-    return frame::CreateToolBarButton(ToolBar1, name, caption, hint,
+  auto botao = [this](const char* name, vcl::TButtonRole role, const char* caption,
+                      const char* hint, void (TF_EntryGrid5::*handler)(rtl::TObject*)) {
+    return frame::CreateToolBarButton(ToolBar1, name, role, caption, hint,
                                       handler ? vcl::Handler(this, handler) : rtl::TNotifyEvent());
   };
-  B_Novo = botao("B_Novo", "&Novo", "Cria um novo registro", nullptr);
-  B_Altera =
-      botao("B_Altera", "&Altera", "Altera o registro corrente", &TF_EntryGrid5::B_AlteraClick);
-  B_Exclui =
-      botao("B_Exclui", "&Exclui", "Exclui o registro corrente", &TF_EntryGrid5::B_ExcluiClick);
+  B_Novo = botao("B_Novo", vcl::TButtonRole::New, "&Novo", "Cria um novo registro", nullptr);
+  B_Altera = botao("B_Altera", vcl::TButtonRole::Edit, "&Altera", "Altera o registro corrente",
+                   &TF_EntryGrid5::B_AlteraClick);
+  B_Exclui = botao("B_Exclui", vcl::TButtonRole::Delete, "&Exclui", "Exclui o registro corrente",
+                   &TF_EntryGrid5::B_ExcluiClick);
   Template_Separator2 = frame::CreateToolBarDivider(ToolBar1, "Template_Separator2");
-  B_Localiza =
-      botao("B_Localiza", "&Localiza", "Localiza um registro", &TF_EntryGrid5::B_LocalizaClick);
-  B_Pesquisa_Principal =
-      botao("B_Pesquisa_Principal", "&Pesquisa", "Localiza um registro", nullptr);
+  B_Localiza = botao("B_Localiza", vcl::TButtonRole::Find, "&Localiza", "Localiza um registro",
+                     &TF_EntryGrid5::B_LocalizaClick);
+  B_Pesquisa_Principal = botao("B_Pesquisa_Principal", vcl::TButtonRole::Find, "&Pesquisa",
+                               "Localiza um registro", nullptr);
   B_Pesquisa_Principal->SetVisible(false);
-  B_Filtro = botao("B_Filtro", "&Filtro", "Filtra os dados", &TF_EntryGrid5::B_FiltroClick);
-  B_Print = botao("B_Print", "&Imprime", "Imprime relatório de conferência",
-                  &TF_EntryGrid5::B_PrintClick);
+  B_Filtro = botao("B_Filtro", vcl::TButtonRole::Filter, "&Filtro", "Filtra os dados",
+                   &TF_EntryGrid5::B_FiltroClick);
+  B_Print = botao("B_Print", vcl::TButtonRole::Print, "&Imprime",
+                  "Imprime relatório de conferência", &TF_EntryGrid5::B_PrintClick);
   Template_Separator3 = frame::CreateToolBarDivider(ToolBar1, "Template_Separator3");
-  B_Sair = botao("B_Sair", "&Sair", "Fechar a janela", &TF_EntryGrid5::B_SairClick);
+  B_Sair = botao("B_Sair", vcl::TButtonRole::Close, "&Sair", "Fechar a janela",
+                 &TF_EntryGrid5::B_SairClick);
 
   PopupMenu1 = vcl::Make<vcl::TPopupMenu>(this, "PopupMenu1");
   auto item = [this](const char* name, const char* caption, vcl::TShortCut sc,

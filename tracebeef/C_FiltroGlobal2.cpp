@@ -114,10 +114,11 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(rtl::TComponent* AOwner) : vcl::TForm(AOwner)
   Bevel_Panel = strip.Bevel_Panel;
   Panel_TopToolBar = strip.Panel_TopToolBar;
   ToolBar1 = strip.ToolBar1;
-  B_OK = frame::CreateToolBarButton(ToolBar1, "B_OK", "&OK", "",
+  B_OK = frame::CreateToolBarButton(ToolBar1, "B_OK", vcl::TButtonRole::Ok, "&OK", "",
                                     vcl::Handler(this, &TF_FiltroGlobal2::B_OK1Click));
-  B_Cancela = frame::CreateToolBarButton(ToolBar1, "B_Cancela", "&Cancela", "",
-                                         vcl::Handler(this, &TF_FiltroGlobal2::B_Cancela1Click));
+  B_Cancela =
+      frame::CreateToolBarButton(ToolBar1, "B_Cancela", vcl::TButtonRole::Cancel, "&Cancela", "",
+                                 vcl::Handler(this, &TF_FiltroGlobal2::B_Cancela1Click));
 
   vcl::BuildControls(*this, {
                                 {Label1, "Label1", "", {8, 44, 160, 16}, "Critério de Seleção"},

@@ -47,6 +47,7 @@ constexpr TCommand kCommands[] = {
   {"focus-cell", P, "GRID ROW FIELD", &R::FocusCell, "moves to the cell of FIELD in row ROW (0 is the first row shown), as a click on it does: the row left is posted"},
   {"type-cell", P, "GRID ROW FIELD LEAVE TEXT", &R::TypeCell, "types TEXT into that cell and leaves it with LEAVE: enter, tab, or stay (the cell stays open)"},
   {"press-cell", P, "GRID ROW FIELD KEYS", &R::PressCell, "moves to that cell and presses a key there (F3, Delete, Esc)"},
+  {"click-cell-button", P, "GRID ROW FIELD", &R::ClickCellButton, "clicks the button drawn at the right of that cell (a button edit's), as the mouse does"},
   {"expect-row", P, "GRID ROW LIST", &R::ExpectRow, "the cells of row ROW as shown, under the visible columns"},
   {"expect-cell-error", P, "GRID ROW FIELD MATCH", &R::ExpectCellError, "the text of that cell's error icon (\"\" for none)"},
   {"locate", P, "DATASET FIELD VALUE", &R::Locate, "moves the dataset (and the grids on it) to the first row whose FIELD is VALUE"},

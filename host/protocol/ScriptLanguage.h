@@ -129,6 +129,7 @@ class TRunner {
   virtual void FocusCell(const TArgs&) { NotHere("focus-cell"); }
   virtual void TypeCell(const TArgs&) { NotHere("type-cell"); }
   virtual void PressCell(const TArgs&) { NotHere("press-cell"); }
+  virtual void ClickCellButton(const TArgs&) { NotHere("click-cell-button"); }
   virtual void ExpectRow(const TArgs&) { NotHere("expect-row"); }
   virtual void ExpectCellError(const TArgs&) { NotHere("expect-cell-error"); }
   // Datasets.

@@ -48,6 +48,11 @@ class Layout final : public TLayoutContext {
   void Text(const TPrintable& p, int x, int y, int w, int h, const std::string& text) override {
     TPlacedItem& i = Add(p, TPlacedItem::Text, x, y, w, h);
     i.align = p.Alignment;
+    // A text wider than its box starts at the box's left edge: right-aligned or centred it
+    // would begin outside the box (past the page's margin) and lose its first letters.
+    if (i.align != bde::taLeftJustify &&
+        Metrics(p.Font).horizontalAdvance(QString::fromStdString(text)) > w)
+      i.align = bde::taLeftJustify;
     i.font = FontIndex(p.Font);
     i.color = p.Font.Color();
     i.text = text;

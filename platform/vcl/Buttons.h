@@ -1,9 +1,16 @@
 // Speed buttons: flat tool-bar buttons that never take the focus.
 #pragma once
 
+#include "ButtonIcons.h"
 #include "Controls.h"
 
+class QToolButton;
+
 namespace vcl {
+
+// Paints a tool button that shows its picture above its caption, both fitted into its height
+// (a 26-pixel tool-bar button takes a smaller picture rather than clip the caption).
+void PaintGlyphAbove(QToolButton& button);
 
 enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 
@@ -15,6 +22,8 @@ class TSpeedButton : public TGraphicControl {
   bool Flat() const { return flat_; }
   void SetFlat(bool f);
   TPicture& Glyph() { return glyph_; }
+  // The glyph becomes the picture of what the button does.
+  void SetRole(TButtonRole role) { glyph_.Assign(ButtonGlyph(role)); }
   TButtonLayout Layout() const { return layout_; }
   void SetLayout(TButtonLayout l);
   bool DialogChar(Word key) override;

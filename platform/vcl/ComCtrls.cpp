@@ -31,7 +31,10 @@ class ToolButtonWidget : public QToolButton {
  protected:
   void paintEvent(QPaintEvent* e) override {
     if (style != tbsSeparator && style != tbsDivider) {
-      QToolButton::paintEvent(e);
+      if (toolButtonStyle() == Qt::ToolButtonTextUnderIcon)
+        PaintGlyphAbove(*this);
+      else
+        QToolButton::paintEvent(e);
       return;
     }
     if (style == tbsDivider) {

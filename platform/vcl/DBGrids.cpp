@@ -1,13 +1,17 @@
 #include "DBGrids.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QBrush>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <algorithm>
 
@@ -24,6 +28,12 @@ Qt::Alignment QtAlign(bde::TAlignment a) {
                           : a == bde::taRightJustify ? Qt::AlignRight
                                                      : Qt::AlignLeft;
   return h | Qt::AlignVCenter;
+}
+
+// Where a cell's button sits: a square at its right end.
+QRect ButtonArea(const QRect& cell) {
+  const int side = std::clamp(cell.height() - 2, 8, 18);
+  return QRect(cell.right() - side, cell.top() + (cell.height() - side) / 2, side, side);
 }
 
 // Drops the last character of UTF-8 text.
@@ -178,6 +188,32 @@ class TCustomDBGrid::Header : public QHeaderView {
   TCustomDBGrid* grid_;
 };
 
+// ---- the cells: Qt's painting, and a button edit's button over its right end ----
+
+class TCustomDBGrid::CellPainter : public QStyledItemDelegate {
+ public:
+  CellPainter(TCustomDBGrid& grid, QObject* parent) : QStyledItemDelegate(parent), grid_(grid) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    TButtonRole role{};
+    if (!grid_.CellButton(grid_.ColumnAt(index.column()), role)) return;
+    const QWidget* view = option.widget;
+    QStyle* style = view ? view->style() : QApplication::style();
+    QStyleOptionButton b;
+    b.rect = ButtonArea(option.rect);
+    b.state = QStyle::State_Enabled | QStyle::State_Raised;
+    b.palette = option.palette;
+    b.icon = ButtonIcon(role);
+    const int side = b.rect.height() - 4;
+    b.iconSize = QSize(side, side);
+    style->drawControl(QStyle::CE_PushButton, &b, painter, view);
+  }
+
+ private:
+  TCustomDBGrid& grid_;
+};
+
 // ---- the view: keys after our dispatch, clicks on cells and titles ----
 
 class TCustomDBGrid::View : public QTableView {
@@ -200,6 +236,17 @@ class TCustomDBGrid::View : public QTableView {
   const std::vector<std::string>& FooterPainted() const { return footer_->painted; }
 
  protected:
+  // A press on a cell's button picks as its click key does; the cell becomes the current one.
+  void mousePressEvent(QMouseEvent* e) override {
+    const QModelIndex at = indexAt(e->position().toPoint());
+    if (e->button() == Qt::LeftButton && at.isValid() &&
+        ButtonArea(visualRect(at)).contains(e->position().toPoint()) &&
+        grid_.PressCellButton(at.row(), grid_.ColumnAt(at.column()))) {
+      e->accept();
+      return;
+    }
+    QTableView::mousePressEvent(e);
+  }
   void keyPressEvent(QKeyEvent* e) override {
     const Word key = KeyFromQt(e->key());
     const TShiftState shift = ShiftFromQt(e->modifiers());
@@ -260,9 +307,14 @@ class TCustomDBGrid::View : public QTableView {
         const int section = static_cast<int>(v);
         const QRect cell(left + view_.horizontalHeader()->sectionViewportPosition(section), 1,
                          view_.horizontalHeader()->sectionSize(section), height() - 1);
-        p.drawText(cell.adjusted(3, 0, -3, 0),
-                   static_cast<int>(QtAlign(grid.columns_.Items(column)->Alignment())),
-                   QString::fromStdString(text));
+        const QRect inner = cell.adjusted(3, 0, -3, 0);
+        const QString shown = QString::fromStdString(text);
+        // A text wider than its column starts at the column's left edge, so its beginning
+        // stays readable whatever the column's alignment.
+        const int align = fontMetrics().horizontalAdvance(shown) > inner.width()
+                              ? static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter)
+                              : static_cast<int>(QtAlign(grid.columns_.Items(column)->Alignment()));
+        p.drawText(inner, align, shown);
         painted[v] = std::move(text);
       }
     }
@@ -358,8 +410,10 @@ void TDBGridColumns::RebuildDefault() {
     if (!f->Visible()) continue;
     auto c = std::make_unique<TColumn>(grid_);
     c->fieldName_ = f->FieldName();
-    // Wide enough for the field's display width in average characters, within reason.
-    c->width_ = std::clamp(f->DisplayWidth() * 7 + 4, 40, 300);
+    // Wide enough for the field's display width in average characters, within reason, and
+    // never narrower than its title or a date.
+    c->width_ = std::max(std::clamp(f->DisplayWidth() * 7 + 4, 40, 300),
+                         grid_.ReadableWidth(f->DisplayLabel()));
     items_.push_back(std::move(c));
   }
 }
@@ -382,7 +436,12 @@ TCustomDBGrid::TCustomDBGrid(rtl::TComponent* AOwner)
   view->verticalHeader()->setDefaultSectionSize(18);
   view->verticalHeader()->setFixedWidth(14);
   view->horizontalHeader()->setHighlightSections(false);
+  view->setItemDelegate(new CellPainter(*this, view));
   SetWidget(view);
+  titleFont_.OnChange = [this] {
+    titleFontSet_ = true;
+    ApplyTitleFont();
+  };
   QObject::connect(view->horizontalHeader(), &QHeaderView::sectionClicked, view,
                    [this](int section) {
                      const int c = ColumnAt(section);
@@ -423,6 +482,47 @@ bde::TDataSet* TCustomDBGrid::DataSet() const {
 void TCustomDBGrid::SetOptions(TDBGridOptions o) {
   options_ = o;
   SyncView();
+}
+
+void TCustomDBGrid::ApplyTitleFont() {
+  auto* view = static_cast<QTableView*>(Widget());
+  if (!view || !titleFontSet_) return;
+  view->horizontalHeader()->setFont(titleFont_.ToQFont());
+  QPalette pal = view->horizontalHeader()->palette();
+  pal.setColor(QPalette::ButtonText, ColorToQColor(titleFont_.Color()));
+  view->horizontalHeader()->setPalette(pal);
+}
+
+int TCustomDBGrid::ReadableWidth(const std::string& title) const {
+  const QFontMetrics titles((titleFontSet_ ? titleFont_ : Font()).ToQFont());
+  const QFontMetrics cells(Font().ToQFont());
+  // The title between the header's margins; a date with the cell's.
+  int w = std::max(titles.horizontalAdvance(QString::fromStdString(title)) + 14,
+                   cells.horizontalAdvance(QStringLiteral("00/00/0000")) + 10);
+  // Within the grid, less its row marks and a scroll bar.
+  const int room = Width() - 34;
+  if (room >= 40) w = std::min(w, room);
+  return w;
+}
+
+QRect TCustomDBGrid::CellButtonRect(int row, int column) const {
+  auto* view = static_cast<QTableView*>(Widget());
+  TButtonRole role{};
+  const int at = VisibleIndex(column);
+  if (!view || at < 0 || row < 0 || row >= RowCount() || !CellButton(column, role)) return {};
+  return ButtonArea(view->visualRect(model_->index(row, at)));
+}
+
+bool TCustomDBGrid::PressCellButton(int row, int column) {
+  TButtonRole role{};
+  if (column < 0 || !CellButton(column, role)) return false;
+  // As a click on the cell: the focus comes to the grid first, unless the control left keeps it.
+  if (!Focused() && CanFocus()) {
+    Barrier(this, [this] { SetFocus(); });
+    if (!Focused()) return true;
+  }
+  if (SelectCell(row, column)) Barrier(this, [&] { CellButtonClick(column); });
+  return true;
 }
 
 void TCustomDBGrid::SetReadOnly(bool r) {

@@ -9,11 +9,13 @@
 // row numbers here are the view's, the dataset keeps its order.
 #pragma once
 
+#include <QRect>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ButtonIcons.h"
 #include "Controls.h"
 #include "db/DataSource.h"
 #include "db/Fields.h"
@@ -121,6 +123,11 @@ class TCustomDBGrid : public TWinControl {
   void SetOptions(TDBGridOptions o);
   bool ReadOnly() const override { return readOnly_; }
   void SetReadOnly(bool r) override;
+  // The font of the column titles; until set, the grid's own.
+  TFont& TitleFont() { return titleFont_; }
+  // The narrowest a column of the grid's own choosing may be: its title in the title font, and
+  // a date or a short code in the grid's font, as far as the grid's width allows.
+  int ReadableWidth(const std::string& title) const;
 
   // The selected column (an index into Columns); moving it hands a typed cell to its field.
   int SelectedIndex() const { return selected_; }
@@ -157,6 +164,9 @@ class TCustomDBGrid : public TWinControl {
   std::string CellMark(int row, int column) const { return CellError(row, column); }
   // The first column bound to that field, -1 when none.
   int ColumnOfField(const std::string& fieldName) const;
+  // The button drawn at the right of a cell (a button edit's), in the view's coordinates;
+  // empty when the cell shows none.
+  QRect CellButtonRect(int row, int column) const;
   // The user's actions.
   void ClickTitle(int column);
   bool SelectCell(int row, int column);  // false when the row could not be left
@@ -177,6 +187,10 @@ class TCustomDBGrid : public TWinControl {
                           TColor& /*text*/) const {
     return false;
   }
+  // Whether a column's cells show a button at their right, and its picture.
+  virtual bool CellButton(int /*column*/, TButtonRole& /*role*/) const { return false; }
+  // The button of the focused cell was clicked.
+  virtual void CellButtonClick(int /*column*/) {}
   // A mark beside a cell's text (an error icon): its tooltip, or "" for none.
   virtual std::string CellError(int /*row*/, int /*column*/) const { return {}; }
   // The rows' dataset positions in the view's order; false keeps the dataset's order.
@@ -206,6 +220,7 @@ class TCustomDBGrid : public TWinControl {
   class Model;
   class View;
   class Header;
+  class CellPainter;
   friend class TColumn;
   friend class TColumnTitle;
   friend class TDBGridColumns;
@@ -218,6 +233,8 @@ class TCustomDBGrid : public TWinControl {
   int InsertRow() const;  // the view row of a row being inserted, -1 when none
   std::string RowText(int row, int column, bool display) const;
   void LayoutChanged();
+  void ApplyTitleFont();
+  bool PressCellButton(int row, int column);  // a press on the button of that cell
   void DataChanged();
   void Scrolled();
   void SyncView();
@@ -227,6 +244,8 @@ class TCustomDBGrid : public TWinControl {
   std::unique_ptr<Link> link_;
   std::unique_ptr<Model> model_;
   TDBGridColumns columns_;
+  TFont titleFont_;
+  bool titleFontSet_ = false;
   std::vector<int> shown_;  // Columns index of each column of the view
   TDBGridOptions options_ = dgEditing | dgTitles | dgIndicator | dgColLines | dgRowLines;
   bool readOnly_ = false;

@@ -486,6 +486,34 @@ bool Script::FocusCell(TCustomDBGrid* grid, int row, const std::string& fieldNam
   return ok;
 }
 
+bool Script::ClickCellButton(TCustomDBGrid* grid, int row, const std::string& fieldName) {
+  const int column = grid->ColumnOfField(fieldName);
+  if (column < 0 || !grid->Columns().Items(column)->Visible()) {
+    Fail("\"" + grid->Name() + "\" shows no column of field " + fieldName);
+    return false;
+  }
+  auto* view = static_cast<QTableView*>(grid->Widget());
+  if (row >= 0 && row < grid->RowCount())
+    view->scrollTo(view->model()->index(row, 0));  // as a person scrolls to it first
+  const QRect button = grid->CellButtonRect(row, column);
+  if (button.isEmpty()) {
+    Fail("\"" + grid->Name() + "\" shows no button in row " + std::to_string(row) + " of " +
+         fieldName);
+    return false;
+  }
+  QWidget* viewport = view->viewport();
+  const QPointF at = button.center();
+  const QPointF global = viewport->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(viewport, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(viewport, &release);
+  app_.Idle();
+  return true;
+}
+
 void Script::TypeInCell(TCustomDBGrid* grid, int row, const std::string& fieldName,
                         const std::string& text) {
   if (FocusCell(grid, row, fieldName)) Type(grid, text);

@@ -114,6 +114,8 @@ class Script {
                   const std::string& text);
   // Moves to the cell of a field, as a click on it would; false when the row could not be left.
   bool FocusCell(TCustomDBGrid* grid, int row, const std::string& fieldName);
+  // A mouse click on the button drawn in that cell (a button edit's), as Qt hands it over.
+  bool ClickCellButton(TCustomDBGrid* grid, int row, const std::string& fieldName);
   // Ticks (or clears) the check box of a cell, as a click on it would; nothing happens when it
   // is already so. False (and a failure) when the cell has no check box or it was refused.
   bool TickCell(TCustomDBGrid* grid, int row, const std::string& fieldName, bool checked);

@@ -30,6 +30,7 @@ void TcxGridDBColumn::SetFieldName(std::string f) {
 
 void TcxGridDBColumn::SetWidth(int w) {
   width_ = std::max(w, minWidth_);
+  widthSet_ = true;
   view_.Changed();
 }
 
@@ -223,13 +224,15 @@ void TcxGrid::ViewChanged() {
   }
   SetDataSource(v->DataSource());
   SetReadOnly(!v->OptionsData.Editing);
+  SetOptions(v->OptionsSelection.CellSelect ? Options() & ~dgRowSelect : Options() | dgRowSelect);
   for (int i = 0; i < v->ColumnCount(); ++i) {
     const TcxGridDBColumn* src = v->Columns(i);
     TColumn* c = Columns().Add();
     c->SetFieldName(src->FieldName());
     c->Title().SetCaption(src->Caption().empty() ? src->FieldName() : src->Caption());
     c->Title().SetAlignment(src->HeaderAlignmentHorz());
-    c->SetWidth(src->Width());
+    c->SetWidth(src->WidthSet() ? src->Width()
+                                : std::max(src->Width(), ReadableWidth(c->Title().Caption())));
     c->SetVisible(src->Visible());
     c->SetReadOnly(!src->Editing() || (src->Properties() && src->Properties()->ReadOnly));
   }
@@ -252,7 +255,7 @@ void TcxGrid::FitColumns() {
       flexible += c->Width();
       last = i;
     } else {
-      fixed += c->Width();
+      fixed += Columns().Items(i)->Width();  // as wide as the grid made it
     }
   }
   if (last < 0 || flexible <= 0) return;
@@ -427,6 +430,26 @@ bool TcxGrid::CheckValues(int column, std::string& checked, std::string& uncheck
   checked = box->ValueChecked;
   unchecked = box->ValueUnchecked;
   return true;
+}
+
+TcxButtonEditProperties* TcxGrid::EditableButton(int column) const {
+  TcxGridDBTableView* v = ActiveView();
+  if (!v || column < 0 || column >= v->ColumnCount()) return nullptr;
+  TcxGridDBColumn* c = v->Columns(column);
+  auto* button = dynamic_cast<TcxButtonEditProperties*>(c->Properties());
+  return button && !ReadOnly() && c->Editing() && !button->ReadOnly ? button : nullptr;
+}
+
+bool TcxGrid::CellButton(int column, TButtonRole& role) const {
+  if (!EditableButton(column)) return false;
+  role = TButtonRole::Pick;
+  return true;
+}
+
+void TcxGrid::CellButtonClick(int column) {
+  // What the click key does: the default button's click.
+  if (TcxButtonEditProperties* button = EditableButton(column); button && button->OnButtonClick)
+    button->OnButtonClick(this, 0);
 }
 
 bool TcxGrid::HasFooter() const {

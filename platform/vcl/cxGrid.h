@@ -60,6 +60,7 @@ class TcxGridDBColumn {
   const std::string& FieldName() const { return fieldName_; }
   void SetFieldName(std::string f);
   int Width() const { return width_; }
+  bool WidthSet() const { return widthSet_; }
   void SetWidth(int w);
   int MinWidth() const { return minWidth_; }
   void SetMinWidth(int w);
@@ -92,6 +93,7 @@ class TcxGridDBColumn {
   TcxGridDBTableView& view_;
   std::string caption_, fieldName_;
   int width_ = 64, minWidth_ = 10;
+  bool widthSet_ = false;  // false: the grid makes it as wide as its title or a date
   bool visible_ = true, editing_ = true;
   bde::TAlignment headerAlignment_ = bde::taLeftJustify;
   std::unique_ptr<TcxCustomEditProperties> properties_;
@@ -140,6 +142,10 @@ class TcxGridDBTableView : public rtl::TComponent {
   struct {
     bool GroupByBox = true, ColumnAutoWidth = false, Footer = false;
   } OptionsView;
+  // CellSelect off: the whole focused row is selected, not one cell of it.
+  struct {
+    bool CellSelect = true;
+  } OptionsSelection;
   // Options changed from code: the grid follows them.
   void Changed();
 
@@ -239,6 +245,8 @@ class TcxGrid : public TCustomDBGrid {
   int ColumnBand(int column) const override;
   std::string BandCaption(int band) const override;
   bool CheckValues(int column, std::string& checked, std::string& unchecked) const override;
+  bool CellButton(int column, TButtonRole& role) const override;
+  void CellButtonClick(int column) override;
   bool HasFooter() const override;
   std::string FooterCell(int column) const override;
 
@@ -247,6 +255,8 @@ class TcxGrid : public TCustomDBGrid {
   friend class TcxGridLevel;
   void ViewChanged();  // rebuilds the engine's columns from the active view
   void FitColumns();
+  // The button edit of a column whose cells may be edited; nullptr otherwise.
+  TcxButtonEditProperties* EditableButton(int column) const;
   void ViewGone(TcxGridDBTableView* v);
   std::vector<std::unique_ptr<TcxGridLevel>> levels_;
   std::string errorText_;

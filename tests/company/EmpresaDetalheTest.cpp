@@ -2,6 +2,7 @@
 // groups as the record says, and the switches while a row is edited.
 #include <gtest/gtest.h>
 
+#include <QWidget>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -12,6 +13,7 @@
 #include "U_EmpresaDetalhe.h"
 #include "db/Fields.h"
 #include "vcl/Application.h"
+#include "vcl/DBCtrls.h"
 #include "vcl/Script.h"
 
 namespace company::test {
@@ -77,6 +79,29 @@ TEST_F(EmpresaDetalheTest, EachPageRendersToPng) {
         foto(s->Name());
       }
     }
+    script->Click(d.B_Sair);
+  });
+}
+
+// "Possui Escrita Contábil Regular" shows both its options whole inside the group.
+TEST_F(EmpresaDetalheTest, TheNovaGiaOptionsShowWhole) {
+  Altera(1, [&](TF_EmpresaDetalhe& d) {
+    script->SelectPage(d.PageControl1, d.TabSheet6);
+    script->SelectPage(d.pgcParametrosConFis, d.tabFiscal);
+    script->SelectPage(d.PageControl2, d.TabSheet10);
+    auto* g = dynamic_cast<vcl::TDBRadioGroup*>(d.FindComponent("DBRadioGroup_EscritaContabil"));
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->ButtonCount(), 2);
+    const QRect inside = g->Widget()->rect();
+    for (int i = 0; i < g->ButtonCount(); ++i) {
+      QWidget* b = g->Buttons(i)->Widget();
+      SCOPED_TRACE(g->Buttons(i)->Caption());
+      EXPECT_GE(b->height(), b->fontMetrics().height() + 2) << "not cut in height";
+      EXPECT_GE(b->width(), b->sizeHint().width()) << "not cut in width";
+      EXPECT_TRUE(inside.contains(b->geometry())) << "inside the group";
+    }
+    EXPECT_FALSE(
+        g->Buttons(0)->Widget()->geometry().intersects(g->Buttons(1)->Widget()->geometry()));
     script->Click(d.B_Sair);
   });
 }

@@ -1,5 +1,7 @@
 // The accounting-inconsistency list as the error window opens it for an error marked
 // CTB_ONLINE, and the error window when its own translation statement fails.
+#include <QFontMetricsF>
+#include <QImage>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,6 +11,9 @@
 #include "U_Erro.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "db/Query.h"
+#include "report/Report.h"
+#include "report/ReportOutput.h"
+#include "report/ppReport.h"
 #include "vcl/Application.h"
 #include "vcl/Script.h"
 
@@ -128,6 +133,67 @@ TEST_F(InconsistenciaTest, TheRenderedListShowsTheTotalUnderTheFirstColumn) {
   });
   FalhaContabil({"Conta sem saldo", "Histórico inexistente", "Centro de custo inativo"});
   EXPECT_EQ(painted, (std::vector<std::string>{"Total:3", "", "", "", "", ""}));
+}
+
+// Every column is as wide as its title at least, the description takes the rest of the
+// window, and the count shows whole.
+TEST_F(InconsistenciaTest, TheListsColumnsShowTheirTitlesAndTheDescriptionTakesTheRest) {
+  std::vector<int> widths;
+  std::vector<std::string> titles;
+  int room = 0;
+  QFont font;
+  script->ExpectModal("F_ProcessarContabilizacaoInconsistencia", [&](vcl::TForm& f) {
+    auto& form = dynamic_cast<TF_ProcessarContabilizacaoInconsistencia&>(f);
+    for (vcl::TColumn* c : form.cxGrid1->VisibleColumns()) {
+      widths.push_back(c->Width());
+      titles.push_back(c->Title().Caption());
+    }
+    room = form.cxGrid1->Width();
+    font = form.cxGrid1->Font().ToQFont();
+  });
+  FalhaContabil({"Conta sem saldo"});
+  ASSERT_EQ(widths.size(), 6u);
+  const QFontMetrics fm(font);
+  int sum = 0;
+  for (std::size_t i = 0; i < widths.size(); ++i) {
+    EXPECT_GE(widths[i], fm.horizontalAdvance(QString::fromStdString(titles[i])) + 8) << titles[i];
+    sum += widths[i];
+  }
+  EXPECT_GE(widths[0], fm.horizontalAdvance("Total:9999") + 6) << "the count under it";
+  EXPECT_GT(widths[5], 300) << "the description";
+  EXPECT_LE(sum, room);
+  EXPECT_GE(sum, room - 30);
+}
+
+// The printed column titles lie inside the page's margins, each whole in its box.
+TEST_F(InconsistenciaTest, ThePrintedTitlesStartInsideTheMargin) {
+  report::TLaidOut l;
+  script->ExpectModal("F_ProcessarContabilizacaoInconsistencia", [&](vcl::TForm& f) {
+    l = dynamic_cast<TF_ProcessarContabilizacaoInconsistencia&>(f).Relatorio->Prepare();
+  });
+  FalhaContabil({"Conta sem saldo"});
+  ASSERT_FALSE(l.Pages.empty());
+  QImage page(1, 1, QImage::Format_RGB32);  // measured as the engine lays out: 96 dpi
+  page.setDotsPerMeterX(3780);
+  page.setDotsPerMeterY(3780);
+  int titles = 0;
+  for (const report::TPlacedItem& i : l.Pages[0].Items) {
+    if (i.kind != report::TPlacedItem::Text ||
+        l.Sources.at(static_cast<std::size_t>(i.source)).first != "ppHeaderBand1" || i.y != 76)
+      continue;
+    ++titles;
+    SCOPED_TRACE(i.text);
+    EXPECT_GE(i.x, 0);
+    const QFontMetricsF fm(report::ReportQFont(l.Fonts.at(static_cast<std::size_t>(i.font))),
+                           &page);
+    const double w = fm.horizontalAdvance(QString::fromStdString(i.text));
+    const double left = i.align == bde::taRightJustify ? i.x + i.w - w
+                        : i.align == bde::taCenter     ? i.x + (i.w - w) / 2
+                                                       : i.x;
+    EXPECT_GE(left, 0.0) << "the first letter on the page";
+    EXPECT_LE(left + w, i.x + i.w + 0.5) << "the last letter in its box";
+  }
+  EXPECT_EQ(titles, 6);
 }
 
 // The report header's company: "<Todas>" with no current company, else its name.

@@ -2,6 +2,9 @@
 // of statements, then the dialog driven headless over the lookup tests' postcodes.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QWidget>
+
 #include "C_PesquisaGlobal.h"
 #include "LookupFixture.h"
 
@@ -138,6 +141,31 @@ TEST_F(PesquisaGlobalTest, AStatementThatCannotBeOrderedIsPutBack) {
     EXPECT_EQ(Shown(d.DBGrid1), "79999-001,79999-002,79999-003");
   });
   EXPECT_TRUE(errors.empty());
+}
+
+// The search panel reads left to right: the label's colon, then each option whole, all inside
+// the dialog.
+TEST_F(PesquisaGlobalTest, TheModeLabelEndsBeforeTheFirstOptionAndEveryOptionFits) {
+  lookup->Query->SQL().SetText(kCeps);
+  lookup->WordSearch = true;
+  lookup->ResultField = 1;
+  Open([&](TF_PesquisaGlobal& d) {
+    const QFontMetrics label(d.Label1->Widget()->font());
+    EXPECT_LT(
+        d.Label1->Left() + label.horizontalAdvance(QString::fromStdString(d.Label1->Caption())),
+        d.RadioButton1->Left());
+    EXPECT_GE(d.Label1->Width(),
+              label.horizontalAdvance(QString::fromStdString(d.Label1->Caption())));
+    int right = d.RadioButton1->Left();
+    for (vcl::TRadioButton* r : {d.RadioButton1, d.RadioButton2, d.RadioButton3}) {
+      SCOPED_TRACE(r->Caption());
+      EXPECT_GE(r->Left(), right) << "after the option before it";
+      EXPECT_GE(r->Width(), r->Widget()->sizeHint().width()) << "its text whole";
+      right = r->Left() + r->Width();
+    }
+    EXPECT_LE(right, d.Panel1->Width());
+    script->PressOn(d.DBGrid1, vcl::VK_ESCAPE);
+  });
 }
 
 }  // namespace

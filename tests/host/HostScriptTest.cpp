@@ -36,6 +36,7 @@ class HostScriptTest : public frame::test::FrameScreenTest {
     auto* taxa = view->CreateColumn();
     taxa->SetFieldName("TAXA");
     taxa->SetCaption("Taxa Total");
+    for (vcl::TcxGridDBColumn* c : {codigo, taxa}) c->SetWidth(64);  // widths of their own
     view->OptionsView.Footer = true;
     view->AddFooterSummary(codigo, vcl::skCount, "Total:,0");
     view->AddFooterSummary(taxa, vcl::skSum, "#,0.0000");
