@@ -510,9 +510,10 @@ void TF_EmpresaDetalhe::HabilitaComandosFilhos() {
 void TF_EmpresaDetalhe::SalvaEmpresaPrimeiro() {
   bde::TQuery* t = EmpresaDosFilhos();
   if (t->State() != bde::dsEdit && t->State() != bde::dsInsert) return;
-  // A new company that an earlier add saved is stored: a user who may not change records
-  // could not save it again, and its next rows need no second save.
-  if (NO_Update && !Travado() && t->State() == bde::dsEdit && !t->UpdatesPending()) return;
+  // A new company that an earlier add saved and nobody changed since needs no second save.
+  if (NO_Update && !Travado() && t->State() == bde::dsEdit && !t->UpdatesPending() &&
+      !t->Modified())
+    return;
   Grava();  // refuses under the rights and raises on a failed check or apply
   t->Edit();
 }

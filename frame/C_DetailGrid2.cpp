@@ -213,8 +213,8 @@ void TF_DetailGrid2::Cancela() {
 
 void TF_DetailGrid2::Grava() {
   ExecutaOnExit();
-  const bool nova =
-      MainTable->State() == bde::dsInsert || MainTable->UpdateStatus() == bde::usInserted;
+  const bool nova = MainTable->State() == bde::dsInsert ||
+                    MainTable->UpdateStatus() == bde::usInserted || InseridaAqui;
   // The rights are checked here too (the list only switches its buttons): a command reached by
   // code must not save a new row under NO_INSERT nor a changed one under NO_UPDATE.
   if (nova && NO_Insert)
@@ -236,6 +236,7 @@ void TF_DetailGrid2::Grava() {
     throw;
   }
   MainTable->CommitUpdates();
+  if (nova) InseridaAqui = true;
 }
 
 void TF_DetailGrid2::ExecutaOnExit() {
@@ -257,6 +258,7 @@ void TF_DetailGrid2::ExecutaOnExit() {
 }
 
 void TF_DetailGrid2::FormShow(rtl::TObject*) {
+  InseridaAqui = false;
   try {
     if (FirstTabField && FirstTabField->Enabled() && FirstTabField->CanFocus())
       FirstTabField->SetFocus();

@@ -109,6 +109,9 @@ class TF_DetailGrid2 : public vcl::TForm {
   // Grows as needed, so a screen with many commands is locked whole.
   std::vector<TSavedObject> SavedObjects;
   bool SaveObjectsNow = false;
+  // This showing saved the row as new: later saves of it are still its creation's, which
+  // NO_UPDATE does not forbid (an add of a child row saves the new company first).
+  bool InseridaAqui = false;
 };
 
 }  // namespace frame

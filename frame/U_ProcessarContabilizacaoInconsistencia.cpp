@@ -40,7 +40,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
   cxGrid1DBTableView1 = vcl::Make<vcl::TcxGridDBTableView>(this, "cxGrid1DBTableView1");
   cxGrid1DBTableView1->SetDataSource(DS_Inconsistencia);
   cxGrid1DBTableView1->OptionsView.Footer = true;
-  // The codes keep the width of their titles and values; the description takes the rest.
+  // The codes are at least as wide as their titles and a date; the description takes the rest.
   cxGrid1DBTableView1->OptionsView.ColumnAutoWidth = true;
   const struct {
     const char* field;

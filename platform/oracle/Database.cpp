@@ -105,9 +105,11 @@ int openReadable(sqlite3** db, const std::string& path) {
       uri += c;
     }
   }
+  // A log or its index beside the file means a session may be writing it (an empty log stays
+  // while its writer is open): then it is read with locks, never as an unchanging file.
   std::error_code ec;
-  const auto log = fs::file_size(path + "-wal", ec);
-  uri += !ec && log > 0 ? "?mode=ro" : "?mode=ro&immutable=1";
+  const bool inUse = fs::exists(path + "-wal", ec) || fs::exists(path + "-shm", ec);
+  uri += inUse ? "?mode=ro" : "?mode=ro&immutable=1";
   return sqlite3_open_v2(uri.c_str(), db,
                          SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
 }

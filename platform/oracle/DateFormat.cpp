@@ -770,7 +770,7 @@ double parseDate(std::string_view text, std::string_view fmt, const Language& la
   }
   if (year == 0) throw OraError(1841, "(full) year must be between -4713 and +9999, and not be 0");
   if (bc) year = 1 - year;
-  if (year < -4712 || year > 9999)
+  if (year < -4711 || year > 9999)  // the first year is 4712 BC, counted here as -4711
     throw OraError(1841, "(full) year must be between -4713 and +9999, and not be 0");
   int y = static_cast<int>(year);
   double date;
@@ -931,10 +931,10 @@ double roundDate(double days, std::string_view fmt) {
 }
 
 double truncDate(double days, int unit) {
-  return truncTo(civil(days), static_cast<Unit>(unit));
+  return checkedDate(truncTo(civil(days), static_cast<Unit>(unit)));
 }
 
-double roundDate(double days, int unit) {
+static double roundToUnit(double days, int unit) {
   Unit u = static_cast<Unit>(unit);
   Civil c = civil(days);
   switch (u) {
@@ -981,6 +981,11 @@ double roundDate(double days, int unit) {
     }
   }
   return c.day;
+}
+
+// A rounded date stays within Oracle's years (ROUND of 31/12/9999 to the year is refused).
+double roundDate(double days, int unit) {
+  return checkedDate(roundToUnit(days, unit));
 }
 
 }  // namespace ora::detail

@@ -35,7 +35,7 @@ void dateUnitFn(sqlite3_context* c, int argc, Args a) {
   if (isNull(a[0]) || (argc > 1 && isNull(a[1]))) return sqlite3_result_null(c);
   BODY({
     double d = toDate(c, a[0]);
-    if (argc == 1) return sqlite3_result_double(c, std::floor(Round ? d + 0.5 : d));
+    if (argc == 1) return sqlite3_result_double(c, checkedDate(std::floor(Round ? d + 0.5 : d)));
     int unit = unitArg(c, a[1]);
     sqlite3_result_double(c, Round ? roundDate(d, unit) : truncDate(d, unit));
   });

@@ -11,6 +11,7 @@
 #include "Catalog.h"
 #include "RewriteSteps.h"
 #include "Session.h"
+#include "SqlArgs.h"
 #include "TokenScan.h"
 
 namespace ora::detail {
@@ -257,8 +258,10 @@ void numberScale(StepContext& c) {
 }
 
 void registerNumberFit(Session& s) {
-  sqlite3_create_function_v2(s.db.get(), "ORA_NUMBER_FIT", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                             &s, fnNumberFit, nullptr, nullptr, nullptr);
+  checkRegistered(sqlite3_create_function_v2(s.db.get(), "ORA_NUMBER_FIT", 2,
+                                             SQLITE_UTF8 | SQLITE_DETERMINISTIC, &s, fnNumberFit,
+                                             nullptr, nullptr, nullptr),
+                  "ORA_NUMBER_FIT");
 }
 
 }  // namespace ora::detail

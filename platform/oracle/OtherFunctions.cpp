@@ -145,8 +145,9 @@ const Builtin kOtherFunctions[] = {
 
 void registerOtherFunctions(Session& s) {
   registerTable(s, kOtherFunctions);
-  sqlite3_create_function_v2(s.db.get(), "ORA_LISTAGG", -1, SQLITE_UTF8, &s, nullptr, listaggStep,
-                             listaggFinal, nullptr);
+  checkRegistered(sqlite3_create_function_v2(s.db.get(), "ORA_LISTAGG", -1, SQLITE_UTF8, &s,
+                                             nullptr, listaggStep, listaggFinal, nullptr),
+                  "ORA_LISTAGG");
 }
 
 }  // namespace ora::detail

@@ -328,7 +328,7 @@ std::string ansiDateText(std::string_view s, bool timestamp) {
   if (hh > 23) throw OraError(1850, "hour must be between 0 and 23");
   if (mi > 59) throw OraError(1851, "minutes must be between 0 and 59");
   if (ss > 59) throw OraError(1852, "seconds must be between 0 and 59");
-  char buf[32];
+  char buf[64];  // room for any int, as the compiler reckons it
   if (timestamp)
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, m, d, hh, mi, ss);
   else

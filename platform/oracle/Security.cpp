@@ -129,6 +129,10 @@ int authorize(void* user, int action, const char* a1, const char* a2, const char
   // DUAL is the engine's: one row that every session reads and no statement changes. An UPDATE
   // that sets DUMMY to itself runs (the harmless statement of a cached update); a session
   // trigger refuses any other.
+  // Nor is its guard trigger (a session's own, in temp) dropped or another one added to it.
+  const bool trigger = action == SQLITE_CREATE_TRIGGER || action == SQLITE_CREATE_TEMP_TRIGGER ||
+                       action == SQLITE_DROP_TRIGGER || action == SQLITE_DROP_TEMP_TRIGGER;
+  if (trigger && Catalog::isDual("", table)) return deny(s, 1031, "insufficient privileges");
   if (action != SQLITE_READ && action != SQLITE_UPDATE && Catalog::isDual(db ? db : "", table))
     return action == SQLITE_DROP_TABLE ? deny(s, 942, "table or view does not exist")
                                        : deny(s, 1031, "insufficient privileges");

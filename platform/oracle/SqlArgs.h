@@ -76,6 +76,8 @@ struct Builtin {
   bool deterministic;
 };
 void registerTable(Session& s, std::span<const Builtin> table);
+// Raises when SQLite could not take a function (rc of sqlite3_create_function_v2).
+void checkRegistered(int rc, const char* name);
 
 // The functions of each unit, registered by registerBuiltins.
 void registerDateFunctions(Session& s);

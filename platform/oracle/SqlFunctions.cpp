@@ -89,16 +89,25 @@ size_t maxLength(sqlite3_context* c) {
   return static_cast<size_t>(sqlite3_limit(sqlite3_context_db_handle(c), SQLITE_LIMIT_LENGTH, -1));
 }
 
+// A session without one of its functions would fail later with a misleading "no such function".
+void checkRegistered(int rc, const char* name) {
+  if (rc != SQLITE_OK)
+    throw OraError(6553, std::string("function ") + name + " cannot be made callable");
+}
+
 void registerTable(Session& s, std::span<const Builtin> table) {
   for (const auto& b : table) {
     int flags = SQLITE_UTF8 | (b.deterministic ? SQLITE_DETERMINISTIC : 0);
     if (b.maxArgs < 0) {
-      sqlite3_create_function_v2(s.db.get(), b.name, -1, flags, &s, b.fn, nullptr, nullptr,
-                                 nullptr);
+      checkRegistered(sqlite3_create_function_v2(s.db.get(), b.name, -1, flags, &s, b.fn, nullptr,
+                                                 nullptr, nullptr),
+                      b.name);
       continue;
     }
     for (int n = b.minArgs; n <= b.maxArgs; ++n)
-      sqlite3_create_function_v2(s.db.get(), b.name, n, flags, &s, b.fn, nullptr, nullptr, nullptr);
+      checkRegistered(sqlite3_create_function_v2(s.db.get(), b.name, n, flags, &s, b.fn, nullptr,
+                                                 nullptr, nullptr),
+                      b.name);
   }
 }
 

@@ -44,7 +44,8 @@ const RoleIcon& Entry(TButtonRole role) {
   return kIcons[static_cast<std::size_t>(role)];
 }
 
-// The last resort: a framed square with the role's mark, drawn in the window's text colour.
+// The last resort: a framed square with the role's mark, in a dark blue that reads on light
+// and grey buttons alike.
 QIcon DrawnIcon(TButtonRole role) {
   QPixmap p(16, 16);
   p.fill(Qt::transparent);

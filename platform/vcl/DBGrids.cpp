@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "Application.h"
 #include "Scoped.h"
 #include "db/DataSet.h"
 #include "rtl/SysUtils.h"
@@ -241,7 +242,9 @@ class TCustomDBGrid::View : public QTableView {
     const QModelIndex at = indexAt(e->position().toPoint());
     if (e->button() == Qt::LeftButton && at.isValid() &&
         ButtonArea(visualRect(at)).contains(e->position().toPoint()) &&
-        grid_.PressCellButton(at.row(), grid_.ColumnAt(at.column()))) {
+        grid_.PressCellButton(at.row(), grid_.ColumnAt(at.column()),
+                              e->spontaneous() && ApplicationExists() &&
+                                  Application().Interaction().FollowsQtFocus())) {
       e->accept();
       return;
     }
@@ -513,12 +516,14 @@ QRect TCustomDBGrid::CellButtonRect(int row, int column) const {
   return ButtonArea(view->visualRect(model_->index(row, at)));
 }
 
-bool TCustomDBGrid::PressCellButton(int row, int column) {
+bool TCustomDBGrid::PressCellButton(int row, int column, bool focusAsked) {
   TButtonRole role{};
   if (column < 0 || !CellButton(column, role)) return false;
   // As a click on the cell: the focus comes to the grid first, unless the control left keeps it.
+  // A person's press has asked for it already (the exit of the control left ran then): it is
+  // not asked twice.
   if (!Focused() && CanFocus()) {
-    Barrier(this, [this] { SetFocus(); });
+    if (!focusAsked) Barrier(this, [this] { SetFocus(); });
     if (!Focused()) return true;
   }
   if (SelectCell(row, column)) Barrier(this, [&] { CellButtonClick(column); });

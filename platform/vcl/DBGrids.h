@@ -234,7 +234,9 @@ class TCustomDBGrid : public TWinControl {
   std::string RowText(int row, int column, bool display) const;
   void LayoutChanged();
   void ApplyTitleFont();
-  bool PressCellButton(int row, int column);  // a press on the button of that cell
+  // A press on the button of that cell; focusAsked when the press came from Qt's own input,
+  // which gave (or failed to give) the grid the focus before.
+  bool PressCellButton(int row, int column, bool focusAsked = false);
   void DataChanged();
   void Scrolled();
   void SyncView();

@@ -89,6 +89,16 @@ const Case kCases[] = {
      "TO_CHAR(ROUND(TO_DATE('15/02/2024 11:59:59', 'DD/MM/YYYY HH24:MI:SS')), 'DD/MM') FROM DUAL",
      "01/01/2026|01/02|15/02"},
     {"round_date_unknown_format", A, "SELECT ROUND(QUANDO, 'ABC')" ROW1, nullptr, 1821},
+    // Rounding or truncating never leaves Oracle's years, and TO_DATE's first year is 4712 BC.
+    {"round_date_past_9999", A,
+     "SELECT ROUND(TO_DATE('31/12/9999', 'DD/MM/YYYY'), 'YYYY') FROM DUAL", nullptr, 1841},
+    {"round_day_past_9999", A,
+     "SELECT ROUND(TO_DATE('31/12/9999 23:00', 'DD/MM/YYYY HH24:MI')) FROM DUAL", nullptr, 1841},
+    {"to_date_4713_bc", A, "SELECT TO_DATE('01/01/4713 BC', 'DD/MM/YYYY BC') FROM DUAL", nullptr,
+     1841},
+    {"to_date_4712_bc", A,
+     "SELECT TO_CHAR(TO_DATE('01/01/4712 BC', 'DD/MM/YYYY BC'), 'DD/MM/YYYY BC') FROM DUAL",
+     "01/01/4712 BC"},
     // TO_CHAR(date, mask): each element, fm, TH, SP, quoted text and the letter case of names
     {"to_char_month_case", A,
      "SELECT TO_CHAR(QUANDO, 'MONTH') || '|', TO_CHAR(QUANDO, 'Month'), TO_CHAR(QUANDO, 'month'), "

@@ -116,6 +116,8 @@ TEST_F(SecurityTest, DualAndTheEnginesStorageAreOutOfEverySessionsReach) {
       {"TRUNCATE TABLE DUAL", 1031},
       {"ALTER TABLE DUAL ADD OUTRA VARCHAR2(1)", 1031},
       {"CREATE INDEX IX_DUAL ON DUAL (DUMMY)", 1031},
+      {"DROP TRIGGER ORA_DUAL_KEPT", 1031},
+      {"UPDATE DUAL SET DUMMY = 'Z'", 1031},
       {"SELECT NAME FROM sqlite_master", 942},
       {"SELECT COUNT(*) FROM SQLITE_SCHEMA", 942},
       {"SELECT SQL FROM \"sqlite_schema\"", 942},

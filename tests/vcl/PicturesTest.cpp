@@ -17,8 +17,15 @@
 #include "Buttons.h"
 #include "DbScreenTest.h"
 #include "Forms.h"
+#include "StdCtrls.h"
 #include "TempDir.h"
 #include "cxGrid.h"
+
+// A press as Qt's own input delivers it (QEvent befriends this name for its test tools).
+class QSpontaneKeyEvent {
+ public:
+  static void setSpontaneous(QEvent* e) { e->setSpontaneous(); }
+};
 
 namespace vcltest {
 namespace {
@@ -178,6 +185,45 @@ TEST_F(GridLooksTest, APressOnTheCellButtonPicksInThatRowAsTheClickKeyDoes) {
 
   name->SetEditing(false);
   EXPECT_TRUE(grid->CellButtonRect(2, 1).isEmpty()) << "a cell that cannot be edited picks nothing";
+}
+
+// A person's press on a cell button first asks Qt for the focus, which runs the exit of the
+// field being left; when that exit keeps the focus, the press picks nothing and the exit is not
+// run a second time.
+TEST_F(GridLooksTest, APersonsPressOnTheCellButtonLeavesARefusingFieldOnce) {
+  vcl::TcxGridDBTableView* view = nullptr;
+  vcl::TcxGrid* grid = CxGrid(view);
+  grid->SetAlign(vcl::alBottom);
+  grid->SetHeight(180);
+  auto* name = view->CreateColumn();
+  name->SetFieldName("NAME");
+  int picks = 0;
+  name->SetProperties<vcl::TcxButtonEditProperties>().OnButtonClick = [&](rtl::TObject*, int) {
+    ++picks;
+  };
+  auto* edit = Add<vcl::TEdit>(form, "Edit1");
+  int exits = 0;
+  edit->OnExit = [&](rtl::TObject*) {
+    ++exits;
+    edit->SetFocus();  // refused: the field keeps the focus
+  };
+  items->Open();
+  form->Show();
+  script->FollowQtFocus(true);
+  ASSERT_TRUE(script->Focus(edit));
+
+  // As Qt delivers a person's click to an active window: its own input asks for the focus for
+  // the view, then hands it the press.
+  QApplication::setActiveWindow(form->Widget()->window());
+  QWidget* viewport = Table(grid)->viewport();
+  const QPointF at = grid->CellButtonRect(1, 0).center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QSpontaneKeyEvent::setSpontaneous(&press);
+  qApp->notify(viewport, &press);
+  EXPECT_EQ(exits, 1);
+  EXPECT_EQ(picks, 0);
+  EXPECT_EQ(form->ActiveControl(), edit);
 }
 
 TEST_F(GridLooksTest, ColumnsOfTheGridsOwnChoosingAreAsWideAsTheirTitlesInTheTitleFont) {
