@@ -398,24 +398,7 @@ class DialectCase : public OraTest, public ::testing::WithParamInterface<Case> {
 
 TEST_P(DialectCase, GivesTheOracleResult) {
   const Case& c = GetParam();
-  if (!c.expected) {
-    expectOraCode(*db, c.sql, c.code, c.params);
-    return;
-  }
-  auto st = db->prepare(c.sql);
-  for (size_t i = 0; i < c.params.size(); ++i) st->bind(static_cast<int>(i), c.params[i]);
-  try {
-    st->execute();
-  } catch (const ora::OraError& e) {
-    FAIL() << e.what() << " [" << e.detail() << "]";
-  }
-  std::string got;
-  if (c.expected[0] == '#') {
-    got = "#" + std::to_string(st->rowsAffected());
-  } else {
-    got = vorna::test::RowsText(*st);
-  }
-  EXPECT_EQ(got, c.expected) << db->lastTranslation();
+  expectCase(c.sql, c.params, c.expected, c.code);
 }
 
 INSTANTIATE_TEST_SUITE_P(Oracle, DialectCase, ::testing::ValuesIn(kCases),

@@ -407,18 +407,7 @@ class FunctionCase : public OraTest, public ::testing::WithParamInterface<Case> 
 
 TEST_P(FunctionCase, GivesTheOracleAnswer) {
   const Case& c = GetParam();
-  if (!c.expected) {
-    expectOraCode(*db, c.sql, c.code, c.params);
-    return;
-  }
-  auto st = db->prepare(c.sql);
-  for (size_t i = 0; i < c.params.size(); ++i) st->bind(static_cast<int>(i), c.params[i]);
-  try {
-    st->execute();
-    EXPECT_EQ(vorna::test::RowsText(*st), c.expected) << db->lastTranslation();
-  } catch (const ora::OraError& e) {
-    FAIL() << e.what() << " [" << e.detail() << "]";
-  }
+  expectCase(c.sql, c.params, c.expected, c.code);
 }
 
 INSTANTIATE_TEST_SUITE_P(Oracle, FunctionCase, ::testing::ValuesIn(kCases),

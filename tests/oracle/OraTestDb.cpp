@@ -1,5 +1,7 @@
 #include "OraTestDb.h"
 
+#include "ValueText.h"
+
 namespace oratest {
 
 using ora::Value;
@@ -78,6 +80,21 @@ void OraTest::expectOraCode(ora::Connection& c, const std::string& sql, int code
   } catch (const ora::OraError& e) {
     EXPECT_EQ(e.code(), code) << sql << " -> " << e.what() << " [" << e.detail() << "]";
   }
+}
+
+void OraTest::expectCase(const char* sql, std::span<const Value> params, const char* expected,
+                         int code) {
+  if (!expected) return expectOraCode(*db, sql, code, params);
+  auto st = db->prepare(sql);
+  for (size_t i = 0; i < params.size(); ++i) st->bind(static_cast<int>(i), params[i]);
+  try {
+    st->execute();
+  } catch (const ora::OraError& e) {
+    FAIL() << e.what() << " [" << e.detail() << "]";
+  }
+  const std::string got =
+      expected[0] == '#' ? "#" + std::to_string(st->rowsAffected()) : vorna::test::RowsText(*st);
+  EXPECT_EQ(got, expected) << db->lastTranslation();
 }
 
 }  // namespace oratest

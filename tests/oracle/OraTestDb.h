@@ -24,6 +24,10 @@ class OraTest : public ::testing::Test {
   // Runs one statement and expects it to fail with this ORA code.
   void expectOraCode(ora::Connection& c, const std::string& sql, int code,
                      std::span<const ora::Value> params = {});
+  // Runs one row of a table of cases on the login's session: the rows it gives as text ("a|b;c|d",
+  // "#n" rows affected), or, when expected is null, the ORA code it fails with.
+  void expectCase(const char* sql, std::span<const ora::Value> params, const char* expected,
+                  int code);
 
   vorna::test::TempDir tmp_;
   std::filesystem::path dir = tmp_.path();
