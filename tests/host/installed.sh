@@ -73,7 +73,7 @@ run() {
   config=$1 data=$2
   shift 2
   env -i PATH=/usr/bin:/bin HOME="$home" XDG_CONFIG_HOME="$config" XDG_DATA_HOME="$data" \
-    LD_LIBRARY_PATH= QT_QPA_PLATFORM=offscreen TMPDIR="$scratch" VORNA_PASSWORD_HASH_LIMITS=min \
+    LD_LIBRARY_PATH= QT_QPA_PLATFORM=offscreen TMPDIR="$scratch" \
     ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} \
     ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} "$p/bin/erp-host" "$@" 2>&1
 }
