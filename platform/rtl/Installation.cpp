@@ -20,8 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// An XDG base folder: the variable when it holds an absolute path (the specification ignores
-// a relative one), else the folder under HOME; empty when neither is known.
+// An XDG base folder: the variable when it holds an absolute path (a relative one is ignored,
+// as the XDG base-directory rules say), else the folder under HOME; empty when neither is known.
 fs::path XdgFolder(const char* variable, const char* underHome) {
   const char* v = std::getenv(variable);
   if (v && fs::path(v).is_absolute()) return v;

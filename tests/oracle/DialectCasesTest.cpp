@@ -24,13 +24,6 @@ void PrintTo(const Case& c, std::ostream* os) {
   *os << c.name;
 }
 
-Value T(const char* s) {
-  return Value::text(s);
-}
-Value I(std::int64_t v) {
-  return Value::integer(v);
-}
-
 const Case kCases[] = {
     {"dual", "SELECT DUMMY FROM DUAL", {}, "X"},
     {"division_is_exact", "SELECT 7 / 2, 1 / 4 * 2, 10 - 6 / 4 / 2 FROM DUAL", {}, "3.5|0.5|9.25"},

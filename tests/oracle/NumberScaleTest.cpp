@@ -20,12 +20,6 @@ void PrintTo(const Case& c, std::ostream* os) {
   *os << c.name;
 }
 
-Value T(const char* s) {
-  return Value::text(s);
-}
-Value I(std::int64_t v) {
-  return Value::integer(v);
-}
 Value R(double v) {
   return Value::real(v);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,6 +13,14 @@
 #include "TempDir.h"
 
 namespace oratest {
+
+// Shorthands for the bound values of case tables.
+inline ora::Value T(const char* s) {
+  return ora::Value::text(s);
+}
+inline ora::Value I(std::int64_t v) {
+  return ora::Value::integer(v);
+}
 
 // Registers the test schemas, session table and package objects once per process.
 void registerTestObjects();
