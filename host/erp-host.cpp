@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -241,6 +242,18 @@ int RunHostPart(const std::string& path, const std::vector<hostscript::TLine>& l
 
 // A new file in the temporary folder under a name nobody can foresee, made exclusively and
 // readable by its owner only, so no other user can plant or read it.
+// A file of ours in the temporary folder, removed when the run ends.
+struct TempFile {
+  fs::path path;
+  TempFile() = default;
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  ~TempFile() {
+    std::error_code ec;
+    if (!path.empty()) fs::remove(path, ec);
+  }
+};
+
 fs::path PrivateTempFile(const std::string& suffix) {
   std::string name = (fs::temp_directory_path() / ("erp-host-XXXXXX" + suffix)).string();
   const int fd = mkstemps(name.data(), static_cast<int>(suffix.size()));
@@ -320,49 +333,16 @@ int Run(const Options& o) {
     return kUsage;
   }
 
-  const std::string dir = o.db.empty() ? erpdb::DefaultDirectory() : o.db;
-  std::shared_ptr<ora::Connection> conn;
-  std::string user;
-  {
-    // The same settings as erp-sql, read the same way: the environment, then the settings files
-    // (vorna.ini beside us in a build tree, else the user's and the system's), each checked
-    // before anything is made. The passwords are wiped once the session is open.
-    const erpdb::Credentials cr = erpdb::CredentialsFromSettings();
-    if (!fs::exists(dir, ec) || fs::is_empty(dir, ec)) {
-      std::cout << "erp-host: creating the demo database in " << dir << std::endl;
-      erpdb::Create(dir, {cr, true});
-    }
-    erpdb::RegisterObjects();
-    // The plug-in must see the same folder as the host when it connects by itself.
-    setenv("VORNA_DATABASE_DIR", dir.c_str(), 1);
-    ora::ConnectOptions login{cr.user, cr.password, o.bdeSession};
-    try {
-      conn = ora::Connection::open(dir, login);
-    } catch (...) {
-      rtl::WipeSecret(login.password);
-      throw;
-    }
-    rtl::WipeSecret(login.password);
-    erpdb::StartSession(*conn, cr.rolePassword);
-    user = cr.user;
-  }
-  // A database made by an earlier build gets the schemas added since; nothing else changes.
-  erpdb::AddMissingSchemas(*conn, true);
-  conn->setClockOffset(o.clockOffset);
-  PrepareSession(*conn, o, dir, user);
-  std::unique_ptr<FiscalWsRun> fiscalWs;
-  if (!o.fiscalWs.empty()) fiscalWs = std::make_unique<FiscalWsRun>(*conn, o.fiscalWs);
-
   // With no display and no script the screen is rendered and outlined by a script of our own.
   std::string script = o.script;
-  fs::path own;
+  TempFile own;
   if (script.empty() && std::getenv("QT_QPA_PLATFORM") &&
       std::string(std::getenv("QT_QPA_PLATFORM")) == "offscreen") {
-    own = PrivateTempFile(".script");
+    own.path = PrivateTempFile(".script");
     const std::string png = o.screenshot.empty() ? PrivateTempFile(".png").string() : o.screenshot;
-    std::ofstream(own) << "wait-form *\nscreenshot " << png << "\necho screen: " << png
-                       << "\noutline *\nclose *\n";
-    script = own.string();
+    std::ofstream(own.path) << "wait-form *\nscreenshot " << png << "\necho screen: " << png
+                            << "\noutline *\nclose *\n";
+    script = own.path.string();
   }
   // Both sides parse the whole file; a line that does not parse stops the run before the load.
   hostscript::TScript parsed;
@@ -385,6 +365,57 @@ int Run(const Options& o) {
   else
     unsetenv(hostproto::kHostScriptVariable);
 
+  const std::string dir = o.db.empty() ? erpdb::DefaultDirectory() : o.db;
+  // The session opens on a thread of its own while the plug-in loads on this one: the login's
+  // and the role's password checks take about as long as the load, and neither needs the other
+  // (nothing touches the database at load). Everything the environment needs is set before the
+  // thread starts; the thread reads no setting and touches no widget.
+  std::future<std::shared_ptr<ora::Connection>> session;
+  std::string user;
+  {
+    // The same settings as erp-sql, read the same way: the environment, then the settings files
+    // (vorna.ini beside us in a build tree, else the user's and the system's), each checked
+    // before anything is made. The passwords are wiped once the session is open.
+    auto cr = std::make_shared<erpdb::Credentials>(erpdb::CredentialsFromSettings());
+    if (!fs::exists(dir, ec) || fs::is_empty(dir, ec)) {
+      std::cout << "erp-host: creating the demo database in " << dir << std::endl;
+      erpdb::Create(dir, {*cr, true});
+    }
+    erpdb::RegisterObjects();
+    // The plug-in must see the same folder as the host when it connects by itself.
+    setenv("VORNA_DATABASE_DIR", dir.c_str(), 1);
+    user = cr->user;
+    session = std::async(std::launch::async, [cr, &o, dir, user] {
+      ora::ConnectOptions login{cr->user, cr->password, o.bdeSession};
+      rtl::WipeSecret(cr->password);
+      std::shared_ptr<ora::Connection> conn;
+      try {
+        conn = ora::Connection::open(dir, login);
+      } catch (...) {
+        rtl::WipeSecret(login.password);
+        rtl::WipeSecret(cr->rolePassword);
+        throw;
+      }
+      rtl::WipeSecret(login.password);
+      std::string rolePassword = std::move(cr->rolePassword);
+      rtl::WipeSecret(cr->rolePassword);
+      try {
+        erpdb::StartSession(*conn, rolePassword);
+      } catch (...) {
+        rtl::WipeSecret(rolePassword);
+        throw;
+      }
+      rtl::WipeSecret(rolePassword);
+      // A database made by an earlier build gets the schemas added since; nothing else changes.
+      erpdb::AddMissingSchemas(*conn, true);
+      conn->setClockOffset(o.clockOffset);
+      PrepareSession(*conn, o, dir, user);
+      return conn;
+    });
+  }
+
+  std::shared_ptr<ora::Connection> conn;
+  std::unique_ptr<FiscalWsRun> fiscalWs;
   int rc = 0;
   {
     Library lib;
@@ -408,6 +439,15 @@ int Run(const Options& o) {
       std::cout << "erp-host: the plug-in lacks DBSync, LibExit or " << exportName << std::endl;
       return kLoadFailed;
     }
+    // The session is needed from DBSync on; a plug-in that loaded is let go by LibExit whatever
+    // became of the session.
+    try {
+      conn = session.get();
+    } catch (...) {
+      libExit();
+      throw;
+    }
+    if (!o.fiscalWs.empty()) fiscalWs = std::make_unique<FiscalWsRun>(*conn, o.fiscalWs);
     auto report = [&] {
       if (std::string e = PluginError(); !e.empty()) {
         std::cout << "erp-host: " << e << std::endl;
@@ -435,7 +475,6 @@ int Run(const Options& o) {
     libExit();
     report();
   }
-  if (!own.empty()) fs::remove(own, ec);
   if (!script.empty()) {
     const char* result = std::getenv(hostproto::kHostScriptResult);
     if (!result || std::string(result) != "ok") {

@@ -164,9 +164,23 @@ void TControl::SetParent(TWinControl* p) {
   }
   p->InsertControl(this);
   if (widget_) widget_->setParent(p->ContainerWidget());
-  if (parentFont_) ParentFontChanged();
-  if (parentColor_) ParentColorChanged();
+  // What is inherited is taken first and applied once, with the rest, by ApplyAll (which also
+  // hands the font on to the children that inherit it).
+  if (parentFont_) {
+    detail::ScopedFlag inherit(detail::InheritingFont());
+    font_.Assign(p->font_);
+  }
+  if (parentColor_) color_ = p->color_;
+  if (!widget_) {
+    // Nothing to apply here; the children still inherit.
+    if (parentFont_) ApplyFont();
+    if (parentColor_) ParentColorChanged();
+  }
   ApplyAll();
+  if (parentColor_ && widget_)
+    if (auto* w = dynamic_cast<TWinControl*>(this))
+      for (int i = 0; i < w->ControlCount(); ++i)
+        if (w->Controls(i)->parentColor_) w->Controls(i)->ParentColorChanged();
   p->ControlInserted(this);
   if (align_ != alNone) p->Realign();
 }

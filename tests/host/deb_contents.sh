@@ -28,7 +28,7 @@ done
 extra=$(printf '%s\n' "$files" | grep -E '_tests$|/bench_|\.a$|/libie_' || true)
 [ -z "$extra" ] || fail "the package holds what is no part of the system: $extra"
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libqt6widgets6 libsqlite3-0 libsodium23 libc6; do
+for d in libqt6widgets6 libsqlite3-0 libsodium23 libc6 adwaita-icon-theme; do
   case $depends in
     *"$d "* | *"$d,"* | *"$d") ;;
     *) fail "the package does not depend on $d: $depends" ;;
