@@ -34,6 +34,17 @@ function(vorna_test name)
   if(TARGET test_least_hash_work)
     target_link_libraries(${name} PRIVATE test_least_hash_work)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(VORNA_SANITIZE)
+    # Under the sanitizers a process takes a good part of a second to start, more than most
+    # cases take to run: the cases run in a few processes of many cases each (GoogleTest's
+    # shards), not one process a case.
+    foreach(shard RANGE 3)
+      add_test(NAME ${name}.shard${shard} COMMAND ${name} --gtest_brief=1)
+      set_tests_properties(${name}.shard${shard} PROPERTIES ENVIRONMENT
+        "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=4;GTEST_SHARD_INDEX=${shard}")
+    endforeach()
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
 endfunction()
