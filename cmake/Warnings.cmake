@@ -20,8 +20,10 @@ endfunction()
 
 # A GoogleTest executable registered with CTest, run with Qt offscreen. QT_MAIN: the shared main
 # that creates the run's one QApplication (screen tests); NO_MAIN: the sources bring their own.
+# PREFIX goes before every test's name; PROPERTIES are more properties of every test, each with
+# one value (gtest_discover_tests flattens a list value).
 function(vorna_test name)
-  cmake_parse_arguments(T "NO_MAIN;QT_MAIN" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN;QT_MAIN" "PREFIX" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   set(test_main GTest::gtest_main)
   if(T_NO_MAIN)
@@ -34,6 +36,6 @@ function(vorna_test name)
   if(TARGET test_least_hash_work)
     target_link_libraries(${name} PRIVATE test_least_hash_work)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${T_PREFIX}"
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${T_PROPERTIES})
 endfunction()
