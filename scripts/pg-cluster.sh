@@ -136,6 +136,10 @@ do_start() {
     [ $((${#dir} + ${#sock_file})) -gt 100 ]; then
     home=$(mktemp -d "${TMPDIR:-/tmp}/vorna-pg.XXXXXX")
     printf '%s\n' "$home" >"$dir/server-home"
+    if is_root && ! runuser -u "$server_user" -- test -x "${home%/*}"; then
+      echo "pg-cluster: the user $server_user cannot reach ${home%/*} (TMPDIR)" >&2
+      exit 1
+    fi
   fi
   data=$home/data
   sock=$home/socket
