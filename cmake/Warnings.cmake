@@ -20,8 +20,10 @@ endfunction()
 
 # A GoogleTest executable registered with CTest, run with Qt offscreen. QT_MAIN: the shared main
 # that creates the run's one QApplication (screen tests); NO_MAIN: the sources bring their own.
+# PREFIX goes before every test's name; PROPERTIES are more properties of every test, each with
+# one value (gtest_discover_tests flattens a list value).
 function(vorna_test name)
-  cmake_parse_arguments(T "NO_MAIN;QT_MAIN" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN;QT_MAIN" "PREFIX" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   set(test_main GTest::gtest_main)
   if(T_NO_MAIN)
@@ -39,12 +41,14 @@ function(vorna_test name)
     # cases take to run: the cases run in a few processes of many cases each (GoogleTest's
     # shards), not one process a case.
     foreach(shard RANGE 3)
-      add_test(NAME ${name}.shard${shard} COMMAND ${name} --gtest_brief=1)
-      set_tests_properties(${name}.shard${shard} PROPERTIES ENVIRONMENT
-        "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=4;GTEST_SHARD_INDEX=${shard}")
+      set(test ${T_PREFIX}${name}.shard${shard})
+      add_test(NAME ${test} COMMAND ${name} --gtest_brief=1)
+      set_tests_properties(${test} PROPERTIES ENVIRONMENT
+        "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=4;GTEST_SHARD_INDEX=${shard}"
+        ${T_PROPERTIES})
     endforeach()
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${T_PREFIX}"
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${T_PROPERTIES})
   endif()
 endfunction()

@@ -4,7 +4,7 @@ set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev
       libcpp-httplib-dev libgtest-dev libgmock-dev googletest libbenchmark-dev libsodium-dev
       clang-format fonts-dejavu-core fonts-liberation2 poppler-utils dpkg-dev libpcre2-dev
-      adwaita-icon-theme)
+      adwaita-icon-theme libpq-dev postgresql)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,319 @@
+#include "pg/PgConnection.h"
+
+#include <errno.h>
+#include <libpq-fe.h>
+#include <poll.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <new>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "pg/PgErrors.h"
+#include "pg/PgValue.h"
+
+namespace ora::pg {
+
+namespace {
+
+struct Finish {
+  void operator()(PGconn* c) const noexcept { PQfinish(c); }
+};
+
+struct FreeOptions {
+  void operator()(PQconninfoOption* o) const noexcept { PQconninfoFree(o); }
+};
+using Options = std::unique_ptr<PQconninfoOption, FreeOptions>;
+
+// The session's settings that the conversion of values relies on (see PgValue.h).
+constexpr const char* kSessionSettings =
+    "SET DateStyle = 'ISO, YMD'; SET TimeZone = 'UTC'; SET bytea_output = 'hex'; "
+    "SET extra_float_digits = 1";
+
+std::string optionValue(const PQconninfoOption* o, std::string_view key) {
+  for (; o && o->keyword; ++o)
+    if (key == o->keyword) return o->val ? o->val : "";
+  return {};
+}
+
+// The address must parse and must not carry a password: it is kept, and may be shown.
+void checkAddress(const std::string& uri) {
+  char* err = nullptr;
+  Options opts(PQconninfoParse(uri.c_str(), &err));
+  // libpq's own words may quote the address: they are not passed on.
+  PQfreemem(err);
+  if (!opts) throw OraError(12154, "TNS:could not resolve the connect identifier specified");
+  if (!optionValue(opts.get(), "password").empty())
+    throw OraError(12154,
+                   "TNS:could not resolve the connect identifier specified: the address carries "
+                   "a password, which is given apart from it");
+}
+
+// With verbose errors libpq writes a refusal as "... failed: FATAL:  28P01: password ...".
+std::string sqlstateIn(std::string_view message) {
+  for (size_t at = message.find(":  "); at != std::string_view::npos;
+       at = message.find(":  ", at + 1)) {
+    std::string_view code = message.substr(at + 3, 6);
+    if (code.size() == 6 && code[5] == ':' &&
+        code.substr(0, 5).find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ") ==
+            std::string_view::npos)
+      return std::string(code.substr(0, 5));
+  }
+  return {};
+}
+
+// The server's notices (and an unsolicited error before it closes a session) would go to
+// stderr by default; what matters of them reaches the caller as errors.
+void ignoreNotice(void*, const PGresult*) {}
+
+bool carriesPassword(std::string_view sql) {
+  std::string upper(sql);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return upper.find("PASSWORD") != std::string::npos;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+void PgResult::Clear::operator()(pg_result* r) const noexcept {
+  PQclear(r);
+}
+
+namespace {
+
+void checkColumn(const PGresult* r, int col) {
+  if (col < 0 || col >= PQnfields(r)) throw OraError(1007, "variable not in select list");
+}
+
+void checkCell(const PGresult* r, int row, int col) {
+  checkColumn(r, col);
+  if (row < 0 || row >= PQntuples(r)) throw OraError(1002, "fetch out of sequence");
+}
+
+}  // namespace
+
+int PgResult::columnCount() const {
+  return PQnfields(r_.get());
+}
+
+int PgResult::rowCount() const {
+  return PQntuples(r_.get());
+}
+
+std::string PgResult::columnName(int col) const {
+  checkColumn(r_.get(), col);
+  return PQfname(r_.get(), col);
+}
+
+unsigned PgResult::columnType(int col) const {
+  checkColumn(r_.get(), col);
+  return PQftype(r_.get(), col);
+}
+
+bool PgResult::isNull(int row, int col) const {
+  checkCell(r_.get(), row, col);
+  return PQgetisnull(r_.get(), row, col) != 0;
+}
+
+Value PgResult::value(int row, int col) const {
+  if (isNull(row, col)) return {};
+  return valueOf(PQftype(r_.get(), col),
+                 std::string_view(PQgetvalue(r_.get(), row, col), PQgetlength(r_.get(), row, col)));
+}
+
+std::int64_t PgResult::rowsAffected() const {
+  const char* n = PQcmdTuples(r_.get());
+  return n && *n ? std::stoll(n) : 0;
+}
+
+std::string PgResult::status() const {
+  return PQcmdStatus(r_.get());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct PgConnection::Impl {
+  std::unique_ptr<PGconn, Finish> conn;
+  std::string uri;
+  bool lost = false;
+  // Prepared statements by their text: the server's name for each and its parameter count.
+  struct Prepared {
+    std::string name;
+    int params = 0;
+  };
+  std::unordered_map<std::string, Prepared> prepared;
+
+  void connect(const std::string& password);
+  void checkAlive() const {
+    if (lost) throw lostConnection();
+  }
+  PgResult checked(PGresult* raw, std::string_view sql);
+  const Prepared& prepare(const std::string& sql);
+};
+
+void PgConnection::Impl::connect(const std::string& password) {
+  // Keywords before dbname are defaults the address may override; those after it win.
+  const char* keys[] = {"connect_timeout", "application_name", "dbname",
+                        "password",        "client_encoding",  nullptr};
+  const char* values[] = {"10", "vorna", uri.c_str(), password.c_str(), "UTF8", nullptr};
+  conn.reset(PQconnectStartParams(keys, values, 1));
+  if (!conn) throw std::bad_alloc();
+  PGconn* c = conn.get();
+  // A refusal's message then carries the SQLSTATE, whatever language the server speaks.
+  PQsetErrorVerbosity(c, PQERRORS_VERBOSE);
+  PQsetNoticeReceiver(c, ignoreNotice, nullptr);
+
+  Options opts(PQconninfo(c));
+  int timeout = std::atoi(optionValue(opts.get(), "connect_timeout").c_str());
+  // libpq leaves the wait to whoever polls a connection it starts: the whole attempt, every
+  // address of the host included, ends at one deadline.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout);
+  bool timedOut = false;
+  PostgresPollingStatusType st = PGRES_POLLING_WRITING;
+  while (PQstatus(c) != CONNECTION_BAD && st != PGRES_POLLING_OK && st != PGRES_POLLING_FAILED) {
+    pollfd p{PQsocket(c), static_cast<short>(st == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+    int wait = -1;
+    if (timeout > 0) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) {
+        timedOut = true;
+        break;
+      }
+      wait = static_cast<int>(left.count());
+    }
+    int n = ::poll(&p, 1, wait);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    if (n == 0) continue;  // the deadline is checked above
+    st = PQconnectPoll(c);
+  }
+  if (st != PGRES_POLLING_OK || PQstatus(c) != CONNECTION_OK) {
+    std::string message = PQerrorMessage(c);
+    OraError e = connectError(timedOut ? "" : sqlstateIn(message), PQhost(c) ? PQhost(c) : "",
+                              PQport(c) ? PQport(c) : "", timedOut);
+    // libpq's words name the address and the login, never the password.
+    e.setDetail(message);
+    conn.reset();
+    throw e;
+  }
+  PQsetErrorVerbosity(c, PQERRORS_DEFAULT);
+  checked(PQexec(c, kSessionSettings), "");
+}
+
+PgResult PgConnection::Impl::checked(PGresult* raw, std::string_view sql) {
+  PgResult res(raw);
+  ExecStatusType st = raw ? PQresultStatus(raw) : PGRES_FATAL_ERROR;
+  if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY) return res;
+  if (!raw || PQstatus(conn.get()) != CONNECTION_OK) {
+    lost = true;
+    OraError e = lostConnection();
+    e.setDetail(PQerrorMessage(conn.get()));
+    throw e;
+  }
+  if (st == PGRES_COPY_IN || st == PGRES_COPY_OUT || st == PGRES_COPY_BOTH) {
+    // The session would wait for data it will never get: it is given up.
+    lost = true;
+    throw OraError(600, "internal error in the database server (COPY is not supported)");
+  }
+  PgDiagnostics d = diagnosticsOf(raw);
+  // The server may quote the statement's words, a password among them: the trace keeps only
+  // the code.
+  if (carriesPassword(sql)) {
+    d.message.clear();
+    d.detail.clear();
+  }
+  if (endsSession(d)) lost = true;
+  throw oraErrorOf(d, operationOf(sql));
+}
+
+const PgConnection::Impl::Prepared& PgConnection::Impl::prepare(const std::string& sql) {
+  if (auto it = prepared.find(sql); it != prepared.end()) return it->second;
+  std::string name = "vorna_" + std::to_string(prepared.size() + 1);
+  checked(PQprepare(conn.get(), name.c_str(), sql.c_str(), 0, nullptr), sql);
+  // The parameter count, so that a wrong number of values is refused here in Oracle's words.
+  PgResult described = checked(PQdescribePrepared(conn.get(), name.c_str()), sql);
+  Prepared p{name, PQnparams(described.r_.get())};
+  return prepared.emplace(sql, std::move(p)).first->second;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+PgConnection::PgConnection(const std::string& uri, const std::string& password)
+    : impl_(std::make_unique<Impl>()) {
+  checkAddress(uri);
+  impl_->uri = uri;
+  impl_->connect(password);
+}
+
+PgConnection::~PgConnection() = default;
+
+PgResult PgConnection::run(std::string_view sqlView, std::span<const Value> params) {
+  impl_->checkAlive();
+  std::string sql(sqlView);
+  const Impl::Prepared& p = impl_->prepare(sql);
+  if (static_cast<int>(params.size()) < p.params) throw OraError(1008, "not all variables bound");
+  if (static_cast<int>(params.size()) > p.params)
+    throw OraError(1006, "bind variable does not exist");
+  std::vector<std::optional<std::string>> texts;
+  texts.reserve(params.size());
+  std::vector<const char*> values;
+  values.reserve(params.size());
+  for (const Value& v : params) {
+    texts.push_back(paramText(v));
+    values.push_back(texts.back() ? texts.back()->c_str() : nullptr);
+  }
+  return impl_->checked(PQexecPrepared(impl_->conn.get(), p.name.c_str(), p.params, values.data(),
+                                       nullptr, nullptr, 0),
+                        sql);
+}
+
+PgResult PgConnection::exec(std::string_view sqlView) {
+  impl_->checkAlive();
+  std::string sql(sqlView);
+  return impl_->checked(PQexec(impl_->conn.get(), sql.c_str()), sql);
+}
+
+void PgConnection::begin() {
+  exec("BEGIN");
+}
+
+void PgConnection::commit() {
+  // The server answers COMMIT of a failed transaction by rolling it back, without an error.
+  if (exec("COMMIT").status() == "ROLLBACK") throw OraError(2091, "transaction rolled back");
+}
+
+void PgConnection::rollback() {
+  exec("ROLLBACK");
+}
+
+bool PgConnection::inTransaction() const {
+  if (impl_->lost) return false;
+  PGTransactionStatusType t = PQtransactionStatus(impl_->conn.get());
+  return t == PQTRANS_INTRANS || t == PQTRANS_INERROR || t == PQTRANS_ACTIVE;
+}
+
+bool PgConnection::isAlive() {
+  if (impl_->lost) return false;
+  PGconn* c = impl_->conn.get();
+  // A session the server ended has its socket closed by the other end; libpq reads that only
+  // after whatever the server said first, so the socket is asked as well.
+  pollfd p{PQsocket(c), POLLIN | POLLRDHUP, 0};
+  bool closed = ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+  if (closed || !PQconsumeInput(c) || PQstatus(c) != CONNECTION_OK) impl_->lost = true;
+  return !impl_->lost;
+}
+
+int PgConnection::backendPid() const {
+  return PQbackendPID(impl_->conn.get());
+}
+
+const std::string& PgConnection::uri() const {
+  return impl_->uri;
+}
+
+}  // namespace ora::pg

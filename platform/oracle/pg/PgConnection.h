@@ -1,0 +1,84 @@
+// One session on a PostgreSQL server, the engine's server back end, through libpq. Errors come
+// as OraError in Oracle's form (see PgErrors.h). libpq-fe.h stays out of this header.
+//
+// Exported so that the back end's own tests drive it directly.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "Ora.h"
+
+struct pg_conn;
+struct pg_result;
+
+namespace ora::pg {
+
+// The rows or the outcome of one statement; owns the server's result.
+class ORA_API PgResult {
+ public:
+  PgResult(PgResult&&) noexcept = default;
+  PgResult& operator=(PgResult&&) noexcept = default;
+  ~PgResult() = default;
+
+  int columnCount() const;
+  int rowCount() const;
+  std::string columnName(int col) const;
+  unsigned columnType(int col) const;  // the server's type OID
+  bool isNull(int row, int col) const;
+  // The cell as the engine keeps values (see PgValue.h for each type).
+  Value value(int row, int col) const;
+  // Rows an INSERT, UPDATE or DELETE touched (or a SELECT returned); 0 for other statements.
+  std::int64_t rowsAffected() const;
+  // The command tag, "INSERT 0 1", "COMMIT", ...
+  std::string status() const;
+
+ private:
+  friend class PgConnection;
+  struct Clear {
+    void operator()(pg_result* r) const noexcept;
+  };
+  explicit PgResult(pg_result* r) : r_(r) {}
+  std::unique_ptr<pg_result, Clear> r_;
+};
+
+class ORA_API PgConnection {
+ public:
+  // Logs on with a libpq URI that carries no password ("postgresql://VORNA_APP@127.0.0.1:5432/erp";
+  // one that carries a password is refused) and the password apart from it. The session speaks
+  // UTF-8, ISO dates and UTC; the attempt waits at most the URI's connect_timeout (10 seconds
+  // when it gives none). ORA-01017 for a refused login, ORA-12541 when nothing answers at the
+  // address, ORA-12170 when the wait ran out.
+  PgConnection(const std::string& uri, const std::string& password);
+  ~PgConnection();
+  PgConnection(const PgConnection&) = delete;
+  PgConnection& operator=(const PgConnection&) = delete;
+
+  // Runs one statement with positional parameters ($1, $2, ...), sent as text; a Null is NULL.
+  // Each text is prepared once on the server and run from then on by its name.
+  PgResult run(std::string_view sql, std::span<const Value> params = {});
+  // Runs the engine's own statements (no parameters, possibly several) without preparing them.
+  PgResult exec(std::string_view sql);
+
+  void begin();
+  // ORA-02091 when the server rolled the transaction back instead (a statement in it failed).
+  void commit();
+  void rollback();
+  bool inTransaction() const;
+
+  // Whether the session is still there, as far as can be told without a round trip: false once
+  // it was lost. A lost session is reported once as ORA-03113 by the call that finds it lost,
+  // and every later call gives ORA-03113 again; nothing reconnects by itself.
+  bool isAlive();
+  int backendPid() const;          // the server process serving the session
+  const std::string& uri() const;  // as given: it holds no password
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ora::pg

@@ -1,0 +1,188 @@
+#include "pg/PgValue.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+#include "Nls.h"
+
+namespace ora::pg {
+
+namespace {
+
+constexpr std::int64_t kMicrosPerDay = 86400LL * 1000000;
+
+// A number of exactly `width` digits at `s[i]` (any number of them when width is 0).
+bool digits(std::string_view s, size_t& i, size_t width, std::int64_t& out) {
+  size_t start = i;
+  out = 0;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9' && (width == 0 || i - start < width)) {
+    if (out > (INT64_MAX - 9) / 10) return false;
+    out = out * 10 + (s[i] - '0');
+    ++i;
+  }
+  return i > start && (width == 0 || i - start == width);
+}
+
+bool sign(std::string_view s, size_t i) {
+  return i < s.size() && (s[i] == '+' || s[i] == '-');
+}
+
+bool expect(std::string_view s, size_t& i, char c) {
+  if (i >= s.size() || s[i] != c) return false;
+  ++i;
+  return true;
+}
+
+std::optional<std::int64_t> wholeNumber(std::string_view t) {
+  std::int64_t v = 0;
+  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
+  return v;
+}
+
+// from_chars reads as the C locale does, whatever locale the process runs in.
+std::optional<double> realNumber(std::string_view t) {
+  double v = 0;
+  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
+  return v;
+}
+
+// A numeric is whole when no digit after its point is other than 0 ("12.00" is 12).
+Value numericValue(std::string_view t) {
+  size_t dot = t.find('.');
+  std::string_view fraction = dot == std::string_view::npos ? "" : t.substr(dot + 1);
+  if (std::all_of(fraction.begin(), fraction.end(), [](char c) { return c == '0'; }))
+    if (auto v = wholeNumber(t.substr(0, dot))) return Value::integer(*v);
+  if (auto v = realNumber(t)) return Value::real(*v);
+  return Value::text(std::string(t));
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::optional<Bytes> byteaValue(std::string_view t) {
+  if (t.size() < 2 || t[0] != '\\' || t[1] != 'x' || t.size() % 2 != 0) return std::nullopt;
+  Bytes b;
+  b.reserve(t.size() / 2 - 1);
+  for (size_t i = 2; i < t.size(); i += 2) {
+    int hi = hexDigit(t[i]), lo = hexDigit(t[i + 1]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    b.push_back(static_cast<unsigned char>(hi * 16 + lo));
+  }
+  return b;
+}
+
+std::string realText(double d) {
+  if (std::isnan(d)) return "NaN";
+  if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);  // the shortest that reads back
+  return std::string(buf, ec == std::errc() ? end : buf);
+}
+
+}  // namespace
+
+std::optional<double> daysOf(std::string_view s) {
+  bool bc = s.size() > 3 && s.substr(s.size() - 3) == " BC";
+  if (bc) s.remove_suffix(3);
+  size_t i = 0;
+  std::int64_t y, mo, d, h = 0, mi = 0, sec = 0, micros = 0, offset = 0;
+  if (!digits(s, i, 0, y) || y > 999999 || !expect(s, i, '-') || !digits(s, i, 2, mo) ||
+      !expect(s, i, '-') || !digits(s, i, 2, d) || mo < 1 || mo > 12 || d < 1 || d > 31)
+    return std::nullopt;
+  if (i < s.size() && s[i] == ' ') {
+    ++i;
+    if (!digits(s, i, 2, h) || !expect(s, i, ':') || !digits(s, i, 2, mi) || !expect(s, i, ':') ||
+        !digits(s, i, 2, sec) || h > 24 || mi > 59 || sec > 60)
+      return std::nullopt;
+    if (i < s.size() && s[i] == '.') {
+      ++i;
+      size_t start = i;
+      if (!digits(s, i, 0, micros) || i - start > 6) return std::nullopt;
+      for (size_t n = i - start; n < 6; ++n) micros *= 10;
+    }
+    if (sign(s, i)) {
+      int dir = s[i++] == '-' ? -1 : 1;
+      std::int64_t oh, om = 0, os = 0;
+      if (!digits(s, i, 2, oh)) return std::nullopt;
+      if (expect(s, i, ':') && !digits(s, i, 2, om)) return std::nullopt;
+      if (expect(s, i, ':') && !digits(s, i, 2, os)) return std::nullopt;
+      offset = dir * (oh * 3600 + om * 60 + os);
+    }
+  }
+  if (i != s.size()) return std::nullopt;
+  if (bc) y = 1 - y;  // the server's 1 BC is the calendar's year 0
+  double days =
+      detail::daysFromCivil(static_cast<int>(y), static_cast<int>(mo), static_cast<int>(d));
+  // Whole days and microseconds apart, so that the one rounding is the fraction's.
+  std::int64_t us = ((h * 60 + mi) * 60 + sec - offset) * 1000000 + micros;
+  std::int64_t carry = us >= 0 ? us / kMicrosPerDay : -((-us + kMicrosPerDay - 1) / kMicrosPerDay);
+  us -= carry * kMicrosPerDay;
+  return days + static_cast<double>(carry) + static_cast<double>(us) / kMicrosPerDay;
+}
+
+Value valueOf(unsigned typeOid, std::string_view text) {
+  switch (typeOid) {
+    case oid::kInt2:
+    case oid::kInt4:
+    case oid::kInt8:
+      if (auto v = wholeNumber(text)) return Value::integer(*v);
+      break;
+    case oid::kNumeric:
+      return numericValue(text);
+    case oid::kFloat4:
+    case oid::kFloat8:
+      if (auto v = realNumber(text)) return Value::real(*v);
+      break;
+    case oid::kBool:
+      if (text == "t" || text == "f") return Value::integer(text == "t" ? 1 : 0);
+      break;
+    case oid::kBytea:
+      if (auto b = byteaValue(text)) return Value::blob(std::move(*b));
+      break;
+    case oid::kDate:
+    case oid::kTimestamp:
+    case oid::kTimestampTz:
+      if (auto days = daysOf(text)) return Value::real(*days);
+      break;
+    default:
+      break;
+  }
+  return Value::text(std::string(text));
+}
+
+std::optional<std::string> paramText(const Value& v) {
+  switch (v.type()) {
+    case Value::Type::Null:
+      return std::nullopt;
+    case Value::Type::Integer:
+      return std::to_string(v.asInteger());
+    case Value::Type::Real:
+      return realText(v.asReal());
+    case Value::Type::Text:
+      // A text parameter ends at its first NUL; the server's texts cannot hold one anyway.
+      if (v.asText().find('\0') != std::string::npos)
+        throw OraError(932, "inconsistent datatypes: a text holds a NUL character");
+      return v.asText();
+    case Value::Type::Blob: {
+      static const char* hex = "0123456789abcdef";
+      std::string t = "\\x";
+      t.reserve(2 + 2 * v.asBlob().size());
+      for (unsigned char c : v.asBlob()) {
+        t += hex[c >> 4];
+        t += hex[c & 15];
+      }
+      return t;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace ora::pg

@@ -1,0 +1,32 @@
+// Values between the engine and the server, in the server's text form: what a result cell
+// becomes as an ora::Value, and how a bound Value is written for the server to read.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Ora.h"
+
+namespace ora::pg {
+
+// The built-in types the conversion knows, by their fixed OIDs (the server's pg_type).
+namespace oid {
+constexpr unsigned kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25,
+                   kFloat4 = 700, kFloat8 = 701, kBpchar = 1042, kVarchar = 1043, kDate = 1082,
+                   kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700;
+}
+
+// A cell in the text form of a session with DateStyle ISO and TimeZone UTC. A text the type's
+// form does not match (a date of 'infinity', say) comes as the server gave it, in a Text.
+Value valueOf(unsigned typeOid, std::string_view text);
+
+// "YYYY-MM-DD[ HH:MM:SS[.ffffff]][+HH[:MM[:SS]]][ BC]" as days since 30/12/1899 with the time
+// of day as the fraction; an offset is taken off, so a timestamptz gives UTC.
+std::optional<double> daysOf(std::string_view text);
+
+// A bound value as the server reads it as text; nullopt for NULL. Numbers are written in the
+// C locale's form whatever the process's is; a Blob in bytea's hex form.
+std::optional<std::string> paramText(const Value& v);
+
+}  // namespace ora::pg
