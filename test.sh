@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 preset="${1:-default}"
-bash scripts/deps.sh
+bash scripts/deps.sh tests
 jobs=$(nproc)
 cmake --preset "$preset" -DVORNA_PCH=ON >/dev/null
 cmake --build --preset "$preset" -j "$jobs"
