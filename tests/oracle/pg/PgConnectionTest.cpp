@@ -18,13 +18,6 @@ namespace {
 using ora::Value;
 using ora::pg::PgConnection;
 
-Value I(std::int64_t v) {
-  return Value::integer(v);
-}
-Value T(const char* s) {
-  return Value::text(s);
-}
-
 // A TCP port on 127.0.0.1 held for the test: bound only (a connection is refused) or also
 // listening, with nobody ever answering on it (a connection waits).
 class HeldPort {

@@ -13,13 +13,6 @@ namespace {
 using ora::Value;
 using ora::pg::PgConnection;
 
-Value I(std::int64_t v) {
-  return Value::integer(v);
-}
-Value T(const char* s) {
-  return Value::text(s);
-}
-
 struct ErrorCase {
   const char* name;
   const char* sql;  // run on session a, after `before`

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,14 @@ struct Cluster {
   // The administrator's address with another login or database.
   std::string url(const std::string& user, const std::string& database = "postgres") const;
 };
+
+// The case tables' shorthands for values.
+inline ora::Value I(std::int64_t v) {
+  return ora::Value::integer(v);
+}
+inline ora::Value T(const char* s) {
+  return ora::Value::text(s);
+}
 
 // The statement's error; fails the test when it runs without one.
 ora::OraError errorOf(const std::function<void()>& statement);

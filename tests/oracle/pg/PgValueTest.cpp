@@ -14,14 +14,8 @@ namespace {
 
 using ora::Value;
 
-Value I(std::int64_t v) {
-  return Value::integer(v);
-}
 Value R(double v) {
   return Value::real(v);
-}
-Value T(const char* s) {
-  return Value::text(s);
 }
 Value B(std::initializer_list<unsigned char> b) {
   return Value::blob(ora::Bytes(b));
