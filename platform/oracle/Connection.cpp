@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "Backend.h"
+#include "pg/PgSession.h"
 
 namespace ora {
 
@@ -16,7 +17,12 @@ Connection::~Connection() = default;
 
 std::shared_ptr<Connection> Connection::open(const std::string& target,
                                              const ConnectOptions& opts) {
-  return openSession(target, opts, false);
+  if (!pg::isServerAddress(target)) return openSession(target, opts, false);
+  auto impl = std::make_unique<Impl>();
+  impl->backend = pg::openServerSession(target, opts);
+  auto conn = std::shared_ptr<Connection>(new Connection(std::move(impl)));
+  conn->impl_->backend->attach(*conn);
+  return conn;
 }
 
 const std::string& Connection::directory() const {

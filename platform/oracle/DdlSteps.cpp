@@ -202,6 +202,8 @@ void createTable(StepContext& c) {
       rest += e[q].text;
     }
     if (pk && !notNull) rest += " NOT NULL";
+    // A type without arguments ends where its constraints begin: "NUMBER PRIMARY KEY".
+    if (!rest.empty() && rest[0] != ' ' && args.empty()) rest.insert(0, " ");
     outElems.push_back(col + " " + declared + rest);
 
     ColumnDesc d;

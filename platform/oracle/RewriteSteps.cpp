@@ -693,7 +693,10 @@ void concatenation(StepContext& c) {
     texts.reserve(operands.size());
     for (auto [a, b] : operands) {
       Tokens& op = texts.emplace_back();
-      bool date = c.exprKind(a, b).kind == Kind::Date;
+      const Kind kind = c.exprKind(a, b).kind;
+      bool date = kind == Kind::Date;
+      // A number joins as the session's NLS writes it, which the engine's own || knows.
+      if (kind == Kind::Number) c.dialect().helper("ORA_CONCAT", "a number in ||");
       if (date)
         op.insert(op.end(), {wordToken(c.dialect().helper("ORA_DATE_TO_CHAR", "a date in ||")),
                              opToken(Tok::LParen, "(")});

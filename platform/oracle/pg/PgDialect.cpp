@@ -56,9 +56,10 @@ constexpr std::array<std::string_view, 88> kKeywords = {
 
 // Functions the server has with Oracle's meaning, and words a column list or a type puts before
 // a parenthesis.
-constexpr std::array<std::string_view, 18> kSame = {
-    "COUNT", "SUM",    "MIN",      "MAX",  "AVG",     "COALESCE", "UPPER",  "LOWER", "LENGTH",
-    "ABS",   "NUMBER", "VARCHAR2", "CHAR", "INTEGER", "KEY",      "UNIQUE", "CHECK", "DEFAULT"};
+constexpr std::array<std::string_view, 23> kSame = {
+    "COUNT",  "SUM",     "MIN",    "MAX",      "AVG",  "COALESCE", "UPPER", "LOWER",
+    "LENGTH", "ABS",     "NUMBER", "VARCHAR2", "CHAR", "INTEGER",  "KEY",   "UNIQUE",
+    "CHECK",  "DEFAULT", "WHEN",   "THEN",     "ELSE", "NULLIF",   "STRPOS"};
 
 void append(Tokens& out, std::initializer_list<Token> with) {
   out.insert(out.end(), with);
@@ -134,7 +135,13 @@ class ServerDialect final : public detail::Dialect {
       arity(2, 3);
       // From a position counted from the end, or from 0, Oracle counts otherwise.
       if (!positiveNumber(t, args[1])) refuse("SUBSTR from a position other than a whole number");
-      return at;
+      // Past the end Oracle gives NULL, its empty text.
+      with = {wordToken("NULLIF"), opToken(Tok::LParen, "(")};
+      with.insert(with.end(), t.begin() + static_cast<long>(at),
+                  t.begin() + static_cast<long>(close) + 1);
+      append(with, {opToken(Tok::Comma, ","), Token{Tok::String, "''"}, opToken(Tok::RParen, ")")});
+      detail::replaceTokens(t, at, close + 1, std::move(with));
+      return at + 2;  // past NULLIF's parenthesis: SUBSTR itself is the server's
     } else if (name == "INSTR") {
       if (args.size() != 2) refuse("INSTR with a start or an occurrence");
       t[at] = wordToken("STRPOS");
@@ -226,12 +233,33 @@ class ServerDialect final : public detail::Dialect {
   }
 
   void storedNames(Tokens& t) const override {
+    // The server wants a name for every query in a FROM clause.
+    int views = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+      if (t[i].type != Tok::LParen) continue;
+      size_t p = detail::prevSolid(t, i), n = detail::nextSolid(t, i);
+      if (p == size_t(-1) || !(t[p].word("FROM") || t[p].word("JOIN")) || n >= t.size() ||
+          !t[n].word("SELECT"))
+        continue;
+      size_t close = detail::matchParen(t, i);
+      if (close >= t.size()) continue;
+      size_t a = detail::nextSolid(t, close);
+      bool named =
+          a < t.size() &&
+          (t[a].type == Tok::Quoted || t[a].word("AS") ||
+           (t[a].type == Tok::Word && !detail::isReservedWord(detail::utf8Upper(t[a].text))));
+      if (!named)
+        t.insert(t.begin() + static_cast<long>(close) + 1,
+                 {space(), wordToken("AS"), space(),
+                  Token{Tok::Quoted, "\"ORA$VIEW" + std::to_string(++views) + "\""}});
+    }
     for (size_t i = 0; i < t.size(); ++i) {
       if (t[i].type != Tok::Word) continue;
       size_t n = detail::nextSolid(t, i);
       size_t p = detail::prevSolid(t, i);
-      bool listed = p != size_t(-1) && (t[p].word("INTO") || t[p].word("TABLE") ||
-                                        t[p].word("ON") || t[p].word("REFERENCES"));
+      bool listed =
+          p != size_t(-1) && (t[p].word("INTO") || t[p].word("TABLE") || t[p].word("ON") ||
+                              t[p].word("REFERENCES") || t[p].word("AS"));
       if (n < t.size() && t[n].type == Tok::LParen && !listed &&
           !(i > 0 && t[i - 1].type == Tok::Dot))
         continue;  // a function
