@@ -69,7 +69,7 @@ class ServerSession final : public detail::SessionBackend, public detail::Transl
     tables_.clear();
     cache_.clear();
   }
-  const std::vector<ColumnDesc>& describe(const PgResult& r, const detail::Translation& tr);
+  std::vector<ColumnDesc> describe(const PgResult& r, const detail::Translation& tr);
   std::string lastTranslationText;
 
   // SessionBackend
@@ -168,10 +168,8 @@ const detail::TableInfo* ServerSession::table(std::string_view schema, std::stri
 
 // Plain table columns get their table's description from the catalogue, an expression the
 // rewrite's hint: as the embedded back end describes them.
-const std::vector<ColumnDesc>& ServerSession::describe(const PgResult& r,
-                                                       const detail::Translation& tr) {
-  static thread_local std::vector<ColumnDesc> built;
-  built.assign(static_cast<size_t>(r.columnCount()), ColumnDesc{});
+std::vector<ColumnDesc> ServerSession::describe(const PgResult& r, const detail::Translation& tr) {
+  std::vector<ColumnDesc> built(static_cast<size_t>(r.columnCount()));
   for (int i = 0; i < r.columnCount(); ++i) {
     ColumnDesc& d = built[static_cast<size_t>(i)];
     d.name = r.columnName(i);
@@ -262,13 +260,13 @@ class ServerStatement final : public detail::StatementBackend {
         result_.reset();
         return;
       case K::Ddl:
-        conn_->commit();  // DDL commits what came before, as in Oracle
-        s_.db().exec(tr_->sql);
+        conn_->commit();        // DDL commits what came before, as in Oracle
+        s_.db().run(tr_->sql);  // one statement only, as the embedded back end takes it
         s_.schemaChanged();
         return;
       case K::CreateSequence:
         conn_->commit();
-        s_.db().exec(sequenceSql());
+        s_.db().run(sequenceSql());
         return;
       case K::Commit:
         conn_->commit();
