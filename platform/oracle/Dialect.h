@@ -21,9 +21,9 @@ class Dialect {
   // which `construct` needs: its name, or a refusal where the back end has none.
   virtual const char* helper(const char* name, std::string_view construct) const = 0;
   // An Oracle function called by name (NVL, DECODE, TO_CHAR, ...): replaces the call at
-  // t[at] (its name) to t[close] (its closing parenthesis), or refuses it. Returns where the
-  // scan goes on; `at` leaves the call as it is.
-  virtual size_t functionCall(Tokens& t, size_t at, size_t close) const = 0;
+  // t[at] (its name; t[open] its parenthesis), or refuses it. Returns where the scan goes on;
+  // `at` leaves the call as it is.
+  virtual size_t functionCall(Tokens& t, size_t at, size_t open) const = 0;
 
   // The n-th parameter (from 1).
   virtual std::string parameter(size_t n) const = 0;

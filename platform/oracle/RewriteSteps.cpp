@@ -799,9 +799,7 @@ void backEndFunctions(StepContext& c) {
     if (p != size_t(-1) && (t[p].word("INTO") || t[p].word("TABLE") || t[p].word("ON") ||
                             t[p].word("REFERENCES") || t[p].word("KEY") || t[p].word("INDEX")))
       continue;  // a table's column list
-    size_t close = matchParen(t, open);
-    if (close >= t.size()) continue;
-    i = c.dialect().functionCall(t, i, close);
+    i = c.dialect().functionCall(t, i, open);
   }
 }
 

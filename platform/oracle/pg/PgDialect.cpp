@@ -88,10 +88,11 @@ class ServerDialect final : public detail::Dialect {
  public:
   const char* helper(const char*, std::string_view construct) const override { refuse(construct); }
 
-  size_t functionCall(Tokens& t, size_t at, size_t close) const override {
+  size_t functionCall(Tokens& t, size_t at, size_t open) const override {
     const std::string name = detail::utf8Upper(t[at].text);
     if (among(kSame, name)) return at;
-    size_t open = detail::nextSolid(t, at);
+    size_t close = detail::matchParen(t, open);
+    if (close >= t.size()) return at;  // the server says what is wrong with it
     auto args = detail::splitTopLevel(t, open + 1, close, Tok::Comma);
     auto arity = [&](size_t lo, size_t hi) {
       if (args.size() < lo || args.size() > hi) throw OraError(909, "invalid number of arguments");
