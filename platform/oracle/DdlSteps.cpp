@@ -12,11 +12,11 @@ namespace ora::detail {
 
 namespace {
 
-// Where SQLite keeps a table or index of `schema` (see Database.cpp).
-std::string sqliteTarget(TranslateEnv& env, const std::string& schema, const std::string& name) {
-  if (env.isTempTable(schema, name)) return "TEMP." + name;
+// Where the back end keeps a table of `schema` (for SQLite see Database.cpp).
+std::string tableTarget(StepContext& c, const std::string& schema, const std::string& name) {
+  if (c.env.isTempTable(schema, name)) return c.dialect().sessionTableQualifier() + "." + name;
   if (schema.empty() || schema == "MAIN") return name;
-  return quotedStoredName(schema, name);
+  return c.dialect().objectName(schema, name);
 }
 
 std::string columnList(const Tokens& t, size_t open) {
@@ -27,16 +27,16 @@ std::string columnList(const Tokens& t, size_t open) {
   return r;
 }
 
-// A REFERENCES clause at i: names the parent as stored when it is in the table's own schema;
-// returns false when the parent lies in another schema, a reference the engine does not enforce
-// (the schemas' scripts create them one after another).
-bool rewriteReferences(Tokens& t, size_t i, const std::string& ownSchema, std::string& out) {
+// A REFERENCES clause at i: names the parent as the back end stores it; returns false for a
+// reference the back end does not enforce (see Dialect::referencedTable).
+bool rewriteReferences(const Dialect& d, Tokens& t, size_t i, const std::string& ownSchema,
+                       std::string& out) {
   size_t n = nextSolid(t, i);
   std::string schema, name;
   size_t e = qualifiedName(t, n, schema, name);
-  if (!schema.empty() && schema != ownSchema) return false;
-  out += "REFERENCES " +
-         (ownSchema.empty() || ownSchema == "MAIN" ? name : quotedStoredName(ownSchema, name));
+  std::string parent = d.referencedTable(ownSchema, schema, name);
+  if (parent.empty()) return false;
+  out += "REFERENCES " + parent;
   for (size_t k = e; k < t.size(); ++k) out += t[k].text;
   return true;
 }
@@ -114,7 +114,7 @@ void createTable(StepContext& c) {
       for (size_t x = 0; x < e.size(); ++x)
         if (e[x].word("REFERENCES")) {
           out = join(e, 0, x);
-          if (!rewriteReferences(e, x, schema, out)) {
+          if (!rewriteReferences(c.dialect(), e, x, schema, out)) {
             out.clear();
           } else if (e[body].word("FOREIGN")) {
             size_t p = body;
@@ -155,6 +155,7 @@ void createTable(StepContext& c) {
       args = "38";  // never SQLite's INTEGER PRIMARY KEY, which would number a NULL key
     }
     std::string decl = typeName + (args.empty() ? "" : "(" + args + ")");
+    std::string declared = c.dialect().columnType(decl);
     std::string rest;
     bool notNull = false,
          pk = std::find(pkColumns.begin(), pkColumns.end(), colName) != pkColumns.end();
@@ -189,7 +190,7 @@ void createTable(StepContext& c) {
       }
       if (e[q].word("REFERENCES")) {
         std::string ref;
-        if (rewriteReferences(e, q, schema, ref)) {
+        if (rewriteReferences(c.dialect(), e, q, schema, ref)) {
           rest += ref;
           c.out.constraints.push_back({schema, table, foreignKeyColumns(colName),
                                        pendingName.empty() ? table : pendingName});
@@ -201,24 +202,16 @@ void createTable(StepContext& c) {
       rest += e[q].text;
     }
     if (pk && !notNull) rest += " NOT NULL";
-    outElems.push_back(col + " " + decl + rest);
+    // A type without arguments ends where its constraints begin: "NUMBER PRIMARY KEY".
+    if (!rest.empty() && rest[0] != ' ' && args.empty()) rest.insert(0, " ");
+    outElems.push_back(col + " " + declared + rest);
 
     ColumnDesc d;
     parseDeclType(decl, d);
-    std::string id = qualified + "." + colName;
-    if ((d.kind == Kind::Varchar || d.kind == Kind::Char) && d.size > 0)
-      checks.push_back("CONSTRAINT \"ORA12899$" + id + "$" + std::to_string(d.size) +
-                       "\" CHECK (LENGTH(" + col + ") <= " + std::to_string(d.size) + ")");
-    if (d.kind == Kind::Number || d.kind == Kind::Date)
-      checks.push_back("CONSTRAINT \"ORA" +
-                       std::string(d.kind == Kind::Number ? "01722$" : "01858$") + id +
-                       "\" CHECK (TYPEOF(" + col + ") IN ('integer', 'real', 'null'))");
-    // At most p - s digits before the point, on the value as rounded on write (NumberScale.h).
-    if (d.kind == Kind::Number && d.precision > 0 && d.precision - d.scale < 38)
-      checks.push_back("CONSTRAINT \"ORA01438$" + id + "\" CHECK (" + col + " IS NULL OR ABS(" +
-                       col + ") < 1e" + std::to_string(d.precision - d.scale) + ")");
+    for (auto& check : c.dialect().typeChecks(col, qualified + "." + colName, d))
+      checks.push_back(std::move(check));
   }
-  std::string sql = "CREATE TABLE " + sqliteTarget(c.env, schema, table) + " (";
+  std::string sql = "CREATE TABLE " + tableTarget(c, schema, table) + " (";
   for (size_t n = 0; n < outElems.size(); ++n) sql += (n ? ", " : "") + outElems[n];
   for (const auto& ch : checks) sql += ", " + ch;
   sql += ")";
@@ -248,9 +241,11 @@ void createIndex(StepContext& c) {
                                           : c.env.defaultSchema();
   std::string sql =
       std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " +
-      (c.env.isTempTable(schema, tname) ? "TEMP." + iname : sqliteTarget(c.env, schema, iname)) +
-      " ON " + (c.env.isTempTable(schema, tname) ? tname : sqliteTarget(c.env, schema, tname)) +
-      " " + join(t, open, close + 1);
+      (c.env.isTempTable(schema, tname)     ? c.dialect().sessionTableQualifier() + "." + iname
+       : schema.empty() || schema == "MAIN" ? iname
+                                            : c.dialect().indexName(schema, iname)) +
+      " ON " + (c.env.isTempTable(schema, tname) ? tname : tableTarget(c, schema, tname)) + " " +
+      join(t, open, close + 1);
   c.t = lex(sql);
 }
 

@@ -29,7 +29,8 @@ Tokens wrapped(const char* fn, Tokens inner) {
 // [from, to) as text: a date through the session's date format.
 Tokens asTextOperand(StepContext& c, size_t from, size_t to) {
   Tokens inner = slice(c.t, from, to);
-  if (c.exprKind(from, to).kind == Kind::Date) return wrapped("ORA_DATE_TO_CHAR", inner);
+  if (c.exprKind(from, to).kind == Kind::Date)
+    return wrapped(c.dialect().helper("ORA_DATE_TO_CHAR", "a date taken as text"), inner);
   return inner;
 }
 
@@ -90,7 +91,7 @@ void castTypes(StepContext& c) {
     if (name == "DATE") {
       if (from == Kind::Number)
         throw OraError(932, "inconsistent datatypes: expected DATE got NUMBER");
-      with = wrapped("ORA_TODATE", slice(t, a, b));
+      with = wrapped(c.dialect().helper("ORA_TODATE", "CAST"), slice(t, a, b));
     } else if (name == "CHAR" || name == "NCHAR" || name == "VARCHAR2" || name == "VARCHAR" ||
                name == "NVARCHAR2") {
       bool fixed = name == "CHAR" || name == "NCHAR";
@@ -100,9 +101,9 @@ void castTypes(StepContext& c) {
       with.push_back({Tok::Number, sizes.empty() ? "1" : sizes[0]});
       with.push_back(opToken(Tok::Comma, ","));
       with.push_back({Tok::Number, fixed ? "1" : "0"});
-      with = wrapped("ORA_CAST_CHAR", with);
+      with = wrapped(c.dialect().helper("ORA_CAST_CHAR", "CAST"), with);
     } else if (name == "NUMBER" || name == "INTEGER" || name == "INT") {
-      with = wrapped("ORA_TONUMBER", slice(t, a, b));
+      with = wrapped(c.dialect().helper("ORA_TONUMBER", "CAST"), slice(t, a, b));
       if (name != "NUMBER" || !sizes.empty()) {
         with.push_back(opToken(Tok::Comma, ","));
         with.push_back({Tok::Number, sizes.size() > 1 ? sizes[1] : "0"});
@@ -140,7 +141,8 @@ void trimFrom(StepContext& c) {
     }
     with.push_back(opToken(Tok::Comma, ","));
     with.push_back(stringToken(mode));
-    replaceTokens(t, at, close + 1, wrapped("ORA_TRIM", std::move(with)));
+    replaceTokens(t, at, close + 1,
+                  wrapped(c.dialect().helper("ORA_TRIM", "TRIM ... FROM"), std::move(with)));
   });
 }
 
@@ -162,7 +164,8 @@ void extractFrom(StepContext& c) {
     Tokens with{stringToken(name), opToken(Tok::Comma, ",")};
     Tokens source = slice(t, s, e);
     with.insert(with.end(), source.begin(), source.end());
-    replaceTokens(t, at, close + 1, wrapped("ORA_EXTRACT", std::move(with)));
+    replaceTokens(t, at, close + 1,
+                  wrapped(c.dialect().helper("ORA_EXTRACT", "EXTRACT"), std::move(with)));
   });
 }
 
@@ -232,7 +235,8 @@ void listagg(StepContext& c) {
     with.push_back(opToken(Tok::Comma, ","));
     with.push_back(stringToken(order));
     with.insert(with.end(), keys.begin(), keys.end());
-    replaceTokens(t, at, end, wrapped("ORA_LISTAGG", std::move(with)));
+    replaceTokens(t, at, end,
+                  wrapped(c.dialect().helper("ORA_LISTAGG", "LISTAGG"), std::move(with)));
   });
 }
 
@@ -258,7 +262,9 @@ void dateArguments(StepContext& c) {
     if (a0 >= b0) continue;
     if (!decode) {
       if (c.exprKind(a0, b0).kind == Kind::Date)
-        edits.replace(i, i + 1, {wordToken(trunc ? "ORA_TRUNC_DATE" : "ORA_ROUND_DATE")});
+        edits.replace(i, i + 1,
+                      {wordToken(c.dialect().helper(trunc ? "ORA_TRUNC_DATE" : "ORA_ROUND_DATE",
+                                                    "TRUNC or ROUND of a date"))});
       continue;
     }
     if (args.size() < 3) continue;
@@ -270,10 +276,11 @@ void dateArguments(StepContext& c) {
     if (exprDate) {
       for (size_t n : searches) {
         auto [a, b] = span(n);
-        if (a < b && isTextValue(c, a, b)) edits.wrap(a, b, "ORA_TODATE");
+        if (a < b && isTextValue(c, a, b))
+          edits.wrap(a, b, c.dialect().helper("ORA_TODATE", "TRUNC, ROUND or DECODE of a date"));
       }
     } else if (a1 < b1 && c.exprKind(a1, b1).kind == Kind::Date && isTextValue(c, a0, b0)) {
-      edits.wrap(a0, b0, "ORA_TODATE");
+      edits.wrap(a0, b0, c.dialect().helper("ORA_TODATE", "TRUNC, ROUND or DECODE of a date"));
     }
   }
   edits.apply(t);

@@ -210,7 +210,7 @@ void updateWrites(const Tokens& t, size_t first, const TableInfo& ti, Writes& ou
 void numberScale(StepContext& c) {
   auto& t = c.t;
   size_t first = trimFront(t, 0, t.size());
-  if (first >= t.size() || c.out.targetTable.empty()) return;
+  if (first >= t.size() || c.out.targetTable.empty() || c.dialect().roundsToScale()) return;
   const bool insert = t[first].word("INSERT");
   if (!insert && !t[first].word("UPDATE")) return;
   const TableInfo* ti = c.table(c.out.targetSchema, c.out.targetTable);

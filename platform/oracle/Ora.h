@@ -155,7 +155,8 @@ struct ConnectOptions {
 // roles). Packages read and write it by name; it dies with the connection.
 struct SessionState;
 
-// One database session: a SQLite connection to the database file that holds every schema.
+// One database session: a SQLite connection to the database file that holds every schema, or a
+// session on a database server.
 // Each statement commits by itself unless a transaction was started.
 class ORA_API Connection : public std::enable_shared_from_this<Connection> {
  public:
@@ -163,7 +164,9 @@ class ORA_API Connection : public std::enable_shared_from_this<Connection> {
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
-  // Opens a session on the database directory `dir` (see Database::create).
+  // Opens a session on the database directory `dir` (see Database::create), or, when `dir`
+  // starts with postgresql://, on that database server (a libpq URI without a password: the
+  // password is opts.password; opts.user, when given, is the login).
   static std::shared_ptr<Connection> open(const std::string& dir, const ConnectOptions& opts);
 
   const std::string& directory() const;

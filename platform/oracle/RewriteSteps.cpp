@@ -19,14 +19,15 @@ bool isPseudoColumn(const Token& k) {
          k.word("NEXTVAL") || k.word("CURRVAL");
 }
 
-bool isValueToken(const Token& k) {
-  return k.type == Tok::Param || k.type == Tok::String;
+// What a date compared or stored after arithmetic needs (ORA_TODATE checks its range).
+constexpr const char* kDateSum = "date arithmetic compared or stored";
+
+const char* converterFor(StepContext& c, Kind k) {
+  return c.dialect().valueConversion(k);
 }
 
-const char* converterFor(Kind k) {
-  if (k == Kind::Number) return "ORA_TONUMBER";
-  if (k == Kind::Date) return "ORA_TODATE";
-  return nullptr;
+bool isValueToken(const Token& k) {
+  return k.type == Tok::Param || k.type == Tok::String;
 }
 
 }  // namespace
@@ -87,7 +88,21 @@ void setOperatorsAndLocks(StepContext& c) {
     }
     if (n < t.size() && !onlyEndAfter(t, n - 1))
       throw OraError(933, "SQL command not properly ended after FOR UPDATE");
+    if (!c.dialect().keepsRowLocks()) {
+      t.erase(t.begin() + static_cast<long>(i), t.end());
+      break;
+    }
+    // Kept as FOR UPDATE [NOWAIT | SKIP LOCKED]: OF names columns in Oracle and tables
+    // elsewhere, so the rows of every table of the query are locked.
+    size_t mode = nextSolid(t, nextSolid(t, i));
+    Tokens lock{wordToken("FOR"), opToken(Tok::Space, " "), wordToken("UPDATE")};
+    for (size_t k = mode; k < t.size(); ++k)
+      if (t[k].word("NOWAIT") || t[k].word("SKIP") || t[k].word("LOCKED"))
+        lock.insert(lock.end(), {opToken(Tok::Space, " "), t[k]});
+      else if (t[k].word("WAIT"))
+        throw TranslateError("FOR UPDATE WAIT");
     t.erase(t.begin() + static_cast<long>(i), t.end());
+    t.insert(t.end(), lock.begin(), lock.end());
     break;
   }
 }
@@ -116,7 +131,7 @@ void numberParams(StepContext& c) {
       asWritten.try_emplace(name, i);
       folded.try_emplace(up, i);
     }
-    k.text = "?" + std::to_string(i + 1);
+    k.text = c.dialect().parameter(i + 1);
   }
 }
 
@@ -404,7 +419,7 @@ void nlsConversions(StepContext& c) {
     if (b == a + 1 && isValueToken(t[a])) return true;
     Kind k = c.exprKind(a, b).kind;
     bool text = k == Kind::Varchar || k == Kind::Char;
-    if (isName(t[a]) && chainEnd(t, a) == b) return text && fn == converterFor(Kind::Date);
+    if (isName(t[a]) && chainEnd(t, a) == b) return text && fn == converterFor(c, Kind::Date);
     return text;
   };
   // Only the list's own items convert: a sub-query's values meet its own columns, not the
@@ -426,20 +441,22 @@ void nlsConversions(StepContext& c) {
       size_t la = operandStart(t, i), lb = trimBack(t, la, i);
       size_t ra = nextSolid(t, i), rb = trimBack(t, ra, operandEnd(t, i + 1));
       if (la >= lb || ra >= rb || rb > t.size()) continue;
-      if (const char* fn = converterFor(c.exprKind(la, lb).kind); fn && textSide(ra, rb, fn)) {
+      if (const char* fn = converterFor(c, c.exprKind(la, lb).kind); fn && textSide(ra, rb, fn)) {
         edits.wrap(ra, rb, fn);
-      } else if (const char* fn2 = converterFor(c.exprKind(ra, rb).kind);
+      } else if (const char* fn2 = converterFor(c, c.exprKind(ra, rb).kind);
                  fn2 && textSide(la, lb, fn2)) {
         edits.wrap(la, lb, fn2);
       }
-      if (isDateArithmetic(c, la, lb)) edits.wrap(la, lb, "ORA_TODATE");
-      if (isDateArithmetic(c, ra, rb)) edits.wrap(ra, rb, "ORA_TODATE");
+      if (isDateArithmetic(c, la, lb))
+        edits.wrap(la, lb, c.dialect().helper("ORA_TODATE", kDateSum));
+      if (isDateArithmetic(c, ra, rb))
+        edits.wrap(ra, rb, c.dialect().helper("ORA_TODATE", kDateSum));
     } else if (k.word("IN") || k.word("BETWEEN")) {
       size_t end = i, p = prevSolid(t, i);
       if (p != size_t(-1) && t[p].word("NOT")) end = p;
       size_t la = operandStart(t, end), lb = trimBack(t, la, end);
       if (la >= lb) continue;
-      const char* fn = converterFor(c.exprKind(la, lb).kind);
+      const char* fn = converterFor(c, c.exprKind(la, lb).kind);
       if (!fn) continue;
       size_t r = nextSolid(t, i);
       if (k.word("IN") && r < t.size() && t[r].type == Tok::LParen) {
@@ -488,9 +505,9 @@ static void insertValueConversions(StepContext& c, TokenEdits& edits) {
     size_t b = trimBack(t, a, vals[n].second);
     if (!cols[n]) continue;
     if (b == a + 1 && isValueToken(t[a])) {
-      if (const char* fn = converterFor(cols[n]->kind)) edits.wrap(a, b, fn);
+      if (const char* fn = converterFor(c, cols[n]->kind)) edits.wrap(a, b, fn);
     } else if (cols[n]->kind == Kind::Date && isDateArithmetic(c, a, b)) {
-      edits.wrap(a, b, "ORA_TODATE");
+      edits.wrap(a, b, c.dialect().helper("ORA_TODATE", kDateSum));
     }
   }
 }
@@ -503,7 +520,7 @@ void typedFunctions(StepContext& c) {
     if (i > 0 && t[i - 1].type == Tok::Dot) continue;
     auto args = splitTopLevel(t, i + 2, matchParen(t, i + 1), Tok::Comma);
     if (c.exprKind(args[0].first, args[0].second).kind == Kind::Date)
-      t[i].text = "ORA_DATE_TO_CHAR";
+      t[i].text = c.dialect().helper("ORA_DATE_TO_CHAR", "TO_CHAR of a date");
   }
 }
 
@@ -539,7 +556,9 @@ void valuesAsText(StepContext& c) {
     if (a >= b) return 0;
     Kind k = c.exprKind(a, b).kind;
     if (k != Kind::Date && k != Kind::Number) return 0;
-    edits.wrap(a, b, k == Kind::Date ? "ORA_DATE_TO_CHAR" : "TO_CHAR");
+    edits.wrap(a, b,
+               k == Kind::Date ? c.dialect().helper("ORA_DATE_TO_CHAR", "a date taken as text")
+                               : c.dialect().helper("TO_CHAR", "a number taken as text"));
     return 3;
   };
   for (size_t i = 0; i < t.size(); ++i) {
@@ -586,11 +605,7 @@ void sequences(StepContext& c) {
     const std::string& last = parts.back();
     if (last != "NEXTVAL" && last != "CURRVAL") continue;
     std::string seq = joinParts(parts, parts.size() - 1);
-    edits.replace(i, e,
-                  {wordToken(last == "NEXTVAL" ? "ORA_NEXTVAL" : "ORA_CURRVAL"),
-                   opToken(Tok::LParen, "("),
-                   {Tok::String, quoteString(seq)},
-                   opToken(Tok::RParen, ")")});
+    edits.replace(i, e, c.dialect().sequenceValue(seq, last == "NEXTVAL", c.env.defaultSchema()));
     i = e - 1;
   }
   edits.apply(t);
@@ -603,12 +618,9 @@ void pseudoColumns(StepContext& c) {
     if (t[i].type != Tok::Word || (i > 0 && t[i - 1].type == Tok::Dot)) continue;
     if (i + 1 < t.size() && (t[i + 1].type == Tok::Dot || t[i + 1].type == Tok::LParen)) continue;
     if (t[i].text == "SYSDATE" || t[i].text == "CURRENT_DATE" || t[i].text == "SYSTIMESTAMP")
-      edits.replace(
-          i, i + 1,
-          {wordToken("ORA_SYSDATE"), opToken(Tok::LParen, "("), opToken(Tok::RParen, ")")});
+      edits.replace(i, i + 1, c.dialect().sysdate());
     else if (t[i].text == "USER" && c.out.kind != StmtKind::Ddl)
-      edits.replace(i, i + 1,
-                    {wordToken("ORA_USER"), opToken(Tok::LParen, "("), opToken(Tok::RParen, ")")});
+      edits.replace(i, i + 1, c.dialect().user());
   }
   edits.apply(t);
 }
@@ -646,7 +658,8 @@ void sessionTables(StepContext& c) {
   auto& t = c.t;
   for (size_t i = 0; i + 2 < t.size(); ++i) {
     if (!startsChain(t, i) || t[i + 1].type != Tok::Dot || !isName(t[i + 2])) continue;
-    if (c.env.isTempTable(identName(t[i]), identName(t[i + 2]))) t[i] = wordToken("TEMP");
+    if (c.env.isTempTable(identName(t[i]), identName(t[i + 2])))
+      t[i] = wordToken(c.dialect().sessionTableQualifier());
   }
 }
 
@@ -676,18 +689,22 @@ void concatenation(StepContext& c) {
       operands.emplace_back(s, e);
       pos = nextSolid(t, e - 1);
     }
-    Tokens call{wordToken("ORA_CONCAT"), opToken(Tok::LParen, "(")};
-    for (size_t n = 0; n < operands.size(); ++n) {
-      if (n) call.push_back(opToken(Tok::Comma, ","));
-      auto [a, b] = operands[n];
-      bool date = c.exprKind(a, b).kind == Kind::Date;
-      if (date) call.insert(call.end(), {wordToken("ORA_DATE_TO_CHAR"), opToken(Tok::LParen, "(")});
-      call.insert(call.end(), t.begin() + static_cast<long>(a), t.begin() + static_cast<long>(b));
-      if (date) call.push_back(opToken(Tok::RParen, ")"));
+    std::vector<Tokens> texts;
+    texts.reserve(operands.size());
+    for (auto [a, b] : operands) {
+      Tokens& op = texts.emplace_back();
+      const Kind kind = c.exprKind(a, b).kind;
+      bool date = kind == Kind::Date;
+      // A number joins as the session's NLS writes it, which the engine's own || knows.
+      if (kind == Kind::Number) c.dialect().helper("ORA_CONCAT", "a number in ||");
+      if (date)
+        op.insert(op.end(), {wordToken(c.dialect().helper("ORA_DATE_TO_CHAR", "a date in ||")),
+                             opToken(Tok::LParen, "(")});
+      op.insert(op.end(), t.begin() + static_cast<long>(a), t.begin() + static_cast<long>(b));
+      if (date) op.push_back(opToken(Tok::RParen, ")"));
     }
-    call.push_back(opToken(Tok::RParen, ")"));
     size_t end = operands.back().second;
-    replaceTokens(t, start, end, std::move(call));
+    replaceTokens(t, start, end, c.dialect().concatenation(std::move(texts)));
     i = start + 1;  // operands may hold further || inside parentheses
   }
 }
@@ -709,17 +726,18 @@ void exactDivision(StepContext& c) {
     if (s < e && e <= t.size()) ++opens[s], ++closes[e - 1];
   }
   if (divisions == 0) return;
+  const char* check = c.dialect().divisorCheck();
   Tokens out;
   out.reserve(t.size() + divisions * 6);
   for (size_t i = 0; i < t.size(); ++i) {
-    for (unsigned n = 0; n < opens[i]; ++n)
-      out.insert(out.end(), {wordToken("ORA_DIVISOR"), opToken(Tok::LParen, "(")});
+    for (unsigned n = 0; check && n < opens[i]; ++n)
+      out.insert(out.end(), {wordToken(check), opToken(Tok::LParen, "(")});
     if (t[i].type == Tok::Op && t[i].text == "/")
       out.insert(out.end(),
                  {opToken(Tok::Op, "*"), Token{Tok::Number, "1.0"}, opToken(Tok::Op, "/")});
     else
       out.push_back(std::move(t[i]));
-    for (unsigned n = 0; n < closes[i]; ++n) out.push_back(opToken(Tok::RParen, ")"));
+    for (unsigned n = 0; check && n < closes[i]; ++n) out.push_back(opToken(Tok::RParen, ")"));
   }
   t = std::move(out);
 }
@@ -758,6 +776,35 @@ void nullOrdering(StepContext& c) {
     i = by;
   }
   edits.apply(t);
+}
+
+}  // namespace ora::detail
+
+namespace ora::detail {
+
+// Each call of a function by name, as the back end has it (SQLite: every Oracle function the
+// engine registers; the server: what it maps, the rest refused). Inner calls come after their
+// outer one, so a rewritten call is scanned on inside.
+void backEndFunctions(StepContext& c) {
+  auto& t = c.t;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (t[i].type != Tok::Word || (i > 0 && t[i - 1].type == Tok::Dot)) continue;
+    if (i + 1 < t.size() && t[i + 1].type == Tok::Dot) {
+      i = chainEnd(t, i) - 1;  // a package's function: the package calls step's
+      continue;
+    }
+    size_t open = nextSolid(t, i);
+    if (open >= t.size() || t[open].type != Tok::LParen || isReservedWord(t[i].text)) continue;
+    size_t p = prevSolid(t, i);
+    if (p != size_t(-1) && (t[p].word("INTO") || t[p].word("TABLE") || t[p].word("ON") ||
+                            t[p].word("REFERENCES") || t[p].word("KEY") || t[p].word("INDEX")))
+      continue;  // a table's column list
+    i = c.dialect().functionCall(t, i, open);
+  }
+}
+
+void storedNames(StepContext& c) {
+  c.dialect().storedNames(c.t);
 }
 
 }  // namespace ora::detail

@@ -9,6 +9,7 @@ namespace ora::detail {
 void stripComments(StepContext& c);
 void refuseUnsupported(StepContext& c);
 void foldNames(StepContext& c);
+void backEndFunctions(StepContext& c);
 void setOperatorsAndLocks(StepContext& c);
 void numberParams(StepContext& c);
 void collectTables(StepContext& c);
@@ -36,5 +37,6 @@ void nullOrdering(StepContext& c);
 void schemaNames(StepContext& c);  // SchemaNames.cpp
 void createTable(StepContext& c);
 void createIndex(StepContext& c);
+void storedNames(StepContext& c);
 
 }  // namespace ora::detail

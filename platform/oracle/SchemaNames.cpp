@@ -65,7 +65,7 @@ class Mapper {
     }
     if (schema.empty()) return skipAlias(e);
     Token name = t_[e - 1];
-    replaceTokens(t_, j, e, {{Tok::Quoted, quotedStoredName(schema, parts.back())}});
+    replaceTokens(t_, j, e, {{Tok::Quoted, c_.dialect().objectName(schema, parts.back())}});
     e = j + 1;
     size_t a = nextSolid(t_, j);
     bool named = a < t_.size() && isName(t_[a]) && !endsTableRef(t_[a]) &&

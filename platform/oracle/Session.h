@@ -11,7 +11,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "Backend.h"
 #include "Catalog.h"
+#include "Dialect.h"
 #include "Nls.h"
 #include "Ora.h"
 #include "Sequences.h"
@@ -62,6 +64,7 @@ class Session final : public TranslateEnv {
   bool isTempTable(std::string_view schema, std::string_view table) const override;
   std::string functionName(const FunctionDef& f) override;
   std::string defaultSchema() const override;
+  const Dialect& dialect() const override { return sqliteDialect(); }
 
   // Kept for the 2,000 texts used last; one that carries a password is never kept.
   std::shared_ptr<CachedTranslation> translation(std::string_view oracleSql);
@@ -158,20 +161,40 @@ void runAdministrative(Session& s, const Translation& tr, const std::vector<Valu
 
 }  // namespace ora::detail
 
-namespace ora {
+namespace ora::detail {
 
-struct Connection::Impl {
-  detail::Session s;
+// The embedded back end of a Connection: a Session over the database folder.
+struct SqliteConnection final : SessionBackend {
+  Session s;
+
+  void attach(Connection& self) override { s.self = &self; }
+  const std::string& directory() const override { return s.dir; }
+  const std::string& user() const override { return s.user; }
+  const std::string& bdeSession() const override { return s.bdeSession; }
+  std::uint64_t id() const override { return s.id; }
+  std::unique_ptr<StatementBackend> prepare(std::string_view oracleSql,
+                                            std::shared_ptr<Connection> self) override;
+  bool inTransaction() const override;
+  void startTransaction() override;
+  void commit() override;
+  void rollback() override;
+  void setClockOffset(double seconds) override { s.clockOffset = seconds; }
+  double clockOffset() const override { return s.clockOffset; }
+  SessionState& state() override { return s.state; }
+  char decimalSeparator() const override { return s.nls().decimal; }
+  const std::string& lastTranslation() const override { return s.lastTranslation; }
+  std::vector<std::pair<std::string, std::string>> translationSteps(
+      std::string_view oracleSql) override;
 };
 
 // A prepared statement: its translation, its SQLite statement from the session's cache, its
 // bound values and the description of its columns.
-struct Statement::Impl final : detail::OpenQuery {
+struct SqliteStatement final : StatementBackend, OpenQuery {
   std::shared_ptr<Connection> conn;  // the session outlives its statements
-  detail::Session* s = nullptr;
-  std::shared_ptr<detail::CachedTranslation> cached;
-  std::shared_ptr<const detail::Translation> tr;
-  detail::StmtPtr st;
+  Session* s = nullptr;
+  std::shared_ptr<CachedTranslation> cached;
+  std::shared_ptr<const Translation> tr;
+  StmtPtr st;
   std::vector<Value> binds;
   std::shared_ptr<const std::vector<ColumnDesc>> columns;
   bool rowPending = false, onRow = false;
@@ -182,16 +205,31 @@ struct Statement::Impl final : detail::OpenQuery {
   size_t restPos = 0;
   std::exception_ptr restError;
 
-  ~Impl();
+  ~SqliteStatement() override;
   bool runsSql() const {
     auto k = tr->kind;
-    return k == detail::StmtKind::Query || k == detail::StmtKind::Dml || k == detail::StmtKind::Ddl;
+    return k == StmtKind::Query || k == StmtKind::Dml || k == StmtKind::Ddl;
   }
   void describe();
   void recordConstraints();
   void open() { s->openQueries.push_back(this); }
   void close();  // the query no longer holds a snapshot; its rows in memory go too
   void detach() override;
+
+  const std::string& sql() const override { return tr->oracle; }
+  const std::vector<std::string>& params() const override { return tr->params; }
+  void bind(size_t i, Value v) override { binds[i] = std::move(v); }
+  void clearBindings() override {
+    for (auto& b : binds) b = Value();
+  }
+  bool isQuery() const override { return tr->kind == StmtKind::Query; }
+  void execute() override;
+  bool next() override;
+  int columnCount() const override { return columns ? static_cast<int>(columns->size()) : 0; }
+  const ColumnDesc& column(size_t i) const override { return (*columns)[i]; }
+  ValueView view(int i) const override;
+  std::int64_t rowsAffected() const override { return rows; }
+  void reset() override;
 };
 
-}  // namespace ora
+}  // namespace ora::detail

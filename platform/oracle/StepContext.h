@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Dialect.h"
 #include "Lexer.h"
 #include "Translator.h"
 
@@ -22,6 +23,7 @@ struct StepContext {
   Tokens t;
   Translation& out;
   TranslateEnv& env;
+  const Dialect& dialect() const { return env.dialect(); }
   std::vector<TableRef> tables;  // every table of the statement, sub-queries included
   // What the catalog said of each table the statement names, found or not: one look each.
   std::unordered_map<std::string, const TableInfo*> known;

@@ -31,6 +31,7 @@ constexpr Step kSqlSteps[] = {
     {"name select-list columns", nameSelectColumns},
     {"ANSI date literals", dateLiterals},
     {"empty text is NULL", emptyTextToNull},
+    {"functions of the back end", backEndFunctions},
     {"CAST to a date, a text or a number", castTypes},
     {"TRIM ... FROM", trimFrom},
     {"EXTRACT ... FROM", extractFrom},
@@ -48,13 +49,19 @@ constexpr Step kSqlSteps[] = {
     {"exact division", exactDivision},
     {"nulls sort high", nullOrdering},
     {"schema names", schemaNames},
+    {"names as the back end stores them", storedNames},
 };
 
 constexpr Step kDdlSteps[] = {
-    {"strip comments", stripComments},   {"fold unquoted names", foldNames},
-    {"CREATE TABLE", createTable},       {"CREATE INDEX", createIndex},
-    {"SYSDATE and USER", pseudoColumns}, {"session tables", sessionTables},
+    {"strip comments", stripComments},
+    {"fold unquoted names", foldNames},
+    {"functions of the back end", backEndFunctions},
+    {"CREATE TABLE", createTable},
+    {"CREATE INDEX", createIndex},
+    {"SYSDATE and USER", pseudoColumns},
+    {"session tables", sessionTables},
     {"schema names", schemaNames},
+    {"names as the back end stores them", storedNames},
 };
 
 void runChain(StepContext& ctx, const Step* begin, const Step* end, bool keepTrace) {

@@ -15,6 +15,7 @@
 namespace ora::detail {
 
 struct TableInfo;
+class Dialect;
 
 class TranslateEnv {
  public:
@@ -25,6 +26,8 @@ class TranslateEnv {
   // The SQLite name under which a registered function is callable on this connection.
   virtual std::string functionName(const FunctionDef& f) = 0;
   virtual std::string defaultSchema() const = 0;
+  // How the back end that runs the statement writes what differs (Dialect.h).
+  virtual const Dialect& dialect() const = 0;
 };
 
 enum class StmtKind {

@@ -51,7 +51,11 @@ void OraTest::SetUp() {
   admin = ora::Database::create(dir.string());
   ora::Database::createUser(dir.string(), "tester", "s3cret-Pw");
   db = connect();
-  const char* ddl[] = {
+  for (const char* s : fixtureDdl()) db->execute(s);
+}
+
+std::span<const char* const> fixtureDdl() {
+  static const char* const ddl[] = {
       "CREATE TABLE T1.EMP (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(20) NOT NULL, "
       "SALARIO NUMBER(10,2), ADMISSAO DATE, \"Código\" VARCHAR2(5), FOTO BLOB, "
       "CONSTRAINT UK_EMP_NOME UNIQUE (NOME))",
@@ -60,7 +64,7 @@ void OraTest::SetUp() {
       "CREATE TABLE T2.DEPT (ID NUMBER PRIMARY KEY, NOME VARCHAR2(30))",
       "CREATE SEQUENCE T1.SQ_EMP START WITH 10 INCREMENT BY 5",
   };
-  for (const char* s : ddl) db->execute(s);
+  return ddl;
 }
 
 void OraTest::TearDown() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "Ora.h"
@@ -24,6 +25,8 @@ inline ora::Value I(std::int64_t v) {
 
 // Registers the test schemas, session table and package objects once per process.
 void registerTestObjects();
+// The tables and the sequence of the test schemas, in plain Oracle DDL.
+std::span<const char* const> fixtureDdl();
 
 class OraTest : public ::testing::Test {
  protected:

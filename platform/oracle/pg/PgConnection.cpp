@@ -114,6 +114,16 @@ unsigned PgResult::columnType(int col) const {
   return PQftype(r_.get(), col);
 }
 
+unsigned PgResult::columnTable(int col) const {
+  checkColumn(r_.get(), col);
+  return PQftable(r_.get(), col);
+}
+
+int PgResult::columnTableColumn(int col) const {
+  checkColumn(r_.get(), col);
+  return PQftablecol(r_.get(), col);
+}
+
 bool PgResult::isNull(int row, int col) const {
   checkCell(r_.get(), row, col);
   return PQgetisnull(r_.get(), row, col) != 0;

@@ -28,6 +28,10 @@ class ORA_API PgResult {
   int rowCount() const;
   std::string columnName(int col) const;
   unsigned columnType(int col) const;  // the server's type OID
+  // The table a column of a plain table column comes from (its OID, 0 for an expression) and
+  // the column's number in it.
+  unsigned columnTable(int col) const;
+  int columnTableColumn(int col) const;
   bool isNull(int row, int col) const;
   // The cell as the engine keeps values (see PgValue.h for each type).
   Value value(int row, int col) const;

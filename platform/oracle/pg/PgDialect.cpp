@@ -1,0 +1,281 @@
+// The server back end's dialect: the PostgreSQL text for what the rewrite writes differently.
+// Names are stored as Oracle shows them, quoted in upper case, so that a result column comes back
+// with Oracle's name. What the server does not run yet is refused, naming the construct.
+#include "pg/PgDialect.h"
+
+#include <array>
+#include <string_view>
+
+#include "Catalog.h"
+#include "TokenScan.h"
+#include "Unicode.h"
+
+namespace ora::pg {
+
+using detail::opToken;
+using detail::Tok;
+using detail::Token;
+using detail::Tokens;
+using detail::wordToken;
+
+namespace {
+
+[[noreturn]] void refuse(std::string_view construct) {
+  throw TranslateError(std::string(construct) +
+                       ", which is not available on the database server yet");
+}
+
+std::string quotedName(std::string_view name) {
+  std::string q = "\"";
+  for (char ch : name) q += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+  return q + "\"";
+}
+
+template <size_t N>
+bool among(const std::array<std::string_view, N>& words, std::string_view w) {
+  for (auto x : words)
+    if (x == w) return true;
+  return false;
+}
+
+// The server's words that the rewrite leaves in a statement: never taken for names.
+constexpr std::array<std::string_view, 88> kKeywords = {
+    "SELECT",     "FROM",         "WHERE",     "AND",      "OR",         "NOT",       "NULL",
+    "IS",         "IN",           "LIKE",      "ESCAPE",   "BETWEEN",    "AS",        "ON",
+    "JOIN",       "LEFT",         "RIGHT",     "INNER",    "OUTER",      "FULL",      "CROSS",
+    "NATURAL",    "USING",        "GROUP",     "BY",       "ORDER",      "HAVING",    "UNION",
+    "ALL",        "EXCEPT",       "INTERSECT", "DISTINCT", "CASE",       "WHEN",      "THEN",
+    "ELSE",       "END",          "INSERT",    "INTO",     "VALUES",     "UPDATE",    "SET",
+    "DELETE",     "ASC",          "DESC",      "NULLS",    "FIRST",      "LAST",      "FOR",
+    "NOWAIT",     "SKIP",         "LOCKED",    "EXISTS",   "ANY",        "SOME",      "CREATE",
+    "TABLE",      "INDEX",        "UNIQUE",    "PRIMARY",  "KEY",        "FOREIGN",   "REFERENCES",
+    "CONSTRAINT", "CHECK",        "DEFAULT",   "DROP",     "CASCADE",    "RESTRICT",  "NO",
+    "ACTION",     "CURRENT_USER", "NUMERIC",   "VARCHAR",  "CHAR",       "TIMESTAMP", "BYTEA",
+    "TEXT",       "WITH",         "TRUE",      "FALSE",    "DEFERRABLE", "INITIALLY", "DEFERRED",
+    "IMMEDIATE",  "DISTINCT",     "WITHIN",    "ROWS"};
+
+// Functions the server has with Oracle's meaning, and words a column list or a type puts before
+// a parenthesis.
+constexpr std::array<std::string_view, 23> kSame = {
+    "COUNT",  "SUM",     "MIN",    "MAX",      "AVG",  "COALESCE", "UPPER", "LOWER",
+    "LENGTH", "ABS",     "NUMBER", "VARCHAR2", "CHAR", "INTEGER",  "KEY",   "UNIQUE",
+    "CHECK",  "DEFAULT", "WHEN",   "THEN",     "ELSE", "NULLIF",   "STRPOS"};
+
+void append(Tokens& out, std::initializer_list<Token> with) {
+  out.insert(out.end(), with);
+}
+
+void appendGroup(Tokens& out, const Tokens& t, std::pair<size_t, size_t> r) {
+  out.push_back(opToken(Tok::LParen, "("));
+  out.insert(out.end(), t.begin() + static_cast<long>(r.first),
+             t.begin() + static_cast<long>(r.second));
+  out.push_back(opToken(Tok::RParen, ")"));
+}
+
+Token space() {
+  return opToken(Tok::Space, " ");
+}
+
+bool positiveNumber(const Tokens& t, std::pair<size_t, size_t> r) {
+  size_t a = detail::trimFront(t, r.first, r.second), b = detail::trimBack(t, a, r.second);
+  if (b != a + 1 || t[a].type != Tok::Number) return false;
+  const std::string& n = t[a].text;
+  return n.find_first_not_of("0123456789") == std::string::npos &&
+         n.find_first_not_of('0') != std::string::npos;
+}
+
+class ServerDialect final : public detail::Dialect {
+ public:
+  const char* helper(const char*, std::string_view construct) const override { refuse(construct); }
+
+  size_t functionCall(Tokens& t, size_t at, size_t open) const override {
+    const std::string name = detail::utf8Upper(t[at].text);
+    if (among(kSame, name)) return at;
+    size_t close = detail::matchParen(t, open);
+    if (close >= t.size()) return at;  // the server says what is wrong with it
+    auto args = detail::splitTopLevel(t, open + 1, close, Tok::Comma);
+    auto arity = [&](size_t lo, size_t hi) {
+      if (args.size() < lo || args.size() > hi) throw OraError(909, "invalid number of arguments");
+    };
+    Tokens with;
+    if (name == "NVL") {
+      arity(2, 2);
+      t[at] = wordToken("COALESCE");
+      return at;
+    }
+    if (name == "NVL2") {
+      arity(3, 3);
+      with = {wordToken("CASE"), space(), wordToken("WHEN"), space()};
+      appendGroup(with, t, args[0]);
+      append(with, {space(), wordToken("IS"), space(), wordToken("NOT"), space(), wordToken("NULL"),
+                    space(), wordToken("THEN"), space()});
+      appendGroup(with, t, args[1]);
+      append(with, {space(), wordToken("ELSE"), space()});
+      appendGroup(with, t, args[2]);
+      append(with, {space(), wordToken("END")});
+    } else if (name == "DECODE") {
+      if (args.size() < 3) throw OraError(938, "not enough arguments for function");
+      // Oracle's DECODE finds NULL equal to NULL.
+      with = {wordToken("CASE")};
+      size_t n = 1;
+      for (; n + 1 < args.size(); n += 2) {
+        append(with, {space(), wordToken("WHEN"), space()});
+        appendGroup(with, t, args[0]);
+        append(with, {space(), wordToken("IS"), space(), wordToken("NOT"), space(),
+                      wordToken("DISTINCT"), space(), wordToken("FROM"), space()});
+        appendGroup(with, t, args[n]);
+        append(with, {space(), wordToken("THEN"), space()});
+        appendGroup(with, t, args[n + 1]);
+      }
+      if (n < args.size()) {
+        append(with, {space(), wordToken("ELSE"), space()});
+        appendGroup(with, t, args[n]);
+      }
+      append(with, {space(), wordToken("END")});
+    } else if (name == "SUBSTR") {
+      arity(2, 3);
+      // From a position counted from the end, or from 0, Oracle counts otherwise.
+      if (!positiveNumber(t, args[1])) refuse("SUBSTR from a position other than a whole number");
+      // Past the end Oracle gives NULL, its empty text.
+      with = {wordToken("NULLIF"), opToken(Tok::LParen, "(")};
+      with.insert(with.end(), t.begin() + static_cast<long>(at),
+                  t.begin() + static_cast<long>(close) + 1);
+      append(with, {opToken(Tok::Comma, ","), Token{Tok::String, "''"}, opToken(Tok::RParen, ")")});
+      detail::replaceTokens(t, at, close + 1, std::move(with));
+      return at + 2;  // past NULLIF's parenthesis: SUBSTR itself is the server's
+    } else if (name == "INSTR") {
+      if (args.size() != 2) refuse("INSTR with a start or an occurrence");
+      t[at] = wordToken("STRPOS");
+      return at;
+    } else {
+      refuse("the function " + name);
+    }
+    detail::replaceTokens(t, at, close + 1, std::move(with));
+    return at;
+  }
+
+  std::string parameter(size_t n) const override { return "$" + std::to_string(n); }
+  std::string objectName(std::string_view schema, std::string_view name) const override {
+    return schema.empty() ? quotedName(name) : quotedName(schema) + "." + quotedName(name);
+  }
+  std::string indexName(std::string_view, std::string_view name) const override {
+    return quotedName(name);
+  }
+  std::string referencedTable(std::string_view ownSchema, std::string_view schema,
+                              std::string_view name) const override {
+    return objectName(schema.empty() ? ownSchema : schema, name);
+  }
+  bool keepsRowLocks() const override { return true; }
+  Tokens sequenceValue(const std::string& seq, bool next,
+                       const std::string& defaultSchema) const override {
+    size_t dot = seq.find('.');
+    std::string schema = dot == std::string::npos ? defaultSchema : seq.substr(0, dot);
+    std::string name = dot == std::string::npos ? seq : seq.substr(dot + 1);
+    return {wordToken(next ? "NEXTVAL" : "CURRVAL"), opToken(Tok::LParen, "("),
+            Token{Tok::String, detail::quoteString(objectName(schema, name))},
+            opToken(Tok::RParen, ")")};
+  }
+  // Oracle's DATE keeps whole seconds.
+  Tokens sysdate() const override {
+    return {wordToken("LOCALTIMESTAMP"), opToken(Tok::LParen, "("), Token{Tok::Number, "0"},
+            opToken(Tok::RParen, ")")};
+  }
+  Tokens user() const override {
+    return {wordToken("UPPER"), opToken(Tok::LParen, "("), wordToken("CURRENT_USER"),
+            opToken(Tok::RParen, ")")};
+  }
+  // CONCAT passes over NULL as Oracle's || does, and Oracle's empty text is NULL.
+  Tokens concatenation(std::vector<Tokens> operands) const override {
+    Tokens r{wordToken("NULLIF"), opToken(Tok::LParen, "("), wordToken("CONCAT"),
+             opToken(Tok::LParen, "(")};
+    for (size_t n = 0; n < operands.size(); ++n) {
+      if (n) r.push_back(opToken(Tok::Comma, ","));
+      r.insert(r.end(), operands[n].begin(), operands[n].end());
+    }
+    append(r, {opToken(Tok::RParen, ")"), opToken(Tok::Comma, ","), Token{Tok::String, "''"},
+               opToken(Tok::RParen, ")")});
+    return r;
+  }
+  const char* divisorCheck() const override { return nullptr; }  // 22012: ORA-01476
+  const char* valueConversion(Kind k) const override {
+    if (k == Kind::Date) refuse("a value compared with or stored as a DATE");
+    return nullptr;  // a text meets a NUMERIC as the server reads numbers
+  }
+  bool roundsToScale() const override { return true; }
+  std::string sessionTableQualifier() const override { refuse("a session table"); }
+
+  std::string columnType(const std::string& oracleDecl) const override {
+    ColumnDesc d;
+    detail::parseDeclType(oracleDecl, d);
+    switch (d.kind) {
+      case Kind::Varchar:
+        if (d.size > 0) return "VARCHAR(" + std::to_string(d.size) + ")";
+        break;
+      case Kind::Char:
+        return "CHAR(" + std::to_string(d.size > 0 ? d.size : 1) + ")";
+      case Kind::Number:
+        if (d.precision <= 0) return "NUMERIC";
+        return "NUMERIC(" + std::to_string(d.precision) +
+               (d.scale >= 0 ? "," + std::to_string(d.scale) : std::string()) + ")";
+      case Kind::Date:
+        return "TIMESTAMP(0)";
+      case Kind::Blob:
+        return "BYTEA";
+      case Kind::Clob:
+        return "TEXT";
+      default:
+        break;
+    }
+    refuse("the column type " + oracleDecl);
+  }
+  std::vector<std::string> typeChecks(const std::string&, const std::string&,
+                                      const ColumnDesc&) const override {
+    return {};  // the server's types keep sizes and precisions themselves
+  }
+
+  void storedNames(Tokens& t) const override {
+    // The server wants a name for every query in a FROM clause.
+    int views = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+      if (t[i].type != Tok::LParen) continue;
+      size_t p = detail::prevSolid(t, i), n = detail::nextSolid(t, i);
+      if (p == size_t(-1) || !(t[p].word("FROM") || t[p].word("JOIN")) || n >= t.size() ||
+          !t[n].word("SELECT"))
+        continue;
+      size_t close = detail::matchParen(t, i);
+      if (close >= t.size()) continue;
+      size_t a = detail::nextSolid(t, close);
+      bool named =
+          a < t.size() &&
+          (t[a].type == Tok::Quoted || t[a].word("AS") ||
+           (t[a].type == Tok::Word && !detail::isReservedWord(detail::utf8Upper(t[a].text))));
+      if (!named)
+        t.insert(t.begin() + static_cast<long>(close) + 1,
+                 {space(), wordToken("AS"), space(),
+                  Token{Tok::Quoted, "\"ORA$VIEW" + std::to_string(++views) + "\""}});
+    }
+    for (size_t i = 0; i < t.size(); ++i) {
+      if (t[i].type != Tok::Word) continue;
+      size_t n = detail::nextSolid(t, i);
+      size_t p = detail::prevSolid(t, i);
+      bool listed =
+          p != size_t(-1) && (t[p].word("INTO") || t[p].word("TABLE") || t[p].word("ON") ||
+                              t[p].word("REFERENCES") || t[p].word("AS"));
+      if (n < t.size() && t[n].type == Tok::LParen && !listed &&
+          !(i > 0 && t[i - 1].type == Tok::Dot))
+        continue;  // a function
+      const std::string up = detail::utf8Upper(t[i].text);
+      if (among(kKeywords, up)) continue;
+      t[i] = Token{Tok::Quoted, quotedName(up)};
+    }
+  }
+};
+
+}  // namespace
+
+const detail::Dialect& serverDialect() {
+  static const ServerDialect d;
+  return d;
+}
+
+}  // namespace ora::pg

@@ -1,0 +1,380 @@
+#include "pg/PgSession.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <unordered_map>
+
+#include "Catalog.h"
+#include "Nls.h"
+#include "StatementGuard.h"
+#include "Translator.h"
+#include "Unicode.h"
+#include "pg/PgConnection.h"
+#include "pg/PgDialect.h"
+#include "pg/PgValue.h"
+
+namespace ora::pg {
+
+namespace {
+
+[[noreturn]] void notYet(const std::string& what) {
+  throw OraError(3001,
+                 "unimplemented feature: " + what + " is not available on the database server yet");
+}
+
+// A column's type as the server's catalogue writes it, in Oracle's words (the inverse of
+// PgDialect's columnType), so that both back ends describe a column alike.
+std::string oracleDecl(const std::string& type) {
+  auto args = [&] {
+    size_t p = type.find('(');
+    return p == std::string::npos ? std::string() : type.substr(p);
+  };
+  if (type.rfind("character varying", 0) == 0) return "VARCHAR2" + args();
+  if (type.rfind("character", 0) == 0) return "CHAR" + args();
+  if (type.rfind("numeric", 0) == 0) return "NUMBER" + args();
+  if (type.rfind("timestamp", 0) == 0) return "DATE";
+  if (type == "bytea") return "BLOB";
+  if (type == "text") return "CLOB";
+  return {};
+}
+
+struct Cached {
+  std::shared_ptr<const detail::Translation> tr;
+  std::shared_ptr<const std::vector<ColumnDesc>> columns;  // once described
+};
+
+class ServerSession final : public detail::SessionBackend, public detail::TranslateEnv {
+ public:
+  ServerSession(const std::string& uri, const ConnectOptions& opts)
+      : db_(uri, opts.password), bdeSession_(opts.bdeSession), id_(detail::nextSessionId()) {
+    user_ = detail::utf8Upper(db_.run("SELECT current_user").value(0, 0).asText());
+    for (const auto& s : Registry::instance().schemas()) schemas_.push_back(s.name);
+    // Oracle's one-row DUAL, private to the session, ahead of every schema in the search path.
+    db_.exec("CREATE TEMP VIEW \"DUAL\" AS SELECT CAST('X' AS VARCHAR(1)) AS \"DUMMY\"");
+  }
+
+  pg::PgConnection& db() { return db_; }
+  std::shared_ptr<Cached> translation(std::string_view sql) {
+    if (auto it = cache_.find(std::string(sql)); it != cache_.end()) return it->second;
+    auto c = std::make_shared<Cached>();
+    c->tr = detail::translate(sql, *this, false);
+    if (!c->tr->secret.empty()) return c;
+    if (cache_.size() >= 2000) cache_.clear();
+    cache_.emplace(std::string(sql), c);
+    return c;
+  }
+  // After DDL: what was learned of the tables may be stale.
+  void schemaChanged() {
+    tables_.clear();
+    cache_.clear();
+  }
+  std::vector<ColumnDesc> describe(const PgResult& r, const detail::Translation& tr);
+  std::string lastTranslationText;
+
+  // SessionBackend
+  void attach(Connection&) override {}
+  const std::string& directory() const override { return db_.uri(); }
+  const std::string& user() const override { return user_; }
+  const std::string& bdeSession() const override { return bdeSession_; }
+  std::uint64_t id() const override { return id_; }
+  std::unique_ptr<detail::StatementBackend> prepare(std::string_view sql,
+                                                    std::shared_ptr<Connection> self) override;
+  bool inTransaction() const override { return db_.inTransaction(); }
+  void startTransaction() override {
+    if (inTransaction())
+      throw OraError(1453, "SET TRANSACTION must be first statement of transaction");
+    db_.begin();
+  }
+  void commit() override {
+    if (db_.inTransaction()) db_.commit();
+  }
+  void rollback() override {
+    if (db_.inTransaction()) db_.rollback();
+  }
+  void setClockOffset(double) override { notYet("a clock offset"); }
+  double clockOffset() const override { return 0; }
+  SessionState& state() override { return state_; }
+  char decimalSeparator() const override { return detail::nlsOf(state_).decimal; }
+  const std::string& lastTranslation() const override { return lastTranslationText; }
+  std::vector<std::pair<std::string, std::string>> translationSteps(std::string_view sql) override {
+    auto tr = detail::translate(sql, *this, true);
+    if (!tr->secret.empty() || tr->secretParam >= 0) return {};
+    return tr->trace;
+  }
+
+  // TranslateEnv
+  const detail::TableInfo* table(std::string_view schema, std::string_view table) override;
+  bool isSchema(std::string_view name) const override {
+    return std::find(schemas_.begin(), schemas_.end(), name) != schemas_.end();
+  }
+  bool isTempTable(std::string_view schema, std::string_view table) const override {
+    for (const auto& t : Registry::instance().tempTables())
+      if (t.table == table && (schema.empty() || t.schema == schema)) return true;
+    return false;
+  }
+  std::string functionName(const FunctionDef& f) override {
+    throw TranslateError("the package function " + f.name +
+                         ", which is not available on the database server yet");
+  }
+  std::string defaultSchema() const override { return isSchema(user_) ? user_ : std::string(); }
+  const detail::Dialect& dialect() const override { return serverDialect(); }
+
+ private:
+  const detail::TableInfo* load(const std::string& schema, const std::string& table);
+
+  pg::PgConnection db_;
+  std::string user_, bdeSession_;
+  std::uint64_t id_;
+  SessionState state_;
+  std::vector<std::string> schemas_;
+  std::unordered_map<std::string, std::shared_ptr<Cached>> cache_;
+  std::unordered_map<std::string, std::unique_ptr<detail::TableInfo>> tables_;  // "S.T"
+  std::unordered_map<unsigned long long, ColumnDesc> origins_;  // (table OID, column)
+};
+
+const detail::TableInfo* ServerSession::load(const std::string& schema, const std::string& table) {
+  std::string key = schema + "." + table;
+  if (auto it = tables_.find(key); it != tables_.end()) return it->second.get();
+  const Value params[] = {Value::text(schema), Value::text(table)};
+  PgResult r = db_.run(
+      "SELECT a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_attribute a JOIN pg_class "
+      "c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = $1 "
+      "AND c.relname = $2 AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum",
+      params);
+  std::unique_ptr<detail::TableInfo> info;
+  if (r.rowCount() > 0) {
+    info = std::make_unique<detail::TableInfo>();
+    info->schema = schema;
+    info->table = table;
+    for (int i = 0; i < r.rowCount(); ++i) {
+      ColumnDesc d;
+      detail::parseDeclType(oracleDecl(r.value(i, 1).asText()), d);
+      d.column = r.value(i, 0).asText();
+      d.schema = schema;
+      d.table = table;
+      info->columns.push_back(std::move(d));
+    }
+  }
+  return tables_.emplace(key, std::move(info)).first->second.get();
+}
+
+const detail::TableInfo* ServerSession::table(std::string_view schema, std::string_view table) {
+  if (!schema.empty()) return load(std::string(schema), std::string(table));
+  for (const auto& s : schemas_)
+    if (const detail::TableInfo* t = load(s, std::string(table))) return t;
+  return nullptr;
+}
+
+// Plain table columns get their table's description from the catalogue, an expression the
+// rewrite's hint: as the embedded back end describes them.
+std::vector<ColumnDesc> ServerSession::describe(const PgResult& r, const detail::Translation& tr) {
+  std::vector<ColumnDesc> built(static_cast<size_t>(r.columnCount()));
+  for (int i = 0; i < r.columnCount(); ++i) {
+    ColumnDesc& d = built[static_cast<size_t>(i)];
+    d.name = r.columnName(i);
+    const unsigned table = r.columnTable(i);
+    const int col = r.columnTableColumn(i);
+    if (table != 0 && col > 0) {
+      unsigned long long key =
+          (static_cast<unsigned long long>(table) << 16) ^ static_cast<unsigned>(col);
+      auto it = origins_.find(key);
+      if (it == origins_.end()) {
+        const Value params[] = {Value::integer(table), Value::integer(col)};
+        PgResult o = db_.run(
+            "SELECT n.nspname, c.relname, a.attname, format_type(a.atttypid, a.atttypmod) FROM "
+            "pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid "
+            "= c.relnamespace WHERE a.attrelid = $1 AND a.attnum = $2",
+            params);
+        ColumnDesc origin;
+        if (o.rowCount() == 1) {
+          detail::parseDeclType(oracleDecl(o.value(0, 3).asText()), origin);
+          std::string schema = o.value(0, 0).asText();
+          // A session's own objects (DUAL) name no schema, as the embedded back end's do.
+          if (schema.rfind("pg_temp", 0) != 0) origin.schema = schema;
+          origin.table = o.value(0, 1).asText();
+          origin.column = o.value(0, 2).asText();
+        }
+        it = origins_.emplace(key, std::move(origin)).first;
+      }
+      std::string name = std::move(d.name);
+      d = it->second;
+      d.name = std::move(name);
+    } else if (auto h = tr.hints.find(d.name); h != tr.hints.end()) {
+      std::string name = d.name;
+      d = h->second;
+      d.name = std::move(name);
+    }
+  }
+  return built;
+}
+
+class ServerStatement final : public detail::StatementBackend {
+ public:
+  ServerStatement(std::shared_ptr<Connection> conn, ServerSession& s,
+                  std::shared_ptr<Cached> cached)
+      : conn_(std::move(conn)), s_(s), cached_(std::move(cached)), tr_(cached_->tr) {
+    binds_.resize(tr_->params.size());
+    using K = detail::StmtKind;
+    switch (tr_->kind) {
+      case K::Query:
+      case K::Dml:
+      case K::Ddl:
+      case K::Commit:
+      case K::Rollback:
+      case K::Nothing:
+        break;
+      case K::CreateSequence:
+        if (tr_->names.size() < 2) notYet("this sequence statement");
+        break;
+      case K::Block:
+        notYet("a PL/SQL block");
+      case K::SetRole:
+        notYet("SET ROLE");
+      default:
+        notYet("administering users, roles and grants");
+    }
+  }
+
+  const std::string& sql() const override { return tr_->oracle; }
+  const std::vector<std::string>& params() const override { return tr_->params; }
+  void bind(size_t i, Value v) override { binds_[i] = std::move(v); }
+  void clearBindings() override {
+    for (auto& b : binds_) b = Value();
+  }
+  bool isQuery() const override { return tr_->kind == detail::StmtKind::Query; }
+
+  void execute() override {
+    reset();
+    rows_ = 0;
+    s_.lastTranslationText = tr_->sql;
+    using K = detail::StmtKind;
+    switch (tr_->kind) {
+      case K::Query:
+        result_.emplace(s_.db().run(tr_->sql, binds_));
+        describe();
+        return;
+      case K::Dml:
+        result_.emplace(s_.db().run(tr_->sql, binds_));
+        rows_ = result_->rowsAffected();
+        result_.reset();
+        return;
+      case K::Ddl:
+        conn_->commit();        // DDL commits what came before, as in Oracle
+        s_.db().run(tr_->sql);  // one statement only, as the embedded back end takes it
+        s_.schemaChanged();
+        return;
+      case K::CreateSequence:
+        conn_->commit();
+        s_.db().run(sequenceSql());
+        return;
+      case K::Commit:
+        conn_->commit();
+        return;
+      case K::Rollback:
+        conn_->rollback();
+        return;
+      default:
+        return;
+    }
+  }
+
+  bool next() override {
+    if (!result_) return false;
+    if (++row_ >= result_->rowCount()) {
+      result_.reset();
+      onRow_ = false;
+      return false;
+    }
+    onRow_ = true;
+    const int n = result_->columnCount();
+    current_.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) current_[static_cast<size_t>(i)] = result_->value(row_, i);
+    return true;
+  }
+
+  int columnCount() const override { return columns_ ? static_cast<int>(columns_->size()) : 0; }
+  const ColumnDesc& column(size_t i) const override { return (*columns_)[i]; }
+  ValueView view(int i) const override {
+    if (!onRow_) throw OraError(1002, "fetch out of sequence");
+    if (i < 0 || static_cast<size_t>(i) >= current_.size())
+      throw OraError(1007, "variable not in select list");
+    return ValueView::of(current_[static_cast<size_t>(i)]);
+  }
+  std::int64_t rowsAffected() const override { return rows_; }
+  void reset() override {
+    result_.reset();
+    row_ = -1;
+    onRow_ = false;
+  }
+
+ private:
+  void describe() {
+    if (!cached_->columns) {
+      cached_->columns =
+          std::make_shared<const std::vector<ColumnDesc>>(s_.describe(*result_, *tr_));
+    }
+    columns_ = cached_->columns;
+  }
+  // CREATE / DROP SEQUENCE on a real sequence of the server.
+  std::string sequenceSql() const {
+    const std::string& seq = tr_->names[0];
+    size_t dot = seq.find('.');
+    std::string schema = dot == std::string::npos ? s_.defaultSchema() : seq.substr(0, dot);
+    std::string name = dot == std::string::npos ? seq : seq.substr(dot + 1);
+    std::string target = serverDialect().objectName(schema, name);
+    if (tr_->names[1] == "DROP") return "DROP SEQUENCE " + target;
+    return "CREATE SEQUENCE " + target + " INCREMENT BY " + std::to_string(tr_->seqIncrement) +
+           " START WITH " + std::to_string(tr_->seqStart) +
+           (tr_->seqIncrement < 0 ? " MAXVALUE " + std::to_string(tr_->seqStart) : "");
+  }
+
+  std::shared_ptr<Connection> conn_;  // the session outlives its statements
+  ServerSession& s_;
+  std::shared_ptr<Cached> cached_;
+  std::shared_ptr<const detail::Translation> tr_;
+  std::vector<Value> binds_;
+  std::optional<PgResult> result_;
+  std::shared_ptr<const std::vector<ColumnDesc>> columns_;
+  std::vector<Value> current_;
+  int row_ = -1;
+  bool onRow_ = false;
+  std::int64_t rows_ = 0;
+};
+
+std::unique_ptr<detail::StatementBackend> ServerSession::prepare(std::string_view sql,
+                                                                 std::shared_ptr<Connection> self) {
+  auto cached = translation(sql);
+  lastTranslationText = cached->tr->sql;
+  return std::make_unique<ServerStatement>(std::move(self), *this, std::move(cached));
+}
+
+// The login joins the address as its user parameter, written as a URI's query wants it.
+std::string withUser(const std::string& uri, const std::string& user) {
+  if (user.empty()) return uri;
+  std::string encoded;
+  static const char* hex = "0123456789ABCDEF";
+  for (unsigned char ch : user) {
+    if (std::isalnum(ch) || ch == '_' || ch == '-' || ch == '.') {
+      encoded += static_cast<char>(ch);
+    } else {
+      encoded += '%';
+      encoded += hex[ch >> 4];
+      encoded += hex[ch & 15];
+    }
+  }
+  return uri + (uri.find('?') == std::string::npos ? "?" : "&") + "user=" + encoded;
+}
+
+}  // namespace
+
+bool isServerAddress(const std::string& target) {
+  return target.rfind("postgresql://", 0) == 0;
+}
+
+std::unique_ptr<detail::SessionBackend> openServerSession(const std::string& uri,
+                                                          const ConnectOptions& opts) {
+  return std::make_unique<ServerSession>(withUser(uri, opts.user), opts);
+}
+
+}  // namespace ora::pg
