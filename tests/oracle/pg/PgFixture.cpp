@@ -57,6 +57,11 @@ std::string letters(unsigned long n) {
 
 }  // namespace
 
+std::string uniqueName(const char* prefix) {
+  static unsigned long counter = 0;
+  return prefix + letters(static_cast<unsigned long>(getpid())) + "_" + letters(counter++);
+}
+
 const Cluster& Cluster::get() {
   static const Cluster c = load();
   return c;
@@ -77,8 +82,7 @@ ora::OraError errorOf(const std::function<void()>& statement) {
 }
 
 void PgTest::SetUp() {
-  static unsigned counter = 0;
-  schema = "vt_" + letters(static_cast<unsigned long>(getpid())) + "_" + letters(counter++);
+  schema = uniqueName("vt_");
   const Cluster& c = Cluster::get();
   db = std::make_unique<ora::pg::PgConnection>(c.adminUrl, c.password);
   db->exec("CREATE SCHEMA " + schema + "; SET search_path = " + schema);

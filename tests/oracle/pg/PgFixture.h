@@ -33,6 +33,9 @@ inline ora::Value T(const char* s) {
   return ora::Value::text(s);
 }
 
+// A name of small letters only, new within the test run: the prefix, this process, a count.
+std::string uniqueName(const char* prefix);
+
 // The statement's error; fails the test when it runs without one.
 ora::OraError errorOf(const std::function<void()>& statement);
 

@@ -1,30 +1,14 @@
 #include "ServerDb.h"
 
-#include <unistd.h>
-
 #include "OraTestDb.h"
 #include "PgFixture.h"
 
 namespace servertest {
 
-namespace {
-
-std::string letters(unsigned long n) {
-  std::string s;
-  do {
-    s += static_cast<char>('a' + n % 26);
-    n /= 26;
-  } while (n);
-  return s;
-}
-
-}  // namespace
-
 ServerDb::ServerDb() {
-  static unsigned long counter = 0;
   oratest::registerTestObjects();
   const pgtest::Cluster& c = pgtest::Cluster::get();
-  name = "vd_" + letters(static_cast<unsigned long>(getpid())) + "_" + letters(counter++);
+  name = pgtest::uniqueName("vd_");
   cluster = std::make_unique<ora::pg::PgConnection>(c.adminUrl, c.password);
   cluster->exec("CREATE DATABASE " + name);
   admin = std::make_unique<ora::pg::PgConnection>(c.url("vorna_admin", name), c.password);
