@@ -2,6 +2,8 @@
 // FROM, EXTRACT ... FROM, LISTAGG ... WITHIN GROUP) and of the functions whose meaning depends
 // on an argument being a date (TRUNC, ROUND, DECODE). Each step takes its construct from the
 // last one to the first, so one nested in another is rewritten before the one around it.
+#include <charconv>
+
 #include "RewriteSteps.h"
 #include "TokenScan.h"
 #include "Unicode.h"
@@ -79,12 +81,20 @@ void castTypes(StepContext& c) {
     size_t type = nextSolid(t, as);
     if (a >= b || type >= close) throw OraError(936, "missing expression in CAST");
     std::string name = utf8Upper(t[type].text);
+    // The sizes as written, each a number with its sign or "*".
     std::vector<std::string> sizes;
     size_t sizeOpen = nextSolid(t, type);
     if (sizeOpen < close && t[sizeOpen].type == Tok::LParen) {
       size_t sizeClose = matchParen(t, sizeOpen);
-      for (size_t k = sizeOpen + 1; k < sizeClose; ++k)
-        if (t[k].type == Tok::Number) sizes.push_back(t[k].text);
+      std::string item;
+      for (size_t k = sizeOpen + 1; k <= sizeClose; ++k) {
+        if (k == sizeClose || t[k].type == Tok::Comma) {
+          sizes.push_back(item);
+          item.clear();
+        } else if (t[k].type != Tok::Space) {
+          item += t[k].text;
+        }
+      }
     }
     Tokens with;
     Kind from = c.exprKind(a, b).kind;
@@ -105,9 +115,24 @@ void castTypes(StepContext& c) {
     } else if (name == "NUMBER" || name == "INTEGER" || name == "INT") {
       with = wrapped(c.dialect().helper("ORA_TONUMBER", "CAST"), slice(t, a, b));
       if (name != "NUMBER" || !sizes.empty()) {
-        with.push_back(opToken(Tok::Comma, ","));
-        with.push_back({Tok::Number, sizes.size() > 1 ? sizes[1] : "0"});
-        with = wrapped("ROUND", with);
+        // NUMBER(p) is NUMBER(p,0); "*" and INTEGER take Oracle's 38 digits.
+        auto size = [](const std::string& s, int absent, int low, int high) {
+          if (s.empty() || s == "*") return absent;
+          int v = 0;
+          auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+          if (ec != std::errc() || end != s.data() + s.size() || v < low || v > high)
+            throw OraError(low < 0 ? 1728 : 1727,
+                           low < 0 ? "numeric scale specifier is out of range (-84 to 127)"
+                                   : "numeric precision specifier is out of range (1 to 38)");
+          return v;
+        };
+        const int precision = size(sizes.empty() ? "" : sizes[0], 38, 1, 38);
+        const int scale = size(sizes.size() > 1 ? sizes[1] : "", 0, -84, 127);
+        for (int v : {precision, scale}) {
+          with.push_back(opToken(Tok::Comma, ","));
+          with.push_back({Tok::Number, std::to_string(v)});
+        }
+        with = wrapped(c.dialect().helper("ORA_NUMBER_CAST", "CAST"), with);
       }
     } else {
       return;

@@ -112,6 +112,35 @@ void fnNumberFit(sqlite3_context* c, int argc, sqlite3_value** a) {
   }
 }
 
+// ORA_NUMBER_CAST(number, precision, scale): CAST(x AS NUMBER(p,s)) of a number (ORA_TONUMBER
+// has converted a text): rounded to s places, then refused with ORA-01438 when more than p - s
+// integer digits are left, as Oracle's CAST does.
+void fnNumberCast(sqlite3_context* c, int argc, sqlite3_value** a) {
+  (void)argc;
+  const int type = sqlite3_value_type(a[0]);
+  if (type == SQLITE_NULL) return sqlite3_result_null(c);
+  const int precision = sqlite3_value_int(a[1]), scale = sqlite3_value_int(a[2]);
+  auto& s = *static_cast<Session*>(sqlite3_user_data(c));
+  try {
+    double v = 0;
+    if (type == SQLITE_INTEGER && scale >= 0) {
+      v = static_cast<double>(sqlite3_value_int64(a[0]));
+    } else if (type == SQLITE_INTEGER) {
+      auto r = roundInteger(sqlite3_value_int64(a[0]), scale);
+      v = r ? static_cast<double>(*r) : roundToScale(sqlite3_value_double(a[0]), scale);
+    } else {
+      v = roundToScale(sqlite3_value_double(a[0]), scale);
+    }
+    if (std::fabs(v) >= std::pow(10.0, precision - scale))
+      throw OraError(1438, "value larger than specified precision allowed for this column");
+    if (type == SQLITE_INTEGER && scale >= 0) return sqlite3_result_value(c, a[0]);
+    resultFitted(c, v);
+  } catch (const OraError& e) {
+    s.pending = std::current_exception();
+    sqlite3_result_error(c, e.what(), -1);
+  }
+}
+
 // The positions a statement writes into its table, [from, to) of the tokens, each with the
 // column it writes.
 using Writes = std::vector<std::pair<std::pair<size_t, size_t>, const ColumnDesc*>>;
@@ -262,6 +291,10 @@ void registerNumberFit(Session& s) {
                                              SQLITE_UTF8 | SQLITE_DETERMINISTIC, &s, fnNumberFit,
                                              nullptr, nullptr, nullptr),
                   "ORA_NUMBER_FIT");
+  checkRegistered(sqlite3_create_function_v2(s.db.get(), "ORA_NUMBER_CAST", 3,
+                                             SQLITE_UTF8 | SQLITE_DETERMINISTIC, &s, fnNumberCast,
+                                             nullptr, nullptr, nullptr),
+                  "ORA_NUMBER_CAST");
 }
 
 }  // namespace ora::detail

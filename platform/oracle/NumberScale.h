@@ -19,7 +19,8 @@ std::optional<int> writeScale(const ColumnDesc& d);
 // `v` rounded half away from zero to `scale` decimal places, by its shortest decimal form, as
 // Oracle's decimal numbers round (1.005 gives 1.01 at two places).
 double roundToScale(double v, int scale);
-// Makes ORA_NUMBER_FIT callable on the session's connection.
+// Makes ORA_NUMBER_FIT and ORA_NUMBER_CAST (CAST to NUMBER(p,s)) callable on the session's
+// connection.
 void registerNumberFit(Session& s);
 
 }  // namespace ora::detail

@@ -237,6 +237,19 @@ const Case kCases[] = {
     {"cast_number_too_long", B, "SELECT CAST(12345 AS VARCHAR2(3)) FROM DUAL", nullptr, 25137},
     {"cast_text_as_number", B,
      "SELECT CAST('12,5' AS NUMBER) * 2, CAST('2,6' AS NUMBER(3)) FROM DUAL", "25|3"},
+    // CAST to NUMBER(p,s) rounds to s places (s < 0: to tens, ...) and keeps p - s digits.
+    {"cast_number_negative_scale", B,
+     "SELECT CAST(123.456 AS NUMBER(5,-1)), CAST(-155 AS NUMBER(4,-1)), CAST(149 AS NUMBER(3,-2)) "
+     "FROM DUAL",
+     "120|-160|100"},
+    {"cast_number_star_and_integer", B,
+     "SELECT TO_CHAR(CAST(1.25 AS NUMBER(*,1))), CAST(-0.5 AS INTEGER), CAST('7,5' AS INT) "
+     "FROM DUAL",
+     "1,3|-1|8"},
+    {"cast_number_too_many_digits", B, "SELECT CAST(12345 AS NUMBER(3)) FROM DUAL", nullptr, 1438},
+    {"cast_number_rounds_past_precision", B, "SELECT CAST(99.95 AS NUMBER(3,1)) FROM DUAL", nullptr,
+     1438},
+    {"cast_number_bad_precision", B, "SELECT CAST(1 AS NUMBER(39)) FROM DUAL", nullptr, 1727},
     {"to_char_beyond_64_bits", A,
      "SELECT TO_CHAR(100000000000000000000), TO_CHAR(-25000000000000000000), TO_CHAR(0.00001), "
      "TO_CHAR(-0.5) FROM DUAL",
