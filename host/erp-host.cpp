@@ -240,8 +240,6 @@ int RunHostPart(const std::string& path, const std::vector<hostscript::TLine>& l
   return 0;
 }
 
-// A new file in the temporary folder under a name nobody can foresee, made exclusively and
-// readable by its owner only, so no other user can plant or read it.
 // A file of ours in the temporary folder, removed when the run ends.
 struct TempFile {
   fs::path path;
@@ -254,6 +252,8 @@ struct TempFile {
   }
 };
 
+// A new file in the temporary folder under a name nobody can foresee, made exclusively and
+// readable by its owner only, so no other user can plant or read it.
 fs::path PrivateTempFile(const std::string& suffix) {
   std::string name = (fs::temp_directory_path() / ("erp-host-XXXXXX" + suffix)).string();
   const int fd = mkstemps(name.data(), static_cast<int>(suffix.size()));
@@ -397,15 +397,13 @@ int Run(const Options& o) {
         throw;
       }
       rtl::WipeSecret(login.password);
-      std::string rolePassword = std::move(cr->rolePassword);
-      rtl::WipeSecret(cr->rolePassword);
       try {
-        erpdb::StartSession(*conn, rolePassword);
+        erpdb::StartSession(*conn, cr->rolePassword);
       } catch (...) {
-        rtl::WipeSecret(rolePassword);
+        rtl::WipeSecret(cr->rolePassword);
         throw;
       }
-      rtl::WipeSecret(rolePassword);
+      rtl::WipeSecret(cr->rolePassword);
       // A database made by an earlier build gets the schemas added since; nothing else changes.
       erpdb::AddMissingSchemas(*conn, true);
       conn->setClockOffset(o.clockOffset);
