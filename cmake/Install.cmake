@@ -51,7 +51,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # The dependencies are the packages of the libraries the binaries link, as dpkg-shlibdeps finds
 # them; the package's own libraries are found in its staging folder.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What no binary links but the screens need: the icon theme of the tool-bar pictures (a missing
-# theme falls back to Qt's own pictures, which a fresh desktop shows faint and small).
+# What no binary links but the screens need: the icon theme of the tool-bar pictures (without
+# it the buttons show Qt's own fallback pictures instead).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS adwaita-icon-theme)
 include(CPack)
