@@ -39,7 +39,7 @@ bool among(const std::array<std::string_view, N>& words, std::string_view w) {
 }
 
 // The server's words that the rewrite leaves in a statement: never taken for names.
-constexpr std::array<std::string_view, 88> kKeywords = {
+constexpr std::array<std::string_view, 87> kKeywords = {
     "SELECT",     "FROM",         "WHERE",     "AND",      "OR",         "NOT",       "NULL",
     "IS",         "IN",           "LIKE",      "ESCAPE",   "BETWEEN",    "AS",        "ON",
     "JOIN",       "LEFT",         "RIGHT",     "INNER",    "OUTER",      "FULL",      "CROSS",
@@ -52,7 +52,7 @@ constexpr std::array<std::string_view, 88> kKeywords = {
     "CONSTRAINT", "CHECK",        "DEFAULT",   "DROP",     "CASCADE",    "RESTRICT",  "NO",
     "ACTION",     "CURRENT_USER", "NUMERIC",   "VARCHAR",  "CHAR",       "TIMESTAMP", "BYTEA",
     "TEXT",       "WITH",         "TRUE",      "FALSE",    "DEFERRABLE", "INITIALLY", "DEFERRED",
-    "IMMEDIATE",  "DISTINCT",     "WITHIN",    "ROWS"};
+    "IMMEDIATE",  "WITHIN",       "ROWS"};
 
 // Functions the server has with Oracle's meaning, and words a column list or a type puts before
 // a parenthesis.
