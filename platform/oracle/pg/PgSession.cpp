@@ -68,6 +68,7 @@ class ServerSession final : public detail::SessionBackend, public detail::Transl
   void schemaChanged() {
     tables_.clear();
     cache_.clear();
+    origins_.clear();
   }
   std::vector<ColumnDesc> describe(const PgResult& r, const detail::Translation& tr);
   std::string lastTranslationText;
@@ -122,6 +123,10 @@ class ServerSession final : public detail::SessionBackend, public detail::Transl
 
  private:
   const detail::TableInfo* load(const std::string& schema, const std::string& table);
+  void learnColumns(unsigned table);
+  static unsigned long long originKey(unsigned table, int col) {
+    return (static_cast<unsigned long long>(table) << 16) ^ static_cast<unsigned>(col);
+  }
 
   pg::PgConnection db_;
   std::string user_, bdeSession_;
@@ -166,6 +171,28 @@ const detail::TableInfo* ServerSession::table(std::string_view schema, std::stri
   return nullptr;
 }
 
+// Every column of a table the server names by its OID, in one round trip, so that a first
+// query of a wide table does not ask once per column.
+void ServerSession::learnColumns(unsigned table) {
+  const Value params[] = {Value::integer(table)};
+  PgResult o = db_.run(
+      "SELECT a.attnum, n.nspname, c.relname, a.attname, format_type(a.atttypid, a.atttypmod) "
+      "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = "
+      "c.relnamespace WHERE a.attrelid = $1 AND a.attnum > 0 AND NOT a.attisdropped",
+      params);
+  for (int i = 0; i < o.rowCount(); ++i) {
+    ColumnDesc origin;
+    detail::parseDeclType(oracleDecl(o.value(i, 4).asText()), origin);
+    std::string schema = o.value(i, 1).asText();
+    // A session's own objects (DUAL) name no schema, as the embedded back end's do.
+    if (schema.rfind("pg_temp", 0) != 0) origin.schema = schema;
+    origin.table = o.value(i, 2).asText();
+    origin.column = o.value(i, 3).asText();
+    origins_.emplace(originKey(table, static_cast<int>(o.value(i, 0).asInteger())),
+                     std::move(origin));
+  }
+}
+
 // Plain table columns get their table's description from the catalogue, an expression the
 // rewrite's hint: as the embedded back end describes them.
 std::vector<ColumnDesc> ServerSession::describe(const PgResult& r, const detail::Translation& tr) {
@@ -176,26 +203,12 @@ std::vector<ColumnDesc> ServerSession::describe(const PgResult& r, const detail:
     const unsigned table = r.columnTable(i);
     const int col = r.columnTableColumn(i);
     if (table != 0 && col > 0) {
-      unsigned long long key =
-          (static_cast<unsigned long long>(table) << 16) ^ static_cast<unsigned>(col);
+      const unsigned long long key = originKey(table, col);
       auto it = origins_.find(key);
       if (it == origins_.end()) {
-        const Value params[] = {Value::integer(table), Value::integer(col)};
-        PgResult o = db_.run(
-            "SELECT n.nspname, c.relname, a.attname, format_type(a.atttypid, a.atttypmod) FROM "
-            "pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid "
-            "= c.relnamespace WHERE a.attrelid = $1 AND a.attnum = $2",
-            params);
-        ColumnDesc origin;
-        if (o.rowCount() == 1) {
-          detail::parseDeclType(oracleDecl(o.value(0, 3).asText()), origin);
-          std::string schema = o.value(0, 0).asText();
-          // A session's own objects (DUAL) name no schema, as the embedded back end's do.
-          if (schema.rfind("pg_temp", 0) != 0) origin.schema = schema;
-          origin.table = o.value(0, 1).asText();
-          origin.column = o.value(0, 2).asText();
-        }
-        it = origins_.emplace(key, std::move(origin)).first;
+        learnColumns(table);
+        it = origins_.find(key);
+        if (it == origins_.end()) it = origins_.emplace(key, ColumnDesc()).first;
       }
       std::string name = std::move(d.name);
       d = it->second;

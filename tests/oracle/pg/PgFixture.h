@@ -1,5 +1,5 @@
-// The tests' way to the private cluster that scripts/pg-cluster.sh starts (CTest's fixture
-// pg_cluster names its folder in VORNA_TEST_PG_CLUSTER), and a fresh schema for each test.
+// What the server back end's tests share on the private cluster (PgCluster.h): the case tables'
+// shorthands, names new within a run, and a fresh schema for each test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,20 +10,10 @@
 #include <string>
 
 #include "Ora.h"
+#include "PgCluster.h"
 #include "pg/PgConnection.h"
 
 namespace pgtest {
-
-// Where the cluster listens and its administrator's password, from the folder's env file.
-struct Cluster {
-  std::string adminUrl;  // postgresql://vorna_admin@127.0.0.1:PORT/postgres, no password
-  std::string password;
-  std::string port;
-  // Throws when the tests run without the cluster, saying how to start one.
-  static const Cluster& get();
-  // The administrator's address with another login or database.
-  std::string url(const std::string& user, const std::string& database = "postgres") const;
-};
 
 // The case tables' shorthands for values.
 inline ora::Value I(std::int64_t v) {

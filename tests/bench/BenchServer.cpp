@@ -1,0 +1,505 @@
+// The data layer on a database server against the same statements through libpq directly, and
+// against the data layer on the embedded back end, in one process:
+//   walk    open and walk every row of a 10-column table, reading every field;
+//   lookup  point lookups by key, each on a new TQuery (new, set SQL, bind, open, read, free)
+//           against one prepared libpq statement;
+//   apply   edit rows in a cached query and apply them in one transaction, against plain
+//           UPDATEs in one transaction.
+// Each is timed cold (on a connection opened just before, after an untimed first run in the
+// process) and warm (on a connection that ran it already), the median of five runs, in wall
+// time: the server does its part of the work in a process of its own, which the thread's CPU
+// time would leave out. The goal is ours on the server within 1.5 times libpq; the embedded
+// back end's figure is reported beside it, with no goal.
+//
+// The server is the private cluster of VORNA_TEST_PG_CLUSTER (as CTest's fixture starts it), or
+// one the benchmark starts for itself with scripts/pg-cluster.sh and stops again.
+// "--smoke" runs everything on tiny sizes and judges nothing.
+#include <libpq-fe.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "BenchFigures.h"
+#include "PgCluster.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "db/UpdateSQL.h"
+#include "oracle/Ora.h"
+#include "pg/PgConnection.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int gRows = 100000, gLookups = 2000, gEdits = 1000;
+
+const char* const kTable =
+    "CREATE TABLE BENCH.T (ID NUMBER(10) PRIMARY KEY, C1 VARCHAR2(20), C2 VARCHAR2(20), "
+    "C3 NUMBER(12,2), C4 NUMBER(10), C5 DATE, C6 VARCHAR2(40), C7 NUMBER(12,2), "
+    "C8 VARCHAR2(10), C9 NUMBER(5))";
+
+// A cluster of the benchmark's own when none was named, stopped whatever happens.
+class OwnCluster {
+ public:
+  OwnCluster() {
+    if (const char* named = std::getenv("VORNA_TEST_PG_CLUSTER"); named && *named) {
+      cluster_ = pgtest::Cluster::in(named);
+      return;
+    }
+    dir_ = (fs::temp_directory_path() / ("bench_server_" + std::to_string(::getpid()))).string();
+    if (Script("start") != 0) {
+      Script("stop");
+      throw std::runtime_error("the benchmark's own database cluster did not start");
+    }
+    cluster_ = pgtest::Cluster::in(dir_);
+  }
+  OwnCluster(const OwnCluster&) = delete;
+  OwnCluster& operator=(const OwnCluster&) = delete;
+  ~OwnCluster() {
+    if (!dir_.empty()) Script("stop");
+  }
+  const pgtest::Cluster& get() const { return cluster_; }
+
+ private:
+  // The folder is ours and made of letters, digits and '_': nothing in it reaches the shell
+  // but as one word.
+  int Script(const char* verb) const {
+    const std::string cmd = std::string("bash '") + PG_CLUSTER_SCRIPT + "' " + verb + " '" + dir_ +
+                            "' >/dev/null 2>&1 </dev/null";
+    return std::system(cmd.c_str());
+  }
+  std::string dir_;
+  pgtest::Cluster cluster_;
+};
+
+struct PgConn {
+  PGconn* c = nullptr;
+  PgConn(const std::string& url, const std::string& password) {
+    const char* keys[] = {"dbname", "password", nullptr};
+    const char* values[] = {url.c_str(), password.c_str(), nullptr};
+    c = PQconnectdbParams(keys, values, 1);
+    if (PQstatus(c) != CONNECTION_OK) {
+      PQfinish(c);
+      throw std::runtime_error("cannot log on to the benchmark's server");
+    }
+  }
+  PgConn(const PgConn&) = delete;
+  PgConn& operator=(const PgConn&) = delete;
+  ~PgConn() { PQfinish(c); }
+  bool applyPrepared = false;  // the named UPDATE of ApplyRaw
+};
+
+struct Result {
+  PGresult* r;
+  explicit Result(PGresult* res) : r(res) {}
+  Result(const Result&) = delete;
+  Result& operator=(const Result&) = delete;
+  ~Result() { PQclear(r); }
+  bool ok() const {
+    const ExecStatusType s = PQresultStatus(r);
+    return s == PGRES_TUPLES_OK || s == PGRES_COMMAND_OK;
+  }
+};
+
+void Exec(PGconn* c, const char* sql) {
+  Result r(PQexec(c, sql));
+  if (!r.ok()) throw std::runtime_error(PQresultErrorMessage(r.r));
+}
+
+// What each side reads of a row: numbers summed, text copied, as a caller keeping it would.
+struct Reader {
+  explicit Reader(bde::TDataSet& q) {
+    for (int i = 0; i < q.FieldCount(); ++i) {
+      fields.push_back(q.Fields(i));
+      text.push_back(q.Fields(i)->DataType() == bde::ftString);
+    }
+  }
+  void Read() {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (text[i]) {
+        std::string s = fields[i]->AsString();
+        sink += s.size();
+      } else {
+        sum += fields[i]->AsFloat();
+      }
+    }
+  }
+  std::vector<bde::TField*> fields;
+  std::vector<bool> text;
+  double sum = 0;
+  std::size_t sink = 0;
+};
+
+// libpq's rows in text form, as the server sends them: a number parsed, a text copied; the
+// column's kind from its type, once per result.
+double ReadRaw(const PGresult* r, int row, const std::vector<bool>& text, std::size_t& sink) {
+  double sum = 0;
+  for (int col = 0; col < PQnfields(r); ++col) {
+    if (PQgetisnull(r, row, col)) continue;
+    const char* v = PQgetvalue(r, row, col);
+    if (text[static_cast<std::size_t>(col)]) {
+      std::string s(v, static_cast<std::size_t>(PQgetlength(r, row, col)));
+      sink += s.size();
+    } else {
+      sum += std::strtod(v, nullptr);
+    }
+  }
+  return sum;
+}
+
+std::vector<bool> TextColumns(const PGresult* r) {
+  constexpr Oid kVarchar = 1043, kTimestamp = 1114;
+  std::vector<bool> text;
+  for (int col = 0; col < PQnfields(r); ++col) {
+    const Oid t = PQftype(r, col);
+    text.push_back(t == kVarchar || t == kTimestamp);
+  }
+  return text;
+}
+
+// One database on the server and one embedded folder, each with BENCH.T of gRows rows.
+struct World {
+  explicit World(const pgtest::Cluster& cluster) : cluster(cluster) {
+    name = "bench_" + std::to_string(::getpid());
+    ora::pg::PgConnection admin(cluster.adminUrl, cluster.password);
+    admin.exec("DROP DATABASE IF EXISTS " + name);
+    admin.exec("CREATE DATABASE " + name);
+    {
+      ora::pg::PgConnection db(url(), cluster.password);
+      db.exec("CREATE SCHEMA \"BENCH\"");
+    }
+    ora::Registry::instance().addSchema({"BENCH"});
+    server = ora::Connection::open(url(), login());
+    server->execute(kTable);
+    {
+      PgConn raw(url(), cluster.password);
+      // The rows the embedded side gets below, made on the server in one statement.
+      Exec(raw.c,
+           ("INSERT INTO \"BENCH\".\"T\" SELECT i, 'name ' || i, 'city ' || (i % 97), i * 1.25, "
+            "i % 1000, TIMESTAMP '1899-12-30' + (45000 + i % 3000) * INTERVAL '1 day', "
+            "'a somewhat longer description ' || i, i * 0.5, 'UF' || (i % 27), i % 7 FROM "
+            "generate_series(1, " +
+            std::to_string(gRows) + ") i; ANALYZE \"BENCH\".\"T\"")
+               .c_str());
+    }
+    dir = (fs::temp_directory_path() / ("bench_server_db_" + std::to_string(::getpid()))).string();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ora::Database::create(dir);
+    ora::Database::createUser(dir, kEmbedded.user, kEmbedded.password);
+    embedded = ora::Connection::open(dir, kEmbedded);
+    embedded->execute(kTable);
+    embedded->startTransaction();
+    auto ins =
+        embedded->prepare("INSERT INTO BENCH.T VALUES (:1, :2, :3, :4, :5, :6, :7, :8, :9, :10)");
+    for (int i = 1; i <= gRows; ++i) {
+      const ora::Value v[] = {
+          ora::Value::integer(i),
+          ora::Value::text("name " + std::to_string(i)),
+          ora::Value::text("city " + std::to_string(i % 97)),
+          ora::Value::real(i * 1.25),
+          ora::Value::integer(i % 1000),
+          ora::Value::real(45000.0 + i % 3000),
+          ora::Value::text("a somewhat longer description " + std::to_string(i)),
+          ora::Value::real(i * 0.5),
+          ora::Value::text("UF" + std::to_string(i % 27)),
+          ora::Value::integer(i % 7)};
+      for (int k = 0; k < 10; ++k) ins->bind(k, v[k]);
+      ins->execute();
+    }
+    ins.reset();
+    embedded->commit();
+    db = std::make_unique<bde::TDatabase>(nullptr);
+    db->SetDatabaseName("Data_Base");
+  }
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+  ~World() {
+    db.reset();
+    server.reset();
+    embedded.reset();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    try {
+      ora::pg::PgConnection admin(cluster.adminUrl, cluster.password);
+      admin.exec("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+    } catch (const std::exception&) {
+      // The cluster goes with its folder.
+    }
+  }
+  std::string url() const { return cluster.url("vorna_admin", name); }
+  ora::ConnectOptions login() const { return {"", cluster.password}; }
+
+  static inline const ora::ConnectOptions kEmbedded{"BENCH", "bench-pw"};
+  const pgtest::Cluster& cluster;
+  std::string name, dir;
+  std::shared_ptr<ora::Connection> server, embedded;
+  std::unique_ptr<bde::TDatabase> db;
+};
+
+World* gWorld = nullptr;
+
+// ---------------------------------------------------------------------------------------------
+// The work, on the data layer (whichever back end the database's handle runs) and on libpq
+
+void Check(bool ok, const char* what) {
+  if (!ok) throw std::runtime_error(what);
+}
+
+void WalkOurs() {
+  bde::TQuery q(nullptr);
+  q.SetDatabaseName("Data_Base");
+  q.SQL().Add("SELECT * FROM BENCH.T");
+  q.Open();
+  Reader r(q);
+  for (; !q.Eof(); q.Next()) r.Read();
+  Check(q.RecordCount() == gRows, "wrong row count");
+}
+
+void WalkRaw(PgConn& conn) {
+  PGconn* c = conn.c;
+  Result r(
+      PQexecParams(c, "SELECT * FROM \"BENCH\".\"T\"", 0, nullptr, nullptr, nullptr, nullptr, 0));
+  Check(r.ok() && PQntuples(r.r) == gRows, "wrong row count");
+  const std::vector<bool> text = TextColumns(r.r);
+  std::size_t sink = 0;
+  double sum = 0;
+  for (int row = 0; row < PQntuples(r.r); ++row) sum += ReadRaw(r.r, row, text, sink);
+  Check(sum > 0, "nothing read");
+}
+
+int KeyOf(int k) {
+  return 1 + static_cast<int>((static_cast<long>(k) * 7919) % gRows);
+}
+
+void LookupOurs() {
+  double sum = 0;
+  for (int k = 0; k < gLookups; ++k) {
+    bde::TQuery q(nullptr);
+    q.SetDatabaseName("Data_Base");
+    q.SQL().Add("SELECT * FROM BENCH.T WHERE ID = :id");
+    q.ParamByName("id")->SetAsFloat(KeyOf(k));
+    q.Open();
+    Reader r(q);
+    r.Read();
+    sum += r.sum;
+  }
+  Check(sum > 0, "nothing found");
+}
+
+void LookupRaw(PgConn& conn) {
+  PGconn* c = conn.c;
+  Result prep(PQprepare(c, "", "SELECT * FROM \"BENCH\".\"T\" WHERE \"ID\" = $1", 1, nullptr));
+  Check(prep.ok(), "prepare failed");
+  double sum = 0;
+  std::size_t sink = 0;
+  for (int k = 0; k < gLookups; ++k) {
+    const std::string key = std::to_string(KeyOf(k));
+    const char* values[] = {key.c_str()};
+    Result r(PQexecPrepared(c, "", 1, values, nullptr, nullptr, 0));
+    Check(r.ok() && PQntuples(r.r) == 1, "lookup failed");
+    sum += ReadRaw(r.r, 0, TextColumns(r.r), sink);
+  }
+  Check(sum > 0, "nothing found");
+}
+
+int gRound = 0;
+
+// The query is opened before the clock starts; the edits, the apply and the commit are timed.
+double ApplyOurs() {
+  bde::TUpdateSQL upd(nullptr);
+  upd.ModifySQL().Add("UPDATE BENCH.T SET C1 = :C1, C3 = :C3 WHERE ID = :OLD_ID");
+  bde::TQuery q(nullptr);
+  q.SetDatabaseName("Data_Base");
+  q.SQL().Add("SELECT * FROM BENCH.T WHERE ID <= :n ORDER BY ID");
+  q.ParamByName("n")->SetAsInteger(gEdits);
+  q.SetCachedUpdates(true);
+  q.SetUpdateObject(&upd);
+  q.Open();
+  bde::TField* c1 = q.FieldByName("C1");
+  bde::TField* c3 = q.FieldByName("C3");
+  const int round = ++gRound;
+  const auto t0 = bench::WallClock::now();
+  for (; !q.Eof(); q.Next()) {
+    q.Edit();
+    c1->SetAsString("edited " + std::to_string(round));
+    c3->SetAsFloat(round);
+    q.Post();
+  }
+  gWorld->db->StartTransaction();
+  q.ApplyUpdates();
+  gWorld->db->Commit();
+  q.CommitUpdates();
+  return bench::Ms(t0, bench::WallClock::now());
+}
+
+// As ours, the rows are read before the clock starts.
+double ApplyRaw(PgConn& conn) {
+  PGconn* c = conn.c;
+  {
+    const std::string n = std::to_string(gEdits);
+    const char* values[] = {n.c_str()};
+    Result rows(PQexecParams(c, "SELECT * FROM \"BENCH\".\"T\" WHERE \"ID\" <= $1 ORDER BY \"ID\"",
+                             1, nullptr, values, nullptr, nullptr, 0));
+    Check(rows.ok() && PQntuples(rows.r) == gEdits, "wrong row count");
+  }
+  const auto t0 = bench::WallClock::now();
+  // Named, once per connection: the BEGIN below, a simple query, would drop an unnamed one.
+  if (!conn.applyPrepared) {
+    Result prep(PQprepare(c, "apply",
+                          "UPDATE \"BENCH\".\"T\" SET \"C1\" = $1, \"C3\" = $2 WHERE \"ID\" = $3",
+                          3, nullptr));
+    Check(prep.ok(), "prepare failed");
+    conn.applyPrepared = true;
+  }
+  const int round = ++gRound;
+  Exec(c, "BEGIN");
+  for (int id = 1; id <= gEdits; ++id) {
+    const std::string c1 = "raw " + std::to_string(round), c3 = std::to_string(round),
+                      key = std::to_string(id);
+    const char* values[] = {c1.c_str(), c3.c_str(), key.c_str()};
+    Result r(PQexecPrepared(c, "apply", 3, values, nullptr, nullptr, 0));
+    Check(r.ok() && std::strcmp(PQcmdTuples(r.r), "1") == 0, "update failed");
+  }
+  Exec(c, "COMMIT");
+  return bench::Ms(t0, bench::WallClock::now());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cold and warm medians of each side
+
+struct Work {
+  const char* label;
+  std::function<void()> ours;
+  std::function<void(PgConn&)> raw;
+  // The same for work that times itself, leaving its set-up out.
+  std::function<double()> oursTimed;
+  std::function<double(PgConn&)> rawTimed;
+};
+
+double Time(const std::function<void()>& f) {
+  const auto t0 = bench::WallClock::now();
+  f();
+  return bench::Ms(t0, bench::WallClock::now());
+}
+
+// Ours on the back end of `conn`: cold on a connection of `open` made just before, warm on
+// `conn` after a first run on it. The first run in the process is untimed, on a connection
+// thrown away.
+bench::Figures Ours(const Work& w, const std::shared_ptr<ora::Connection>& conn,
+                    const std::function<std::shared_ptr<ora::Connection>()>& open) {
+  auto run = [&] { return w.oursTimed ? w.oursTimed() : Time(w.ours); };
+  bench::Figures f;
+  gWorld->db->SetHandle(open());
+  run();
+  f.cold = bench::MedianOf([&] {
+    gWorld->db->SetHandle(open());
+    return run();
+  });
+  gWorld->db->SetHandle(conn);
+  run();
+  f.warm = bench::MedianOf(run);
+  return f;
+}
+
+bench::Figures Raw(const Work& w) {
+  const World& world = *gWorld;
+  auto run = [&](PgConn& c) { return w.rawTimed ? w.rawTimed(c) : Time([&] { w.raw(c); }); };
+  bench::Figures f;
+  {
+    PgConn once(world.url(), world.cluster.password);
+    run(once);
+  }
+  f.cold = bench::MedianOf([&] {
+    PgConn fresh(world.url(), world.cluster.password);
+    return run(fresh);
+  });
+  PgConn warm(world.url(), world.cluster.password);
+  run(warm);
+  f.warm = bench::MedianOf([&] { return run(warm); });
+  return f;
+}
+
+bool Report(const char* label, const bench::Figures& server, const bench::Figures& raw,
+            const bench::Figures& embedded, bool smoke) {
+  constexpr double kGoal = 1.5;
+  bool met = true;
+  const struct {
+    const char* name;
+    double server, raw, embedded;
+  } lines[] = {{"cold", server.cold, raw.cold, embedded.cold},
+               {"warm", server.warm, raw.warm, embedded.warm}};
+  for (const auto& l : lines) {
+    const double ratio = l.raw > 0 ? l.server / l.raw : 0;
+    const bool ok = ratio <= kGoal;
+    met = met && ok;
+    std::printf(
+        "%-7s %s: server %9.2f ms, libpq %9.2f ms wall, ratio %5.2fx (goal %.1fx: %s); "
+        "embedded %9.2f ms (server / embedded %5.2fx, no goal)\n",
+        label, l.name, l.server, l.raw, ratio, kGoal,
+        smoke ? "not judged in --smoke"
+        : ok  ? "met"
+              : "NOT met",
+        l.embedded, l.embedded > 0 ? l.server / l.embedded : 0);
+  }
+  return met || smoke;
+}
+
+int Run(bool smoke) {
+  OwnCluster cluster;
+  World world(cluster.get());
+  gWorld = &world;
+  const Work work[] = {{"walk", WalkOurs, WalkRaw, nullptr, nullptr},
+                       {"lookup", LookupOurs, LookupRaw, nullptr, nullptr},
+                       {"apply", nullptr, nullptr, ApplyOurs, ApplyRaw}};
+  std::printf(
+      "median of %d runs each, wall time; cold: the first run on a connection opened just "
+      "before, after an untimed first run in this process; warm: a repeated run on a connection "
+      "that ran it; ratio = ours on the server / the same statements through libpq\n",
+      bench::kRuns);
+  bool met = true;
+  for (const Work& w : work) {
+    const bench::Figures server =
+        Ours(w, world.server, [&] { return ora::Connection::open(world.url(), world.login()); });
+    const bench::Figures raw = Raw(w);
+    const bench::Figures embedded =
+        Ours(w, world.embedded, [&] { return ora::Connection::open(world.dir, World::kEmbedded); });
+    met = Report(w.label, server, raw, embedded, smoke) && met;
+  }
+  world.db->SetHandle(nullptr);
+  gWorld = nullptr;
+  return met ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool smoke = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--smoke") == 0) {
+      smoke = true;
+    } else {
+      std::fprintf(stderr, "usage: bench_server [--smoke]\n");
+      return 2;
+    }
+  }
+  if (smoke) {
+    gRows = 200;
+    gLookups = 20;
+    gEdits = 20;
+  }
+  try {
+    return Run(smoke);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bench_server: %s\n", e.what());
+    return 1;
+  }
+}
