@@ -33,7 +33,7 @@ TEST_F(DatabaseTest, AdoptedHandleIsSharedAndSurvivesReleaseAndFree) {
 }
 
 TEST_F(DatabaseTest, AnotherSessionsConnectionIsRefused) {
-  auto other = ora::Connection::open(dir, {kUser, kPassword, "Session2"});
+  auto other = ora::Connection::open(dir, {user, password, "Session2"});
   EXPECT_THROW(db->SetHandle(other), rtl::EDatabaseError);
   EXPECT_FALSE(db->Connected()) << "adopting closed the old handle first";
   db->SetHandle(host);
@@ -53,8 +53,8 @@ TEST_F(DatabaseTest, ParamsAreRefusedWhileAHandleIsHeld) {
 TEST_F(DatabaseTest, AutoConnectFromParamsRunsAfterConnect) {
   db->SetHandle(nullptr);
   db->SetParam("SERVER NAME", dir);
-  db->SetParam("USER NAME", kUser);
-  db->SetParam("PASSWORD", kPassword);
+  db->SetParam("USER NAME", user);
+  db->SetParam("PASSWORD", password);
   int connects = 0;
   db->AfterConnect = [&](rtl::TObject* sender) {
     ++connects;

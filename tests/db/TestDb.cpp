@@ -10,9 +10,11 @@ void DbTest::SetUp() {
     ora::Registry::instance().addSchema({"TSTA"});
     ora::Registry::instance().addSchema({"TSTB"});
   });
-  ora::Database::create(dir);
-  ora::Database::createUser(dir, kUser, kPassword);
-  host = ora::Connection::open(dir, {kUser, kPassword});
+  target = std::make_unique<vorna::test::TestTarget>(std::vector<std::string>{"TSTA", "TSTB"});
+  dir = target->address();
+  user = target->user();
+  password = target->password();
+  host = target->open();
   host->execute(
       "CREATE TABLE TSTA.ITEM (ID NUMBER(5) PRIMARY KEY, NAME VARCHAR2(10) CHECK (NAME <> 'BAD'), "
       "PRICE NUMBER(12,2), MADE DATE, PIC BLOB, NOTES CLOB)");
@@ -29,6 +31,7 @@ void DbTest::SetUp() {
 void DbTest::TearDown() {
   db.reset();
   host.reset();
+  target.reset();
 }
 
 std::unique_ptr<bde::TQuery> DbTest::Query(const std::string& sql) {

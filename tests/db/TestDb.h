@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "TempDir.h"
+#include "TestTarget.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/UpdateSQL.h"
@@ -17,8 +17,8 @@
 
 namespace dbtest {
 
-// A fresh database directory per test; the host's connection is `host`, adopted by `db`
-// ("Data_Base").
+// A fresh database per test, on the back end of the run (TestTarget.h); the host's connection is
+// `host`, adopted by `db` ("Data_Base").
 class DbTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -30,12 +30,11 @@ class DbTest : public ::testing::Test {
   ora::Value Scalar(const std::string& sql);
   std::string ItemNames();  // "1=one;2=two;3=three" in key order
 
-  vorna::test::TempDir tmp_;
-  std::string dir = tmp_.path();
+  std::unique_ptr<vorna::test::TestTarget> target;
+  std::string dir;  // what Connection::open takes
+  std::string user, password;
   std::shared_ptr<ora::Connection> host;
   std::unique_ptr<bde::TDatabase> db;
-  static constexpr const char* kUser = "TESTER";
-  static constexpr const char* kPassword = "pw-1234";
 };
 
 }  // namespace dbtest
