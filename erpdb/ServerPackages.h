@@ -1,0 +1,15 @@
+// The ERP's packages on a database server, with the contracts the embedded back end's C++
+// packages keep: created once per database by the administrator (erp-sql --init, the tests).
+#pragma once
+
+namespace ora::pg {
+class PgConnection;
+}
+
+namespace erpdb {
+
+// Creates (or replaces) the packages' functions in the administrator's open transaction; the
+// ERP's schemas must exist.
+void InstallServerPackages(ora::pg::PgConnection& admin);
+
+}  // namespace erpdb
