@@ -130,62 +130,63 @@ TEST_F(ServerRoleCheck, ALoginThatSkipsTheCheckReachesNoRow) {
                      me)
                 .rowCount(),
             0);
+  // A statement that reaches a row of the table finds no table, as on the embedded back end.
   const struct {
     const char* sql;
-    int code;  // 0: runs, touching no row
+    int code;
   } cases[] = {
-      {"SELECT COUNT(*) FROM \"VORNA_MAT\".\"ESTADO\"", 0},
-      {"UPDATE \"VORNA_MAT\".\"ESTADO\" SET \"NOME\" = 'x'", 0},
-      {"DELETE FROM \"VORNA_MAT\".\"ESTADO\"", 0},
-      {"INSERT INTO \"VORNA_MAT\".\"ESTADO\" VALUES ('XX', 'Intruso')", 1031},
+      {"SELECT COUNT(*) FROM \"VORNA_MAT\".\"ESTADO\"", 942},
+      {"SELECT * FROM \"VORNA_MAT\".\"ESTADO\" WHERE \"NOME\" LIKE 'Mato%'", 942},
+      {"UPDATE \"VORNA_MAT\".\"ESTADO\" SET \"NOME\" = 'x'", 942},
+      {"DELETE FROM \"VORNA_MAT\".\"ESTADO\"", 942},
+      {"INSERT INTO \"VORNA_MAT\".\"ESTADO\" VALUES ('XX', 'Intruso')", 942},
       {"TRUNCATE \"VORNA_MAT\".\"ESTADO\"", 1031},
       {"ALTER TABLE \"VORNA_MAT\".\"ESTADO\" DISABLE ROW LEVEL SECURITY", 1031},
+      {"DROP POLICY \"VORNA_USER\" ON \"VORNA_MAT\".\"ESTADO\"", 1031},
+      {"CREATE TABLE \"VORNA_MAT\".\"INTRUSA\" (a int)", 1031},
       {"SELECT * FROM \"ORA$\".roles", 1031},
       {"INSERT INTO \"ORA$\".enabled_roles VALUES (pg_backend_pid(), now(), 'VORNA_USER')", 1031},
-      {"CREATE TABLE \"VORNA_MAT\".\"INTRUSA\" (a int)", 1031},
   };
-  for (const auto& k : cases) {
-    SCOPED_TRACE(k.sql);
-    if (k.code != 0) {
-      EXPECT_EQ(ErrorCode([&] { raw->run(k.sql); }), k.code);
-      continue;
-    }
-    ora::pg::PgResult r = raw->run(k.sql);
-    if (r.columnCount() > 0)
-      EXPECT_EQ(r.value(0, 0).asInteger(), 0);
-    else
-      EXPECT_EQ(r.rowsAffected(), 0);
-  }
-  // The row is still there for a session that passes the check.
+  for (const auto& k : cases) EXPECT_EQ(ErrorCode([&] { raw->run(k.sql); }), k.code) << k.sql;
+  // Through the engine as well.
   auto c = Login();
+  EXPECT_EQ(ErrorCode([&] { c->scalar("SELECT COUNT(*) FROM VORNA_MAT.ESTADO"); }), 942);
+  // The row is still there, whole, for a session that passes the check.
   StartSession(*c, cr_.rolePassword);
   EXPECT_EQ(c->scalar("SELECT NOME FROM VORNA_MAT.ESTADO WHERE UF = 'MS'").asText(),
             "Mato Grosso do Sul");
+  EXPECT_EQ(c->scalar("SELECT COUNT(*) FROM VORNA_MAT.ESTADO").asInteger(), 1);
 }
 
 TEST_F(ServerRoleCheck, TheRolePasswordOpensTheRowsOfThatSessionOnly) {
   auto a = Login();
   auto b = Login();
-  auto count = [](ora::Connection& c) {
-    return c.scalar("SELECT COUNT(*) FROM VORNA_MAT.ESTADO").asInteger();
+  // The rows a session reaches: -1 for none, the table being out of its reach.
+  auto count = [](ora::Connection& c) -> std::int64_t {
+    try {
+      return c.scalar("SELECT COUNT(*) FROM VORNA_MAT.ESTADO").asInteger();
+    } catch (const ora::OraError& e) {
+      EXPECT_EQ(e.code(), 942) << e.what();
+      return -1;
+    }
   };
   EXPECT_NE(OraErrorOf([&] { StartSession(*a, "not-the-role-pw"); }).find("ORA-01979"),
             std::string::npos);
-  EXPECT_EQ(count(*a), 0);
+  EXPECT_EQ(count(*a), -1);
   StartSession(*a, cr_.rolePassword);
   EXPECT_EQ(count(*a), 1);
-  EXPECT_EQ(count(*b), 0);
+  EXPECT_EQ(count(*b), -1);
   // A wrong password later leaves the role as it was, as on the embedded back end.
   EXPECT_EQ(ErrorCode([&] { StartSession(*a, "not-the-role-pw"); }), 1979);
   EXPECT_EQ(count(*a), 1);
   a->execute("SET ROLE NONE");
-  EXPECT_EQ(count(*a), 0);
+  EXPECT_EQ(count(*a), -1);
   EXPECT_EQ(ErrorCode([&] { a->execute("SET ROLE OUTRO_PAPEL IDENTIFIED BY x"); }), 1924);
   StartSession(*a, cr_.rolePassword);
   EXPECT_EQ(count(*a), 1);
   // The session's record goes with the session: a new one starts without the role.
   a.reset();
-  EXPECT_EQ(count(*Login()), 0);
+  EXPECT_EQ(count(*Login()), -1);
   // Only a hash of the role's password is stored.
   auto admin = Admin();
   const std::string stored =
@@ -322,9 +323,9 @@ TEST_F(ServerInit, ErpSqlInitMakesTheDatabaseThatTheLoginOpensWithTheRole) {
   EXPECT_GT(c->scalar("SELECT LENGTH(LOGOTIPO) FROM VORNA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1")
                 .asInteger(),
             0);
-  // Past the engine, the login reads no company.
-  EXPECT_EQ(
-      RawLogin()->run("SELECT COUNT(*) FROM \"VORNA_FIS\".\"EMPRESA\"").value(0, 0).asInteger(), 0);
+  // Past the engine, the login reaches no company.
+  auto raw = RawLogin();
+  EXPECT_EQ(ErrorCode([&] { raw->run("SELECT COUNT(*) FROM \"VORNA_FIS\".\"EMPRESA\""); }), 942);
 
   // A second --init finds the ERP's schemas and changes nothing.
   Outcome again = Run({"--init"});

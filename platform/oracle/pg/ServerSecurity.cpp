@@ -75,6 +75,18 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f
                   WHERE pid = pg_backend_pid() AND role = p_role
                     AND started = "ORA$".session_started())
 $f$;
+
+-- What a table of the role's schemas asks of each statement that reaches one of its rows: as
+-- on the embedded back end, the table does not exist for a session without the role.
+CREATE OR REPLACE FUNCTION "ORA$".role_required(p_role text) RETURNS boolean
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+  IF NOT "ORA$".role_enabled(p_role) THEN
+    RAISE EXCEPTION 'table or view does not exist' USING ERRCODE = 'undefined_table';
+  END IF;
+  RETURN true;
+END
+$f$;
 )sql";
 }
 
@@ -171,7 +183,7 @@ void protectSchemas(PgConnection& admin) {
       continue;  // a schema this database does not have
     const std::string schema = admin.quotedIdentifier(s.name);
     const std::string check =
-        "USING ((SELECT \"ORA$\".role_enabled(" + admin.quotedLiteral(s.role) + ")))";
+        "USING ((SELECT \"ORA$\".role_required(" + admin.quotedLiteral(s.role) + ")))";
     PgResult tables = admin.run(
         "SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
         "WHERE n.nspname = $1 AND c.relkind IN ('r', 'p') ORDER BY c.relname",

@@ -2,8 +2,9 @@
 // session (a member may always SET ROLE without one), so the role is the engine's: its salted
 // hash lives in "ORA$", a function that runs as the administrator checks a password against it
 // and records the server session as having the role, and every table of the role's schemas
-// shows and takes rows only in a session so recorded (row-level security). The logins are not
-// members of any server role: a client that skips the check reaches no row.
+// lets a statement reach its rows only in a session so recorded (row-level security; any other
+// gets ORA-00942, as on the embedded back end). The logins are not members of any server role:
+// a client that skips the check reaches no row.
 #pragma once
 
 #include <string>
