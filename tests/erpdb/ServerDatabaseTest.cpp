@@ -226,7 +226,16 @@ TEST_F(ServerRoleCheck, OnlyTheAdministratorMakesLoginsRolesAndGrants) {
   const std::array<Value, 1> pw = {Value::text("login-secret-3")};
   admin->execute("ALTER USER " + cr_.user + " IDENTIFIED BY :1", pw);
   EXPECT_EQ(ErrorCode([&] { Login(); }), 1017);
-  EXPECT_NO_THROW(Connect(Url(), cr_.user, "login-secret-3"));
+  auto again = Connect(Url(), cr_.user, "login-secret-3");
+
+  // A role without a password opens to none, as on the embedded back end, not to any.
+  admin->execute("ALTER ROLE VORNA_USER NOT IDENTIFIED");
+  EXPECT_EQ(ErrorCode([&] { again->execute("SET ROLE VORNA_USER"); }), 1979);
+  EXPECT_EQ(ErrorCode([&] { StartSession(*again, cr_.rolePassword); }), 1979);
+  const std::array<Value, 1> empty = {Value::text("")};
+  admin->execute("ALTER ROLE VORNA_USER IDENTIFIED BY :1", empty);
+  EXPECT_EQ(ErrorCode([&] { StartSession(*again, cr_.rolePassword); }), 1979);
+  EXPECT_EQ(ErrorCode([&] { again->scalar("SELECT COUNT(*) FROM VORNA_MAT.ESTADO"); }), 942);
 }
 
 // The administrator need not be a superuser: the owner of the database, allowed to create

@@ -22,7 +22,7 @@ std::string securityDdl(const std::string& crypto) {
   return R"sql(
 CREATE TABLE IF NOT EXISTS "ORA$".roles (
   name text PRIMARY KEY,
-  password_hash text);
+  password_hash text NOT NULL);
 CREATE TABLE IF NOT EXISTS "ORA$".role_grants (
   grantee text NOT NULL,
   role text NOT NULL REFERENCES "ORA$".roles ON DELETE CASCADE,
@@ -53,9 +53,13 @@ BEGIN
   IF granted IS NULL OR p_started IS NULL THEN
     RETURN 1924;
   END IF;
-  IF stored IS NOT NULL AND
-     (p_password IS NULL OR )sql" +
-         crypto + R"sql(.crypt(p_password, stored) IS DISTINCT FROM stored) THEN
+  -- A role made without a password has a hash that no password gives, as on the embedded
+  -- back end.
+  IF stored IS NULL OR p_password IS NULL OR stored NOT LIKE '$2a$%' THEN
+    RETURN 1979;
+  END IF;
+  IF )sql" +
+         crypto + R"sql(.crypt(p_password, stored) IS DISTINCT FROM stored THEN
     RETURN 1979;
   END IF;
   -- This session's earlier row goes, and so does that of any process that has ended.
@@ -156,8 +160,8 @@ void createRole(PgConnection& admin, const std::string& name, const std::string&
   if (alter && !isRole(admin, name)) throw OraError(1919, "role '" + name + "' does not exist");
   const std::array<Value, 2> p = {Value::text(name), Value::text(password)};
   if (password.empty()) {
-    admin.run(alter ? "UPDATE \"ORA$\".roles SET password_hash = NULL WHERE name = $1"
-                    : "INSERT INTO \"ORA$\".roles VALUES ($1, NULL)",
+    admin.run(alter ? "UPDATE \"ORA$\".roles SET password_hash = '!' WHERE name = $1"
+                    : "INSERT INTO \"ORA$\".roles VALUES ($1, '!')",
               std::span<const Value>(p).first(1));
     return;
   }
