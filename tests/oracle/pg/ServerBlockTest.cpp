@@ -1,11 +1,13 @@
 // Anonymous blocks, package calls and session tables on the server, with the embedded back
 // end's meaning (BlockTest.cpp): the block is one statement, a COMMIT inside commits, package
 // state and session rows belong to their session.
+#include <span>
 #include <string>
 #include <vector>
 
 #include "PgFixture.h"
 #include "ServerDb.h"
+#include "pg/ServerRoutines.h"
 
 namespace {
 
@@ -13,8 +15,33 @@ using ora::Value;
 using pgtest::I;
 using pgtest::T;
 
+// Two procedures of the server only, beside the test package: one sets the session's NLS
+// numeric characters as VORNA.SET_NLS_PARAMETERS does, one fails after setting the package's
+// value, which its failure keeps (ServerRoutines.h).
+void registerServerProcedures() {
+  static const bool done = [] {
+    auto unused = [](ora::Connection&, std::span<const Value>) {};
+    ora::Registry::instance().addProcedure({"T1.PKG_TESTE.SET_NLS", 1, 1, unused});
+    ora::Registry::instance().addProcedure({"T1.PKG_TESTE.FALHA_GUARDANDO", 1, 1, unused});
+    return true;
+  }();
+  (void)done;
+}
+
 class ServerBlock : public ::testing::Test {
  protected:
+  void SetUp() override {
+    registerServerProcedures();
+    using ora::pg::routineName;
+    server.admin->exec("CREATE FUNCTION " + routineName("T1.PKG_TESTE.SET_NLS") +
+                       "(v text) RETURNS text[] LANGUAGE plpgsql AS $$ BEGIN PERFORM "
+                       "set_config('vorna.nls_numeric_characters', coalesce(v, ''), false); "
+                       "RETURN NULL; END $$");
+    server.admin->exec("CREATE FUNCTION " + routineName("T1.PKG_TESTE.FALHA_GUARDANDO") +
+                       "(v text) RETURNS text[] LANGUAGE plpgsql AS $$ BEGIN PERFORM "
+                       "set_config('vorna.pkg_teste.valor', v, false); RETURN "
+                       "ARRAY['ORA-20002: guardado', 'vorna.pkg_teste.valor', v]; END $$");
+  }
   ora::Connection& db() { return *server.session; }
   std::int64_t count(ora::Connection& c, const char* table) {
     return c.scalar(std::string("SELECT COUNT(*) FROM ") + table).asInteger();
@@ -134,6 +161,51 @@ TEST_F(ServerBlock, PackageStateAndSessionRowsBelongToTheirSession) {
   EXPECT_TRUE(db().scalar("SELECT T1.PKG_TESTE.GET_VALOR FROM DUAL").isNull());
   EXPECT_EQ(count(db(), "T1.SESSAO"), 0);
   db().execute("begin null; end;");
+}
+
+// The client converts by the NLS settings the server session has, which a procedure may change.
+TEST_F(ServerBlock, TheSessionsNlsFollowsWhatItsProceduresSet) {
+  db().execute("BEGIN T1.PKG_TESTE.SET_NLS(',.'); END;");
+  EXPECT_EQ(db().state().get("NLS_NUMERIC_CHARACTERS"), T(",."));
+  EXPECT_EQ(db().decimalSeparator(), ',');
+  db().execute("BEGIN T1.PKG_TESTE.SET_VALOR(:1); END;", std::vector<Value>{T("2,5")});
+  EXPECT_EQ(db().scalar("SELECT T1.PKG_TESTE.DOBRO(T1.PKG_TESTE.GET_VALOR) FROM DUAL").asReal(),
+            5.0);
+  EXPECT_EQ(pgtest::errorOf([&] {
+              db().execute("BEGIN T1.PKG_TESTE.SET_VALOR(:1); END;",
+                           std::vector<Value>{T("1.234,5")});
+            }).code(),
+            6502);
+  // A block that fails takes back the settings it changed, on both sides.
+  EXPECT_EQ(pgtest::errorOf([&] {
+              db().execute("BEGIN T1.PKG_TESTE.SET_NLS('.,'); T1.PKG_TESTE.FALHA; END;");
+            }).code(),
+            20001);
+  EXPECT_EQ(db().decimalSeparator(), ',');
+  db().execute("BEGIN T1.PKG_TESTE.SET_NLS(NULL); END;");
+  EXPECT_TRUE(db().state().get("NLS_NUMERIC_CHARACTERS").isNull());
+  EXPECT_EQ(db().decimalSeparator(), '.');
+}
+
+// Package state outlives the failure of the procedure that set it, as Oracle's package
+// variables do; what the block wrote does not.
+TEST_F(ServerBlock, AFailedProcedureKeepsThePackageStateItSet) {
+  for (bool inTransaction : {false, true}) {
+    SCOPED_TRACE(inTransaction ? "in a transaction" : "autocommit");
+    if (inTransaction) db().startTransaction();
+    ora::OraError e = pgtest::errorOf([&] {
+      db().execute(
+          "BEGIN T1.PKG_TESTE.SET_VALOR(1); INSERT INTO T1.EMP (ID, NOME) VALUES (1, 'A'); "
+          "T1.PKG_TESTE.FALHA_GUARDANDO(9); END;");
+    });
+    EXPECT_EQ(e.code(), 20002);
+    EXPECT_EQ(std::string(e.what()), "ORA-20002: guardado");
+    EXPECT_EQ(db().scalar("SELECT T1.PKG_TESTE.GET_VALOR FROM DUAL"), I(9));
+    EXPECT_EQ(count(db(), "T1.EMP"), 0);
+    EXPECT_EQ(db().inTransaction(), inTransaction);
+    if (inTransaction) db().commit();
+    EXPECT_EQ(db().scalar("SELECT T1.PKG_TESTE.GET_VALOR FROM DUAL"), I(9));
+  }
 }
 
 }  // namespace
