@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "Catalog.h"
@@ -15,6 +16,7 @@
 #include "pg/PgErrors.h"
 #include "pg/PgValue.h"
 #include "pg/ServerRoutines.h"
+#include "pg/ServerSecurity.h"
 
 namespace ora::pg {
 
@@ -48,8 +50,11 @@ struct Cached {
 
 class ServerSession final : public detail::SessionBackend, public detail::TranslateEnv {
  public:
-  ServerSession(const std::string& uri, const ConnectOptions& opts)
-      : db_(uri, opts.password), bdeSession_(opts.bdeSession), id_(detail::nextSessionId()) {
+  ServerSession(const std::string& uri, const ConnectOptions& opts, bool administrator)
+      : db_(uri, opts.password),
+        bdeSession_(opts.bdeSession),
+        id_(detail::nextSessionId()),
+        administrator_(administrator) {
     user_ = detail::utf8Upper(db_.run("SELECT current_user").value(0, 0).asText());
     for (const auto& s : Registry::instance().schemas()) schemas_.push_back(s.name);
     // Oracle's one-row DUAL, private to the session, ahead of every schema in the search path.
@@ -60,6 +65,8 @@ class ServerSession final : public detail::SessionBackend, public detail::Transl
   }
 
   pg::PgConnection& db() { return db_; }
+  // The administrator's session makes logins and roles, and its DDL stays in its transaction.
+  bool administrator() const { return administrator_; }
   std::shared_ptr<Cached> translation(std::string_view sql) {
     if (auto it = cache_.find(std::string(sql)); it != cache_.end()) return it->second;
     auto c = std::make_shared<Cached>();
@@ -101,7 +108,10 @@ class ServerSession final : public detail::SessionBackend, public detail::Transl
   void rollback() override {
     if (db_.inTransaction()) db_.rollback();
   }
-  void setClockOffset(double) override { notYet("a clock offset"); }
+  // The server's clock is the one SYSDATE reads; only an offset from it is not there yet.
+  void setClockOffset(double seconds) override {
+    if (seconds != 0) notYet("a clock offset");
+  }
   double clockOffset() const override { return 0; }
   SessionState& state() override { return state_; }
   char decimalSeparator() const override { return detail::nlsOf(state_).decimal; }
@@ -142,6 +152,7 @@ class ServerSession final : public detail::SessionBackend, public detail::Transl
   pg::PgConnection db_;
   std::string user_, bdeSession_;
   std::uint64_t id_;
+  bool administrator_;
   SessionState state_;
   std::vector<std::string> schemas_;
   std::unordered_map<std::string, std::shared_ptr<Cached>> cache_;
@@ -274,15 +285,16 @@ class ServerStatement final : public detail::StatementBackend {
       case K::CreateSequence:
         if (tr_->names.size() < 2) notYet("this sequence statement");
         break;
+      case K::SetRole:
+      case K::CreateUser:
+      case K::CreateRole:
+      case K::Grant:
+        break;
       case K::Block:
         for (const auto& item : tr_->block)
           calls_.push_back(item.type == detail::BlockItem::Type::Call ? callSql(item)
                                                                       : std::string());
         break;
-      case K::SetRole:
-        notYet("SET ROLE");
-      default:
-        notYet("administering users, roles and grants");
     }
   }
 
@@ -310,13 +322,26 @@ class ServerStatement final : public detail::StatementBackend {
         result_.reset();
         return;
       case K::Ddl:
-        conn_->commit();        // DDL commits what came before, as in Oracle
+        // DDL commits what came before, as in Oracle; the administrator's stays in the one
+        // transaction that makes a database whole or not at all.
+        if (!s_.administrator()) conn_->commit();
         s_.db().run(tr_->sql);  // one statement only, as the embedded back end takes it
         s_.schemaChanged();
         return;
       case K::CreateSequence:
-        conn_->commit();
+        if (!s_.administrator()) conn_->commit();
         s_.db().run(sequenceSql());
+        return;
+      case K::SetRole:
+        if (tr_->names.empty())
+          clearRoles(s_.db());
+        else
+          setRole(s_.db(), tr_->names[0], password());
+        return;
+      case K::CreateUser:
+      case K::CreateRole:
+      case K::Grant:
+        administer();
         return;
       case K::Commit:
         conn_->commit();
@@ -458,6 +483,33 @@ class ServerStatement final : public detail::StatementBackend {
     if (called) s_.readNls();
   }
 
+  // The password of SET ROLE, CREATE USER or CREATE ROLE, written in the text or bound.
+  std::string password() const {
+    if (tr_->secretParam < 0) return tr_->secret;
+    const Value& v = binds_.at(static_cast<size_t>(tr_->secretParam));
+    return v.type() == Value::Type::Text ? v.asText() : std::string();
+  }
+  // Logins, roles and grants: the administrator's alone, as on the embedded back end.
+  void administer() const {
+    if (!s_.administrator()) throw OraError(1031, "insufficient privileges");
+    const bool alter = tr_->names.size() > 1 && tr_->names[1] == "ALTER";
+    switch (tr_->kind) {
+      case detail::StmtKind::CreateUser:
+        createLogin(s_.db(), tr_->names[0], password(), alter);
+        return;
+      case detail::StmtKind::CreateRole:
+        createRole(s_.db(), tr_->names[0], password(), alter);
+        return;
+      default: {
+        // Roles, then an empty name, then the grantees.
+        const auto& n = tr_->names;
+        size_t sep = 0;
+        while (sep < n.size() && !n[sep].empty()) ++sep;
+        for (size_t r = 0; r < sep; ++r)
+          for (size_t g = sep + 1; g < n.size(); ++g) grantRole(s_.db(), n[r], n[g]);
+      }
+    }
+  }
   // CREATE / DROP SEQUENCE on a real sequence of the server.
   std::string sequenceSql() const {
     const std::string& seq = tr_->names[0];
@@ -517,7 +569,19 @@ bool isServerAddress(const std::string& target) {
 
 std::unique_ptr<detail::SessionBackend> openServerSession(const std::string& uri,
                                                           const ConnectOptions& opts) {
-  return std::make_unique<ServerSession>(withUser(uri, opts.user), opts);
+  return std::make_unique<ServerSession>(withUser(uri, opts.user), opts, false);
+}
+
+std::shared_ptr<Connection> openServerAdministrator(const std::string& uri,
+                                                    const std::string& password) {
+  return detail::BackendAccess::wrap(
+      std::make_unique<ServerSession>(uri, ConnectOptions{"", password}, true));
+}
+
+PgConnection& serverConnection(Connection& c) {
+  auto* s = dynamic_cast<ServerSession*>(&detail::BackendAccess::of(c));
+  if (!s) throw std::logic_error("the connection is not on a database server");
+  return s->db();
 }
 
 }  // namespace ora::pg
