@@ -39,12 +39,17 @@ std::string optionValue(const PQconninfoOption* o, std::string_view key) {
   return {};
 }
 
-// The address must parse and must not carry a password: it is kept, and may be shown.
-void checkAddress(const std::string& uri) {
+Options parsedAddress(const std::string& uri) {
   char* err = nullptr;
   Options opts(PQconninfoParse(uri.c_str(), &err));
   // libpq's own words may quote the address: they are not passed on.
   PQfreemem(err);
+  return opts;
+}
+
+// The address must parse and must not carry a password: it is kept, and may be shown.
+void checkAddress(const std::string& uri) {
+  Options opts = parsedAddress(uri);
   if (!opts) throw OraError(12154, "TNS:could not resolve the connect identifier specified");
   if (!optionValue(opts.get(), "password").empty())
     throw OraError(12154,
@@ -75,7 +80,17 @@ bool carriesPassword(std::string_view sql) {
   return upper.find("PASSWORD") != std::string::npos;
 }
 
+struct FreeMem {
+  void operator()(char* p) const noexcept { PQfreemem(p); }
+};
+using LibpqText = std::unique_ptr<char, FreeMem>;
+
 }  // namespace
+
+bool addressCarriesPassword(const std::string& uri) {
+  Options opts = parsedAddress(uri);
+  return opts && !optionValue(opts.get(), "password").empty();
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -320,6 +335,28 @@ bool PgConnection::isAlive() {
 
 int PgConnection::backendPid() const {
   return PQbackendPID(impl_->conn.get());
+}
+
+std::string PgConnection::quotedIdentifier(std::string_view name) const {
+  LibpqText q(PQescapeIdentifier(impl_->conn.get(), name.data(), name.size()));
+  if (!q) throw OraError(911, "invalid character in a name");
+  return q.get();
+}
+
+std::string PgConnection::quotedLiteral(std::string_view text) const {
+  LibpqText q(PQescapeLiteral(impl_->conn.get(), text.data(), text.size()));
+  if (!q) throw OraError(911, "invalid character in a text");
+  return q.get();
+}
+
+std::string PgConnection::passwordVerifier(const std::string& login,
+                                           const std::string& password) const {
+  impl_->checkAlive();
+  LibpqText v(
+      PQencryptPasswordConn(impl_->conn.get(), password.c_str(), login.c_str(), "scram-sha-256"));
+  if (!v) throw OraError(28000, "the login's password could not be prepared for the server");
+  std::string out = v.get();
+  return out;
 }
 
 const std::string& PgConnection::uri() const {

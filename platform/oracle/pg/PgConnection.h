@@ -49,6 +49,10 @@ class ORA_API PgResult {
   std::unique_ptr<pg_result, Clear> r_;
 };
 
+// Whether a libpq URI carries a password (which must be given apart from it); false for one that
+// does not parse, which the connection refuses in its own words.
+ORA_API bool addressCarriesPassword(const std::string& uri);
+
 class ORA_API PgConnection {
  public:
   // Logs on with a libpq URI that carries no password ("postgresql://VORNA_APP@127.0.0.1:5432/erp";
@@ -77,7 +81,14 @@ class ORA_API PgConnection {
   // it was lost. A lost session is reported once as ORA-03113 by the call that finds it lost,
   // and every later call gives ORA-03113 again; nothing reconnects by itself.
   bool isAlive();
-  int backendPid() const;          // the server process serving the session
+  int backendPid() const;  // the server process serving the session
+  // Names and texts written into a statement that takes no parameters (CREATE ROLE and the
+  // like), quoted by libpq for this session's server.
+  std::string quotedIdentifier(std::string_view name) const;
+  std::string quotedLiteral(std::string_view text) const;
+  // The SCRAM verifier of a login's password, computed here: the server never sees the
+  // password itself, nor does a statement log.
+  std::string passwordVerifier(const std::string& login, const std::string& password) const;
   const std::string& uri() const;  // as given: it holds no password
 
  private:

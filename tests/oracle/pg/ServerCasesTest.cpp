@@ -21,7 +21,7 @@ using oratest::dialect::kCases;
 // Rows whose construct is not on the server yet. Refused before they run: the functions the
 // embedded engine implements in C++ (TO_CHAR, TO_DATE, TO_NUMBER, ADD_MONTHS, TRUNC, ROUND, MOD,
 // LPAD, REPLACE, GREATEST, ...), dates as values or as text, numbers in ||, SUBSTR / INSTR in
-// their Oracle-only forms, package calls, session tables. Failing on the server with another
+// their Oracle-only forms. Failing on the server with another
 // error than the embedded back end's: a parameter of no known type, a missing sequence,
 // CURRVAL first, ROWID, an update of DUAL, text meeting a number.
 const std::set<std::string> kNotOnServer = {
@@ -61,18 +61,12 @@ const std::set<std::string> kNotOnServer = {
     "mod",
     "number_against_text_literal",
     "number_in_text_function",
-    "package_function_inside_nvl",
-    "package_function_lower_case",
-    "package_function_with_column",
-    "package_function_without_parentheses",
     "pad",
     "quoted_aliases_in_filter",
     "replace_without_target",
-    "rights_triple",
     "round_half_away",
     "rowid_selectable",
     "sequence_missing",
-    "session_rows",
     "substr_negative",
     "substr_position_zero",
     "text_against_date",
