@@ -150,11 +150,14 @@ struct PgConnection::Impl {
   std::unique_ptr<PGconn, Finish> conn;
   std::string uri;
   bool lost = false;
-  // Prepared statements by their text: the server's name for each and its parameter count.
+  // Prepared statements by their text: the server's name for each and what its parameters are.
   struct Prepared {
     std::string name;
     int params = 0;
+    std::vector<ParamKind> kinds;
   };
+  // The types whose parameters take marked values (PgValue.h); 0 when the database has none.
+  unsigned marked[2] = {0, 0};
   std::unordered_map<std::string, Prepared> prepared;
 
   void connect(const std::string& password);
@@ -247,7 +250,13 @@ const PgConnection::Impl::Prepared& PgConnection::Impl::prepare(const std::strin
   checked(PQprepare(conn.get(), name.c_str(), sql.c_str(), 0, nullptr), sql);
   // The parameter count, so that a wrong number of values is refused here in Oracle's words.
   PgResult described = checked(PQdescribePrepared(conn.get(), name.c_str()), sql);
-  Prepared p{name, PQnparams(described.r_.get())};
+  Prepared p{name, PQnparams(described.r_.get()), {}};
+  for (int i = 0; i < p.params; ++i) {
+    const unsigned type = PQparamtype(described.r_.get(), i);
+    p.kinds.push_back(type == oid::kTimestamp || type == oid::kTimestampTz    ? ParamKind::Timestamp
+                      : type != 0 && (type == marked[0] || type == marked[1]) ? ParamKind::Marked
+                                                                              : ParamKind::Plain);
+  }
   return prepared.emplace(sql, std::move(p)).first->second;
 }
 
@@ -273,8 +282,8 @@ PgResult PgConnection::run(std::string_view sqlView, std::span<const Value> para
   texts.reserve(params.size());
   std::vector<const char*> values;
   values.reserve(params.size());
-  for (const Value& v : params) {
-    texts.push_back(paramText(v));
+  for (size_t i = 0; i < params.size(); ++i) {
+    texts.push_back(paramText(params[i], p.kinds[i]));
     values.push_back(texts.back() ? texts.back()->c_str() : nullptr);
   }
   return impl_->checked(PQexecPrepared(impl_->conn.get(), p.name.c_str(), p.params, values.data(),
@@ -316,6 +325,11 @@ bool PgConnection::isAlive() {
   bool closed = ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
   if (closed || !PQconsumeInput(c) || PQstatus(c) != CONNECTION_OK) impl_->lost = true;
   return !impl_->lost;
+}
+
+void PgConnection::setMarkedTypes(unsigned dateIn, unsigned numberIn) {
+  impl_->marked[0] = dateIn;
+  impl_->marked[1] = numberIn;
 }
 
 int PgConnection::backendPid() const {

@@ -77,6 +77,10 @@ class ORA_API PgConnection {
   // it was lost. A lost session is reported once as ORA-03113 by the call that finds it lost,
   // and every later call gives ORA-03113 again; nothing reconnects by itself.
   bool isAlive();
+  // The types of the engine's conversion parameters in this database ("ORA$".date_in and
+  // "ORA$".number_in), whose bound numbers are marked as such (PgValue.h); before any statement
+  // that has them is run.
+  void setMarkedTypes(unsigned dateIn, unsigned numberIn);
   int backendPid() const;          // the server process serving the session
   const std::string& uri() const;  // as given: it holds no password
 

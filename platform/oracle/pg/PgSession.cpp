@@ -1,6 +1,7 @@
 #include "pg/PgSession.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <optional>
 #include <unordered_map>
@@ -48,7 +49,14 @@ class ServerSession final : public detail::SessionBackend, public detail::Transl
  public:
   ServerSession(const std::string& uri, const ConnectOptions& opts)
       : db_(uri, opts.password), bdeSession_(opts.bdeSession), id_(detail::nextSessionId()) {
-    user_ = detail::utf8Upper(db_.run("SELECT current_user").value(0, 0).asText());
+    PgResult who = db_.run(
+        "SELECT current_user, to_regtype('\"ORA$\".date_in')::oid::int8, "
+        "to_regtype('\"ORA$\".number_in')::oid::int8");
+    user_ = detail::utf8Upper(who.value(0, 0).asText());
+    auto typeOid = [&](int col) {
+      return who.isNull(0, col) ? 0u : static_cast<unsigned>(who.value(0, col).asInteger());
+    };
+    db_.setMarkedTypes(typeOid(1), typeOid(2));
     for (const auto& s : Registry::instance().schemas()) schemas_.push_back(s.name);
     // Oracle's one-row DUAL, private to the session, ahead of every schema in the search path.
     db_.exec("CREATE TEMP VIEW \"DUAL\" AS SELECT CAST('X' AS VARCHAR(1)) AS \"DUMMY\"");
@@ -88,11 +96,20 @@ class ServerSession final : public detail::SessionBackend, public detail::Transl
     db_.begin();
   }
   void commit() override {
-    if (db_.inTransaction()) db_.commit();
+    try {
+      if (db_.inTransaction()) db_.commit();
+    } catch (...) {
+      nlsSent_.reset();
+      throw;
+    }
   }
   void rollback() override {
+    nlsSent_.reset();  // what the transaction set is undone with it
     if (db_.inTransaction()) db_.rollback();
   }
+  // The session's NLS settings as the server's functions read them (vorna.nls_*), sent when
+  // they changed since they were last sent.
+  void syncNls();
   void setClockOffset(double) override { notYet("a clock offset"); }
   double clockOffset() const override { return 0; }
   SessionState& state() override { return state_; }
@@ -132,11 +149,32 @@ class ServerSession final : public detail::SessionBackend, public detail::Transl
   std::string user_, bdeSession_;
   std::uint64_t id_;
   SessionState state_;
+  // The NLS values last sent (date format, numeric characters, language); the server's
+  // defaults hold until something is set.
+  std::optional<std::array<std::string, 3>> nlsSent_ = std::array<std::string, 3>{};
   std::vector<std::string> schemas_;
   std::unordered_map<std::string, std::shared_ptr<Cached>> cache_;
   std::unordered_map<std::string, std::unique_ptr<detail::TableInfo>> tables_;  // "S.T"
   std::unordered_map<unsigned long long, ColumnDesc> origins_;  // (table OID, column)
 };
+
+void ServerSession::syncNls() {
+  static constexpr const char* kNames[] = {session::kNlsDateFormat, session::kNlsNumericCharacters,
+                                           session::kNlsLanguage};
+  std::array<std::string, 3> now;
+  for (size_t i = 0; i < now.size(); ++i) {
+    Value v = state_.get(kNames[i]);
+    if (v.type() == Value::Type::Text) now[i] = v.asText();
+  }
+  if (nlsSent_ && *nlsSent_ == now) return;
+  const Value params[] = {Value::text(now[0]), Value::text(now[1]), Value::text(now[2])};
+  db_.run(
+      "SELECT set_config('vorna.nls_date_format', coalesce($1, ''), false), "
+      "set_config('vorna.nls_numeric_characters', coalesce($2, ''), false), "
+      "set_config('vorna.nls_language', coalesce($3, ''), false)",
+      params);
+  nlsSent_ = now;
+}
 
 const detail::TableInfo* ServerSession::load(const std::string& schema, const std::string& table) {
   std::string key = schema + "." + table;
@@ -193,6 +231,21 @@ void ServerSession::learnColumns(unsigned table) {
   }
 }
 
+// The rewrite's description of an expression by its heading. The server keeps a name to 63
+// bytes: a heading it cut short is the one hint that starts with it.
+const ColumnDesc* hintOf(const detail::Translation& tr, const std::string& name) {
+  if (auto h = tr.hints.find(name); h != tr.hints.end()) return &h->second;
+  constexpr size_t kNameLimit = 63;
+  if (name.size() != kNameLimit) return nullptr;
+  const ColumnDesc* found = nullptr;
+  for (const auto& [heading, d] : tr.hints)
+    if (heading.size() > kNameLimit && heading.compare(0, kNameLimit, name) == 0) {
+      if (found) return nullptr;
+      found = &d;
+    }
+  return found;
+}
+
 // Plain table columns get their table's description from the catalogue, an expression the
 // rewrite's hint: as the embedded back end describes them.
 std::vector<ColumnDesc> ServerSession::describe(const PgResult& r, const detail::Translation& tr) {
@@ -213,10 +266,8 @@ std::vector<ColumnDesc> ServerSession::describe(const PgResult& r, const detail:
       std::string name = std::move(d.name);
       d = it->second;
       d.name = std::move(name);
-    } else if (auto h = tr.hints.find(d.name); h != tr.hints.end()) {
-      std::string name = d.name;
-      d = h->second;
-      d.name = std::move(name);
+    } else if (auto h = hintOf(tr, d.name); h) {
+      d = *h;
     }
   }
   return built;
@@ -261,14 +312,15 @@ class ServerStatement final : public detail::StatementBackend {
     reset();
     rows_ = 0;
     s_.lastTranslationText = tr_->sql;
+    s_.syncNls();
     using K = detail::StmtKind;
     switch (tr_->kind) {
       case K::Query:
-        result_.emplace(s_.db().run(tr_->sql, binds_));
+        result_.emplace(s_.db().run(tr_->sql, placed()));
         describe();
         return;
       case K::Dml:
-        result_.emplace(s_.db().run(tr_->sql, binds_));
+        result_.emplace(s_.db().run(tr_->sql, placed()));
         rows_ = result_->rowsAffected();
         result_.reset();
         return;
@@ -329,6 +381,12 @@ class ServerStatement final : public detail::StatementBackend {
     }
     columns_ = cached_->columns;
   }
+  // The bound values in the order of their places in the statement.
+  const std::vector<Value>& placed() {
+    placed_.resize(tr_->places.size());
+    for (size_t i = 0; i < tr_->places.size(); ++i) placed_[i] = binds_[tr_->places[i]];
+    return placed_;
+  }
   // CREATE / DROP SEQUENCE on a real sequence of the server.
   std::string sequenceSql() const {
     const std::string& seq = tr_->names[0];
@@ -346,7 +404,7 @@ class ServerStatement final : public detail::StatementBackend {
   ServerSession& s_;
   std::shared_ptr<Cached> cached_;
   std::shared_ptr<const detail::Translation> tr_;
-  std::vector<Value> binds_;
+  std::vector<Value> binds_, placed_;
   std::optional<PgResult> result_;
   std::shared_ptr<const std::vector<ColumnDesc>> columns_;
   std::vector<Value> current_;

@@ -2,11 +2,13 @@
 // "ORA$", by the administrator (erp-sql --init, the tests' fixtures).
 #pragma once
 
+#include "Ora.h"
+
 namespace ora::pg {
 
 class PgConnection;
 
 // Creates (or replaces) the functions in the administrator's open transaction.
-void installServerFunctions(PgConnection& admin);
+ORA_API void installServerFunctions(PgConnection& admin);
 
 }  // namespace ora::pg

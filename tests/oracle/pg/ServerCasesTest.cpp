@@ -18,77 +18,19 @@ namespace {
 using oratest::dialect::Case;
 using oratest::dialect::kCases;
 
-// Rows whose construct is not on the server yet. Refused before they run: the functions the
-// embedded engine implements in C++ (TO_CHAR, TO_DATE, TO_NUMBER, ADD_MONTHS, TRUNC, ROUND, MOD,
-// LPAD, REPLACE, GREATEST, ...), dates as values or as text, numbers in ||, SUBSTR / INSTR in
-// their Oracle-only forms, package calls, session tables. Failing on the server with another
-// error than the embedded back end's: a parameter of no known type, a missing sequence,
-// CURRVAL first, ROWID, an update of DUAL, text meeting a number.
+// Rows whose construct is not on the server yet, each refused or failing there, never giving
+// rows that might be wrong.
 const std::set<std::string> kNotOnServer = {
-    "add_months_last_day",
-    "ansi_date_compares",
-    "ansi_date_inserted",
-    "ansi_date_no_blank",
-    "ansi_date_shown",
-    "ansi_timestamp",
-    "concat_number",
-    "concat_precedence",
-    "concat_with_blanks",
-    "currval_before_nextval",
-    "date_arithmetic_out_of_range_compared",
-    "date_arithmetic_out_of_range_inserted",
-    "date_arithmetic_out_of_range_stored",
-    "date_arithmetic_stored",
-    "date_before_christ_from_months",
-    "date_before_oracle_refused",
-    "date_difference",
-    "date_expression_against_text",
-    "date_first_day_of_oracle",
-    "date_in_text_functions",
-    "date_like",
-    "date_minus_hours",
-    "date_not_like",
-    "date_past_9999_refused",
-    "date_plus_one",
-    "date_searched_in_wrapped_statement",
-    "date_year_1_bc_follows_1_ad",
-    "date_year_zero_refused",
-    "date_year_zero_refused_with_mask",
+    // A parameter only tested for NULL: the server wants a type for it.
     "empty_bind_is_null",
-    "greatest_least",
-    "insert_text_into_date",
-    "instr_occurrence",
-    "mod",
-    "number_against_text_literal",
-    "number_in_text_function",
+    // The packages' functions and the session tables run on the server once the packages do.
     "package_function_inside_nvl",
     "package_function_lower_case",
     "package_function_with_column",
     "package_function_without_parentheses",
-    "pad",
-    "quoted_aliases_in_filter",
-    "replace_without_target",
     "rights_triple",
-    "round_half_away",
-    "rowid_selectable",
-    "sequence_missing",
     "session_rows",
-    "substr_negative",
-    "substr_position_zero",
-    "text_against_date",
-    "text_against_date_invalid",
-    "text_against_inline_view_expression",
-    "text_expression_against_number",
-    "to_char_date",
-    "to_char_date_column_default_format",
-    "to_char_datetime",
-    "to_char_number_mask",
-    "to_date_garbage",
-    "to_date_invalid",
-    "to_number",
-    "to_number_invalid",
-    "trunc_date",
-    "trunc_number",
+    // The session's DUAL is a view of one row, which takes no UPDATE.
     "update_dual",
 };
 
@@ -96,19 +38,14 @@ class ServerCase : public oratest::OraTest, public ::testing::WithParamInterface
  protected:
   void SetUp() override {
     OraTest::SetUp();
-    db->execute(
-        "INSERT INTO T1.EMP (ID, NOME, SALARIO, ADMISSAO, \"Código\") VALUES "
-        "(1, 'Ana', 1500.5, TO_DATE('15/01/2024', 'DD/MM/YYYY'), 'A1')");
-    server.session->execute(
-        "INSERT INTO T1.EMP (ID, NOME, SALARIO, \"Código\") VALUES (1, 'Ana', 1500.5, 'A1')");
-    for (const char* row : {"INSERT INTO T1.EMP (ID, NOME) VALUES (2, 'bruno')",
+    for (const char* row : {"INSERT INTO T1.EMP (ID, NOME, SALARIO, ADMISSAO, \"Código\") VALUES "
+                            "(1, 'Ana', 1500.5, TO_DATE('15/01/2024', 'DD/MM/YYYY'), 'A1')",
+                            "INSERT INTO T1.EMP (ID, NOME) VALUES (2, 'bruno')",
                             "INSERT INTO T1.EMP (ID, NOME, SALARIO) VALUES (3, 'Ação', 2000)",
                             "INSERT INTO T1.ITEM (ID, EMP_ID, DESCRICAO) VALUES (10, 3, 'item')"}) {
       db->execute(row);
       server.session->execute(row);
     }
-    // Dates as bound values are not on the server yet: the one date goes in directly.
-    server.admin->exec("UPDATE \"T1\".\"EMP\" SET \"ADMISSAO\" = '2024-01-15' WHERE \"ID\" = 1");
   }
   servertest::ServerDb server;
 };

@@ -2,6 +2,7 @@
 
 #include "OraTestDb.h"
 #include "PgFixture.h"
+#include "pg/ServerFunctions.h"
 
 namespace servertest {
 
@@ -12,7 +13,10 @@ ServerDb::ServerDb() {
   cluster = std::make_unique<ora::pg::PgConnection>(c.adminUrl, c.password);
   cluster->exec("CREATE DATABASE " + name);
   admin = std::make_unique<ora::pg::PgConnection>(c.url("vorna_admin", name), c.password);
+  admin->begin();
   admin->exec("CREATE SCHEMA \"T1\"; CREATE SCHEMA \"T2\"");
+  ora::pg::installServerFunctions(*admin);
+  admin->commit();
   session = connect();
   for (const char* s : oratest::fixtureDdl()) session->execute(s);
 }
