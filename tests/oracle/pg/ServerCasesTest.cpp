@@ -15,6 +15,8 @@
 
 namespace {
 
+using ora::Value;
+using oratest::T;
 using oratest::dialect::Case;
 using oratest::dialect::kCases;
 
@@ -34,7 +36,8 @@ const std::set<std::string> kNotOnServer = {
     "update_dual",
 };
 
-class ServerCase : public oratest::OraTest, public ::testing::WithParamInterface<Case> {
+// The rows of OraTestDb.h on both back ends: `db` embedded, `server.session` on the server.
+class BothBackEnds : public oratest::OraTest {
  protected:
   void SetUp() override {
     OraTest::SetUp();
@@ -49,6 +52,8 @@ class ServerCase : public oratest::OraTest, public ::testing::WithParamInterface
   }
   servertest::ServerDb server;
 };
+
+class ServerCase : public BothBackEnds, public ::testing::WithParamInterface<Case> {};
 
 // The rows a statement gives as text, or its error.
 struct Outcome {
@@ -99,5 +104,70 @@ TEST_P(ServerCase, GivesWhatTheEmbeddedBackEndGives) {
 
 INSTANTIATE_TEST_SUITE_P(Server, ServerCase, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A date bound as a value (the platform's TDateTime, days since 30/12/1899) is a timestamp on
+// the server: stored, compared and given back as the same day and second, before 1900 too.
+TEST_F(BothBackEnds, ADateBoundAsAValueIsTheSameDateOnBoth) {
+  const double kNoonOf15Jan2024 = 45306.5, kFirstDayAD = -693593.0;
+  for (ora::Connection* c : {db.get(), server.session.get()}) {
+    SCOPED_TRACE(c == db.get() ? "embedded" : "server");
+    for (double day : {kNoonOf15Jan2024, kFirstDayAD}) {
+      c->execute("UPDATE T1.EMP SET ADMISSAO = :1 WHERE ID = 2", std::vector{Value::real(day)});
+      auto st = c->prepare(
+          "SELECT ADMISSAO, TO_CHAR(ADMISSAO, 'DD/MM/YYYY HH24:MI:SS'), ADD_MONTHS(ADMISSAO, 1) - "
+          "ADMISSAO FROM T1.EMP WHERE ADMISSAO = :1");
+      st->bind(0, Value::real(day));
+      st->execute();
+      ASSERT_TRUE(st->next()) << c->lastTranslation();
+      EXPECT_EQ(st->value(0).asReal(), day);
+      EXPECT_EQ(st->column(0).kind, ora::Kind::Date);
+      EXPECT_EQ(st->value(1).asText(),
+                day == kFirstDayAD ? "01/01/0001 00:00:00" : "15/01/2024 12:00:00");
+      EXPECT_EQ(st->value(2).asReal(), 31);
+      EXPECT_FALSE(st->next());
+    }
+    // A text that starts as the server's mark of a bound number is still a text.
+    try {
+      c->execute("SELECT COUNT(*) FROM T1.EMP WHERE ADMISSAO = :1",
+                 std::vector{Value::text("\x1f"
+                                         "45306")});
+      ADD_FAILURE() << "a text of no date taken as one";
+    } catch (const ora::OraError& e) {
+      EXPECT_EQ(e.code(), 1858) << e.what();
+    }
+  }
+}
+
+// Texts meet numbers and dates by the session's NLS settings, which the server's functions read
+// from the session; a rollback that undoes the server's copy of them does not lose them.
+TEST_F(BothBackEnds, TextConvertsByTheSessionsNlsSettings) {
+  for (ora::Connection* c : {db.get(), server.session.get()}) {
+    SCOPED_TRACE(c == db.get() ? "embedded" : "server");
+    c->startTransaction();
+    c->state().set(ora::session::kNlsNumericCharacters, Value::text(",."));
+    c->state().set(ora::session::kNlsDateFormat, Value::text("YYYY-MM-DD"));
+    c->state().set(ora::session::kNlsLanguage, Value::text("BRAZILIAN PORTUGUESE"));
+    EXPECT_EQ(c->execute("UPDATE T1.EMP SET SALARIO = :1 WHERE ID = 2", std::vector{T("12,5")}), 1);
+    c->rollback();
+    EXPECT_EQ(c->execute("UPDATE T1.EMP SET SALARIO = :1, ADMISSAO = :2 WHERE ID = 2",
+                         std::vector{T("12,5"), T("2024-03-04")}),
+              1);
+    auto st = c->prepare(
+        "SELECT SALARIO || '', TO_CHAR(ADMISSAO), TO_CHAR(ADMISSAO, 'fmDay, DD \"de\" Month'), "
+        "TO_CHAR(1234.5, 'FM9G990D00'), TO_NUMBER('1.234,5', '9G999D9') FROM T1.EMP WHERE "
+        "ADMISSAO = :1");
+    st->bind(0, T("2024-03-04"));
+    st->execute();
+    EXPECT_EQ(vorna::test::RowsText(*st),
+              "12,5|2024-03-04|Segunda-feira, 4 de Março|1.234,50|1234.5")
+        << c->lastTranslation();
+    try {
+      c->execute("SELECT COUNT(*) FROM T1.EMP WHERE SALARIO = :1", std::vector{T("12.5")});
+      ADD_FAILURE() << "the group separator taken for the decimal one";
+    } catch (const ora::OraError& e) {
+      EXPECT_EQ(e.code(), 1722) << e.what();
+    }
+  }
+}
 
 }  // namespace
