@@ -18,8 +18,14 @@
 #include "PkgVorna.h"
 #include "PkgVornaFis.h"
 #include "ScriptTexts.h"
+#include "ServerPackages.h"
 #include "SqlScript.h"
+#include "pg/PgConnection.h"
+#include "pg/PgSession.h"
+#include "pg/ServerFunctions.h"
+#include "pg/ServerSecurity.h"
 #include "rtl/Installation.h"
+#include "rtl/Secrets.h"
 
 namespace fs = std::filesystem;
 
@@ -158,6 +164,61 @@ void ExecuteWithPassword(ora::Connection& c, const std::string& sql, const std::
   c.execute(sql, p);
 }
 
+// The login and the role's password, checked before anything is made.
+void CheckCredentials(const Credentials& cr) {
+  CheckName(cr.user, "The database login");
+  CheckPassword(cr.password, "The login's password");
+  CheckPassword(cr.rolePassword, "The password of the role VORNA_USER");
+}
+
+// What a new database holds, made by its administrator in the open transaction: the login, the
+// role granted to it, every schema's objects and, with demoData, the demo rows.
+void Populate(ora::Connection& admin, const CreateOptions& options) {
+  const Credentials& cr = options.credentials;
+  ExecuteWithPassword(admin, "CREATE USER " + cr.user + " IDENTIFIED BY :password", cr.password);
+  ExecuteWithPassword(admin, std::string("CREATE ROLE ") + kRole + " IDENTIFIED BY :password",
+                      cr.rolePassword);
+  admin.execute(std::string("GRANT ") + kRole + " TO " + cr.user);
+  RunScripts(admin, "schema");
+  if (options.demoData) {
+    RunScripts(admin, "demo");
+    // The one demo company with a logo; a script cannot hold the picture's bytes.
+    admin.execute("UPDATE VORNA_FIS.EMPRESA SET LOGOTIPO = :1 WHERE CODIGO_EMPRESA = 1",
+                  std::vector<ora::Value>{ora::Value::blob(DemoLogo())});
+  }
+}
+
+// A server database is made into the ERP's once: one that holds any of its schemas is refused.
+void RefuseErpSchemas(ora::pg::PgConnection& db) {
+  for (const char* schema : kSchemas) {
+    const std::array<ora::Value, 1> name = {ora::Value::text(schema)};
+    if (db.run("SELECT 1 FROM pg_namespace WHERE nspname = $1", name).rowCount() > 0)
+      throw std::runtime_error(std::string("The database already holds the ERP schema ") + schema +
+                               ": an ERP database is made only in an empty one.");
+  }
+}
+
+// A setting that names a database server: a postgresql:// address without its password.
+std::optional<std::string> AddressSetting(const char* name, const char* passwordSetting) {
+  std::optional<std::string> v = Setting(name);
+  if (!v) return v;
+  const auto named = [&] {
+    return "The setting " + std::string(name) + " (" + SettingOrigin(name) + ")";
+  };
+  if (!ora::pg::isServerAddress(*v))
+    throw std::invalid_argument(named() + " must be an address that begins with postgresql://.");
+  if (ora::pg::addressCarriesPassword(*v))
+    throw std::invalid_argument(named() + " carries a password: give the address without it, " +
+                                "and the password in the setting " + passwordSetting + ".");
+  return v;
+}
+
+// The server back end does not run anonymous blocks yet: a session there keeps the engine's
+// NLS defaults instead of those SET_NLS_PARAMETERS sets.
+bool ServerRunsNoBlocksYet(const ora::Connection& c) {
+  return ora::pg::isServerAddress(c.directory());
+}
+
 // Removes what a failed Create made: the folder when it did not exist, its entries when it was
 // empty before; nothing when Create succeeded.
 class CreationGuard {
@@ -201,10 +262,7 @@ void RegisterObjects() {
 
 void Create(const std::string& dir, const CreateOptions& options) {
   RegisterObjects();
-  const Credentials& cr = options.credentials;
-  CheckName(cr.user, "The database login");
-  CheckPassword(cr.password, "The login's password");
-  CheckPassword(cr.rolePassword, "The password of the role VORNA_USER");
+  CheckCredentials(options.credentials);
   if (ora::Database::exists(dir))
     throw std::runtime_error("There is already an ERP database in " + dir + ".");
 
@@ -213,20 +271,35 @@ void Create(const std::string& dir, const CreateOptions& options) {
   // The administrative session: the only one that makes the login, the role and the schemas.
   auto admin = ora::Database::create(dir);
   admin->startTransaction();
-  ExecuteWithPassword(*admin, "CREATE USER " + cr.user + " IDENTIFIED BY :password", cr.password);
-  ExecuteWithPassword(*admin, std::string("CREATE ROLE ") + kRole + " IDENTIFIED BY :password",
-                      cr.rolePassword);
-  admin->execute(std::string("GRANT ") + kRole + " TO " + cr.user);
-  RunScripts(*admin, "schema");
-  if (options.demoData) {
-    RunScripts(*admin, "demo");
-    // The one demo company with a logo; a script cannot hold the picture's bytes.
-    admin->execute("UPDATE VORNA_FIS.EMPRESA SET LOGOTIPO = :1 WHERE CODIGO_EMPRESA = 1",
-                   std::vector<ora::Value>{ora::Value::blob(DemoLogo())});
-  }
+  Populate(*admin, options);
   admin->commit();
   admin.reset();
   guard.done();
+}
+
+void CreateOnServer(const std::string& adminUrl, const std::string& adminPassword,
+                    const CreateOptions& options) {
+  RegisterObjects();
+  CheckCredentials(options.credentials);
+  auto admin = ora::pg::openServerAdministrator(adminUrl, adminPassword);
+  ora::pg::PgConnection& db = ora::pg::serverConnection(*admin);
+  admin->startTransaction();
+  try {
+    RefuseErpSchemas(db);
+    ora::pg::installServerFunctions(db);
+    ora::pg::installSecurity(db);
+    for (const char* schema : kSchemas) db.exec("CREATE SCHEMA " + db.quotedIdentifier(schema));
+    Populate(*admin, options);
+    InstallServerPackages(db);
+    ora::pg::protectSchemas(db);
+    admin->commit();
+  } catch (...) {
+    try {
+      admin->rollback();
+    } catch (const ora::OraError&) {  // a lost session has rolled back by itself
+    }
+    throw;
+  }
 }
 
 void AddMissingSchemas(ora::Connection& c, bool demoData) {
@@ -253,12 +326,23 @@ void AddMissingSchemas(ora::Connection& c, bool demoData) {
   }
 }
 
-std::shared_ptr<ora::Connection> Connect(const std::string& dir, const std::string& user,
-                                         const std::string& password) {
+std::shared_ptr<ora::Connection> Connect(const std::string& target, const std::string& user,
+                                         const std::string& password,
+                                         const std::string& bdeSession) {
   RegisterObjects();
-  if (!ora::Database::exists(dir))
-    throw std::runtime_error("There is no ERP database in " + dir + ".");
-  return ora::Connection::open(dir, {user, password});
+  if (IsServerTarget(target)) {
+    // CREATE USER made the login as Oracle names it, and the server tells names by case.
+    std::string login = user;
+    for (char& c : login) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return ora::Connection::open(target, {login, password, bdeSession});
+  }
+  if (!ora::Database::exists(target))
+    throw std::runtime_error("There is no ERP database in " + target + ".");
+  return ora::Connection::open(target, {user, password, bdeSession});
+}
+
+bool IsServerTarget(const std::string& target) {
+  return ora::pg::isServerAddress(target);
 }
 
 bool IsAcceptablePassword(std::string_view password) {
@@ -272,6 +356,7 @@ void StartSession(ora::Connection& c, const std::string& rolePassword) {
   CheckPassword(rolePassword, "The password of the role VORNA_USER");
   ExecuteWithPassword(c, std::string("SET ROLE ") + kRole + " IDENTIFIED BY :password",
                       rolePassword);
+  if (ServerRunsNoBlocksYet(c)) return;
   c.execute("BEGIN VORNA.SET_NLS_PARAMETERS; END;");
 }
 
@@ -288,6 +373,29 @@ std::string DefaultDirectory() {
     throw std::runtime_error(
         "The folder of the database is unknown: HOME is not set; set VORNA_DATABASE_DIR.");
   return dir;
+}
+
+std::optional<std::string> ServerAddress() {
+  return AddressSetting("DATABASE_URL", "DB_PASSWORD");
+}
+
+void CreateOnServerFromSettings(bool demoData) {
+  Credentials cr = CredentialsFromSettings();
+  std::optional<std::string> admin = AddressSetting("DATABASE_ADMIN_URL", "DB_ADMIN_PASSWORD");
+  if (!admin) RequiredSetting("DATABASE_ADMIN_URL");  // names where it was looked for
+  std::string password = RequiredSetting("DB_ADMIN_PASSWORD");
+  try {
+    CreateOnServer(*admin, password, {cr, demoData});
+  } catch (...) {
+    rtl::WipeSecret(password);
+    throw;
+  }
+  rtl::WipeSecret(password);
+}
+
+std::string DatabaseTarget() {
+  if (auto a = ServerAddress()) return *a;
+  return DefaultDirectory();
 }
 
 Credentials::~Credentials() {

@@ -2,6 +2,8 @@
 // packages keep: created once per database by the administrator (erp-sql --init, the tests).
 #pragma once
 
+#include "ErpApi.h"
+
 namespace ora::pg {
 class PgConnection;
 }
@@ -9,7 +11,7 @@ class PgConnection;
 namespace erpdb {
 
 // Creates (or replaces) the packages' functions in the administrator's open transaction; the
-// ERP's schemas must exist.
-void InstallServerPackages(ora::pg::PgConnection& admin);
+// ERP's schemas and the engine's server functions (ora::pg::installServerFunctions) must exist.
+ERPDB_API void InstallServerPackages(ora::pg::PgConnection& admin);
 
 }  // namespace erpdb

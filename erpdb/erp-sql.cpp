@@ -1,9 +1,13 @@
 // erp-sql [--db DIR] [--tsv] [-c STATEMENT]...
+// erp-sql --init [--demo]
 //
 // Runs Oracle statements against an ERP database in one session, set up as the plug-ins set up
 // a connection of their own (role VORNA_USER, then the NLS parameters). Statements come from
 // the -c options, else from standard input. Stops at the first error (printed on stderr) and
 // then exits with 1; 2 means the session could not be opened.
+//
+// --init makes the empty database of DATABASE_ADMIN_URL on a database server into the ERP's
+// (with --demo, the demo rows too); 2 when it could not.
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -24,18 +28,26 @@ namespace {
 struct Options {
   std::optional<std::string> db;
   bool tsv = false;
+  bool init = false, demo = false;
   std::vector<std::string> commands;
 };
 
 constexpr const char* kUsage =
     "usage: erp-sql [--db DIR] [--tsv] [-c STATEMENT]...\n"
-    "  --db DIR      the ERP database in DIR (a missing one is created with demo data);\n"
-    "                without it the default database\n"
+    "       erp-sql --init [--demo]\n"
+    "  --db DIR      the ERP database in DIR (a missing one is created with demo data), or on\n"
+    "                the server of a postgresql:// address; without it the database of\n"
+    "                DATABASE_URL, else the default folder\n"
+    "  --init        make the empty server database of DATABASE_ADMIN_URL (as that login,\n"
+    "                with the password DB_ADMIN_PASSWORD) into the ERP's, with the role\n"
+    "                VORNA_USER (ROLE_PASSWORD) and the login DB_USER (DB_PASSWORD)\n"
+    "  --demo        with --init: the demo data too\n"
     "  --tsv         rows as tab-separated values with a header line, NULL as empty\n"
     "  -c STATEMENT  run STATEMENT (several, each ended by ';', run in turn); without -c,\n"
     "                statements are read from standard input, each ended by ';' or by a\n"
     "                line holding only '/'\n"
-    "Settings: VORNA_DB_USER, VORNA_DB_PASSWORD, VORNA_ROLE_PASSWORD, VORNA_DATABASE_DIR in\n"
+    "Settings: VORNA_DB_USER, VORNA_DB_PASSWORD, VORNA_ROLE_PASSWORD, VORNA_DATABASE_DIR,\n"
+    "VORNA_DATABASE_URL, VORNA_DATABASE_ADMIN_URL, VORNA_DB_ADMIN_PASSWORD in\n"
     "the environment, else DB_USER, ... in [settings] of vorna.ini beside erp-sql in a build\n"
     "tree, else of $XDG_CONFIG_HOME/vorna/vorna.ini (~/.config/vorna/vorna.ini), then of\n"
     "/etc/vorna/vorna.ini.\n";
@@ -46,6 +58,10 @@ std::optional<Options> ParseArgs(int argc, char** argv) {
     std::string a = argv[i];
     if (a == "--tsv") {
       o.tsv = true;
+    } else if (a == "--init") {
+      o.init = true;
+    } else if (a == "--demo") {
+      o.demo = true;
     } else if (a == "--db" && i + 1 < argc) {
       o.db = argv[++i];
     } else if (a == "-c" && i + 1 < argc) {
@@ -54,6 +70,8 @@ std::optional<Options> ParseArgs(int argc, char** argv) {
       return std::nullopt;
     }
   }
+  // --init runs nothing else; --demo belongs to it.
+  if (o.init ? o.db || o.tsv || !o.commands.empty() : o.demo) return std::nullopt;
   return o;
 }
 
@@ -224,6 +242,18 @@ bool Run(ora::Connection& c, const std::string& sql, const ValueFormatter& fmt, 
   }
 }
 
+// The administrator's password comes from the settings, never from an argument.
+int Init(bool demo) {
+  try {
+    erpdb::CreateOnServerFromSettings(demo);
+  } catch (const std::exception& e) {
+    std::cerr << "erp-sql: the ERP database was not made: " << e.what() << '\n';
+    return 2;
+  }
+  std::cout << "The ERP database is made" << (demo ? ", with the demo data" : "") << ".\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -233,13 +263,16 @@ int main(int argc, char** argv) {
     std::cerr << kUsage;
     return 2;
   }
+  if (opts->init) return Init(opts->demo);
   std::shared_ptr<ora::Connection> conn;
   try {
     erpdb::Credentials cr = erpdb::CredentialsFromSettings();
-    std::string dir = opts->db ? *opts->db : erpdb::DefaultDirectory();
+    std::string target = opts->db ? *opts->db : erpdb::DatabaseTarget();
     erpdb::RegisterObjects();
-    if (!ora::Database::exists(dir)) erpdb::Create(dir, {cr, true});
-    conn = erpdb::Connect(dir, cr.user, cr.password);
+    // A server database is made by --init alone.
+    if (!erpdb::IsServerTarget(target) && !ora::Database::exists(target))
+      erpdb::Create(target, {cr, true});
+    conn = erpdb::Connect(target, cr.user, cr.password);
     erpdb::StartSession(*conn, cr.rolePassword);
   } catch (const std::exception& e) {
     std::cerr << "erp-sql: " << e.what() << '\n';

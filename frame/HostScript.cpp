@@ -1,10 +1,12 @@
 #include "HostScript.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <thread>
 
 #include "C_Filter.h"
 #include "C_Filter5.h"
@@ -871,6 +873,22 @@ void THostScript::ExpectSql(const Args& a) {
   q->Open();
   const std::string got = q->IsEmpty() ? std::string() : q->Fields(0)->AsString();
   CheckText("the statement gives", got, a.Arg(1));
+}
+
+void THostScript::WaitSql(const Args& a) {
+  // Another process's work shows in the database only: each try is a new statement, so it sees
+  // what was committed since the last.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  std::string got;
+  for (;;) {
+    auto q = NovaQuery({a[0]});
+    q->Open();
+    got = q->IsEmpty() ? std::string() : q->Fields(0)->AsString();
+    q.reset();
+    if (a.Arg(1).Matches(got) || std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  CheckText("after 30 seconds the statement gives", got, a.Arg(1));
 }
 
 void THostScript::RaiseSql(const Args& a) {

@@ -128,6 +128,7 @@ class THostScript : private hostscript::TRunner {
   void ExpectResultNull(const Args&) override;
   void Sql(const Args&) override;
   void ExpectSql(const Args&) override;
+  void WaitSql(const Args&) override;
   void RaiseSql(const Args&) override;
   void TraceSql(const Args&) override;
   void ExpectTrace(const Args&) override;

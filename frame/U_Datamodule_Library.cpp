@@ -28,7 +28,7 @@ std::string TDataModule_Library::HostDirectory() {
 
 void TDataModule_Library::StoredParams(bde::TDatabase& db) {
   const std::pair<const char*, std::string> stored[] = {
-      {"SERVER NAME", Setting("DATABASE_DIR").value_or("")},
+      {"SERVER NAME", erpdb::ServerAddress().value_or(Setting("DATABASE_DIR").value_or(""))},
       {"NET PROTOCOL", "TNS"},
       {"OPEN MODE", "READ/WRITE"},
       {"SCHEMA CACHE SIZE", "8"},

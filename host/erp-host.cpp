@@ -365,7 +365,9 @@ int Run(const Options& o) {
   else
     unsetenv(hostproto::kHostScriptVariable);
 
-  const std::string dir = o.db.empty() ? erpdb::DefaultDirectory() : o.db;
+  // The folder or the server the settings name; a server database is made by erp-sql --init.
+  const std::string dir = o.db.empty() ? erpdb::DatabaseTarget() : o.db;
+  const bool onServer = erpdb::IsServerTarget(dir);
   // The session opens on a thread of its own while the plug-in loads on this one: the login's
   // and the role's password checks take about as long as the load, and neither needs the other
   // (nothing touches the database at load). Everything the environment needs is set before the
@@ -377,26 +379,25 @@ int Run(const Options& o) {
     // (vorna.ini beside us in a build tree, else the user's and the system's), each checked
     // before anything is made. The passwords are wiped once the session is open.
     auto cr = std::make_shared<erpdb::Credentials>(erpdb::CredentialsFromSettings());
-    if (!fs::exists(dir, ec) || fs::is_empty(dir, ec)) {
+    if (!onServer && (!fs::exists(dir, ec) || fs::is_empty(dir, ec))) {
       std::cout << "erp-host: creating the demo database in " << dir << std::endl;
       erpdb::Create(dir, {*cr, true});
     }
     erpdb::RegisterObjects();
-    // The plug-in must see the same folder as the host when it connects by itself.
-    setenv("VORNA_DATABASE_DIR", dir.c_str(), 1);
+    // The plug-in must see the same folder as the host when it connects by itself (a server it
+    // finds in the same settings).
+    if (!onServer) setenv("VORNA_DATABASE_DIR", dir.c_str(), 1);
     user = cr->user;
     session = std::async(std::launch::async, [cr, &o, dir, user] {
-      ora::ConnectOptions login{cr->user, cr->password, o.bdeSession};
-      rtl::WipeSecret(cr->password);
       std::shared_ptr<ora::Connection> conn;
       try {
-        conn = ora::Connection::open(dir, login);
+        conn = erpdb::Connect(dir, cr->user, cr->password, o.bdeSession);
       } catch (...) {
-        rtl::WipeSecret(login.password);
+        rtl::WipeSecret(cr->password);
         rtl::WipeSecret(cr->rolePassword);
         throw;
       }
-      rtl::WipeSecret(login.password);
+      rtl::WipeSecret(cr->password);
       try {
         erpdb::StartSession(*conn, cr->rolePassword);
       } catch (...) {

@@ -66,6 +66,7 @@ constexpr TCommand kCommands[] = {
   {"expect-result-null", P, "BOOL", &R::ExpectResultNull, "whether the last lookup gave Null"},
   {"sql", B, "STATEMENT", &R::Sql, "runs a statement"},
   {"expect-sql", B, "STATEMENT = MATCH", &R::ExpectSql, "the first column of the first row, as text"},
+  {"wait-sql", P, "STATEMENT = MATCH", &R::WaitSql, "runs the statement again until the first column of its first row is MATCH, at most every 50 ms and for at most 30 s: waits for what another desktop does"},
   {"raise-sql", P, "STATEMENT", &R::RaiseSql, "runs a statement that must fail and hands the failure to the application's exception handler, as a screen's event handler would"},
   {"trace-sql", P, "", &R::TraceSql, "starts the statement trace afresh: the statements the plug-in's data layer runs from here on are kept, as written, without their bound values"},
   {"expect-trace", P, "MATCH", &R::ExpectTrace, "the next statement of the trace, in the order they ran"},

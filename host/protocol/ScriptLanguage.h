@@ -153,6 +153,7 @@ class TRunner {
   // Statements.
   virtual void Sql(const TArgs&) { NotHere("sql"); }
   virtual void ExpectSql(const TArgs&) { NotHere("expect-sql"); }
+  virtual void WaitSql(const TArgs&) { NotHere("wait-sql"); }
   virtual void RaiseSql(const TArgs&) { NotHere("raise-sql"); }
   virtual void TraceSql(const TArgs&) { NotHere("trace-sql"); }
   virtual void ExpectTrace(const TArgs&) { NotHere("expect-trace"); }

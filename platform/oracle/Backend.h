@@ -71,4 +71,20 @@ struct Statement::Impl {
   std::unique_ptr<detail::StatementBackend> backend;
 };
 
+namespace detail {
+
+// For a back end's own entry points beside Connection::open (the server's administrator).
+struct BackendAccess {
+  static std::shared_ptr<Connection> wrap(std::unique_ptr<SessionBackend> backend) {
+    auto impl = std::make_unique<Connection::Impl>();
+    impl->backend = std::move(backend);
+    auto conn = std::shared_ptr<Connection>(new Connection(std::move(impl)));
+    conn->impl_->backend->attach(*conn);
+    return conn;
+  }
+  static SessionBackend& of(Connection& c) { return *c.impl_->backend; }
+};
+
+}  // namespace detail
+
 }  // namespace ora

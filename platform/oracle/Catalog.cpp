@@ -6,9 +6,26 @@
 #include <cstdlib>
 
 #include "Database.h"
+#include "Lexer.h"
+#include "TokenScan.h"
 #include "Unicode.h"
 
 namespace ora::detail {
+
+std::string qualifiedTempDdl(const TempTableDef& t) {
+  Tokens tk = lex(t.ddl);
+  for (size_t i = 0; i < tk.size(); ++i)
+    if (tk[i].word("TABLE")) {
+      size_t n = nextSolid(tk, i);
+      size_t e = n + 1;
+      if (e + 1 < tk.size() && tk[e].type == Tok::Dot) e += 2;  // already qualified
+      Tokens out(tk.begin(), tk.begin() + static_cast<long>(n));
+      out.push_back({Tok::Word, t.schema + "." + t.table});
+      out.insert(out.end(), tk.begin() + static_cast<long>(e), tk.end());
+      return join(out);
+    }
+  throw TranslateError("the session table definition of " + t.schema + "." + t.table);
+}
 
 void parseDeclType(std::string_view decl, ColumnDesc& d) {
   std::string t = utf8Upper(decl);

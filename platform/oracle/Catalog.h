@@ -18,6 +18,10 @@ namespace ora::detail {
 // Reads "VARCHAR2(40)", "NUMBER(12,2)", "DATE", ... into kind, size, precision and scale.
 void parseDeclType(std::string_view decl, ColumnDesc& d);
 
+// The DDL a session table is created from in each session, with its schema put before the table
+// name ("CREATE TABLE T1.SESSAO (...)"), for the rewrite to place where the back end keeps it.
+std::string qualifiedTempDdl(const TempTableDef& t);
+
 struct TableInfo {
   std::string schema, table;  // upper case; schema is the Oracle schema even for a session table
   std::vector<ColumnDesc> columns;  // name in `column`, kind and sizes filled

@@ -18,11 +18,7 @@ Connection::~Connection() = default;
 std::shared_ptr<Connection> Connection::open(const std::string& target,
                                              const ConnectOptions& opts) {
   if (!pg::isServerAddress(target)) return openSession(target, opts, false);
-  auto impl = std::make_unique<Impl>();
-  impl->backend = pg::openServerSession(target, opts);
-  auto conn = std::shared_ptr<Connection>(new Connection(std::move(impl)));
-  conn->impl_->backend->attach(*conn);
-  return conn;
+  return detail::BackendAccess::wrap(pg::openServerSession(target, opts));
 }
 
 const std::string& Connection::directory() const {

@@ -155,6 +155,10 @@ struct ConnectOptions {
 // roles). Packages read and write it by name; it dies with the connection.
 struct SessionState;
 
+namespace detail {
+struct BackendAccess;
+}
+
 // One database session: a SQLite connection to the database file that holds every schema, or a
 // session on a database server.
 // Each statement commits by itself unless a transaction was started.
@@ -203,6 +207,7 @@ class ORA_API Connection : public std::enable_shared_from_this<Connection> {
  private:
   friend class Statement;
   friend class Database;
+  friend struct detail::BackendAccess;
   struct Impl;
   explicit Connection(std::unique_ptr<Impl> impl);
   static std::shared_ptr<Connection> openSession(const std::string& dir, const ConnectOptions& opts,

@@ -386,26 +386,6 @@ void bindValues(Session& s, sqlite3_stmt* st, const std::vector<Value>& values,
 
 // ---------------------------------------------------------------------------------------------
 
-namespace {
-
-// The DDL of a session table, with its schema put before the table name.
-std::string qualifiedTempDdl(const TempTableDef& t) {
-  detail::Tokens tk = detail::lex(t.ddl);
-  for (size_t i = 0; i < tk.size(); ++i)
-    if (tk[i].word("TABLE")) {
-      size_t n = detail::nextSolid(tk, i);
-      size_t e = n + 1;
-      if (e + 1 < tk.size() && tk[e].type == detail::Tok::Dot) e += 2;  // already qualified
-      detail::Tokens out(tk.begin(), tk.begin() + static_cast<long>(n));
-      out.push_back({detail::Tok::Word, t.schema + "." + t.table});
-      out.insert(out.end(), tk.begin() + static_cast<long>(e), tk.end());
-      return detail::join(out);
-    }
-  throw TranslateError("the session table definition of " + t.schema + "." + t.table);
-}
-
-}  // namespace
-
 std::shared_ptr<Connection> Connection::openSession(const std::string& dir,
                                                     const ConnectOptions& opts, bool admin) {
   if (!Database::exists(dir))
@@ -452,7 +432,7 @@ std::shared_ptr<Connection> Connection::openSession(const std::string& dir,
   auto conn = std::shared_ptr<Connection>(new Connection(std::move(impl)));
   conn->impl_->backend->attach(*conn);
   for (const auto& t : Registry::instance().tempTables()) {
-    auto tr = detail::translate(qualifiedTempDdl(t), s, false);
+    auto tr = detail::translate(detail::qualifiedTempDdl(t), s, false);
     s.exec(tr->sql.c_str());
   }
   // DUAL keeps its row as it is (see the authorizer).

@@ -309,7 +309,7 @@ void parseBlock(const Tokens& raw, Translation& out, TranslateEnv& env, bool kee
       }
       item.type = BlockItem::Type::Call;
       item.proc = p;
-      int args = 0;
+      int& args = item.args;
       if (open < b) {
         size_t close = matchParen(t, open);
         if (close + 1 != b && trimFront(t, close + 1, b) != b)

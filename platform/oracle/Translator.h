@@ -53,6 +53,7 @@ struct BlockItem {
   const ProcedureDef* proc = nullptr;
   std::shared_ptr<const Translation> sub;  // Sql: the statement; Call: "SELECT args" or null
   std::vector<int> paramMap;               // sub's parameter i is the block's paramMap[i]
+  int args = 0;                            // Call: the arguments given
 };
 
 // A constraint name kept for error texts (SQLite's own messages name only the columns).

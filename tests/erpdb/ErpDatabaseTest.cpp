@@ -195,8 +195,8 @@ class SettingsTest : public ::testing::Test {
     setenv("VORNA_ROLE_PASSWORD", "pw-in-env-2", 1);
   }
   void TearDown() override {
-    for (const char* v :
-         {"VORNA_DB_USER", "VORNA_DB_PASSWORD", "VORNA_ROLE_PASSWORD", "VORNA_DATABASE_DIR"})
+    for (const char* v : {"VORNA_DB_USER", "VORNA_DB_PASSWORD", "VORNA_ROLE_PASSWORD",
+                          "VORNA_DATABASE_DIR", "VORNA_DATABASE_URL"})
       unsetenv(v);
   }
 };
@@ -271,6 +271,39 @@ TEST_F(SettingsTest, DefaultDirectoryFollowsTheSettingElseTheProgram) {
             (exe.parent_path().parent_path() / "var" / "erpdb").lexically_normal().string());
   setenv("VORNA_DATABASE_DIR", "/srv/erp/db", 1);
   EXPECT_EQ(DefaultDirectory(), "/srv/erp/db");
+}
+
+// DATABASE_URL names the server and wins over the folder; an address with a password in it, or
+// one that names no server, is refused by the setting's name and never shown.
+TEST_F(SettingsTest, TheServerAddressComesBeforeTheFolder) {
+  setenv("VORNA_DATABASE_DIR", "/srv/erp/db", 1);
+  EXPECT_EQ(ServerAddress(), std::nullopt);
+  EXPECT_EQ(DatabaseTarget(), "/srv/erp/db");
+  setenv("VORNA_DATABASE_URL", "postgresql://VORNA_APP@dbhost:5432/erp", 1);
+  EXPECT_EQ(DatabaseTarget(), "postgresql://VORNA_APP@dbhost:5432/erp");
+  EXPECT_TRUE(IsServerTarget(DatabaseTarget()));
+
+  const struct {
+    const char* value;
+    const char* message;
+  } refused[] = {
+      {"postgresql://VORNA_APP:pw-in-url-3@dbhost/erp",
+       "The setting DATABASE_URL (VORNA_DATABASE_URL in the environment) carries a password: "
+       "give the address without it, and the password in the setting DB_PASSWORD."},
+      {"postgresql://dbhost/erp?password=pw-in-url-3", "carries a password"},
+      {"dbhost:5432/erp?pw-in-url-3", "must be an address that begins with postgresql://"},
+  };
+  for (const auto& k : refused) {
+    setenv("VORNA_DATABASE_URL", k.value, 1);
+    try {
+      DatabaseTarget();
+      ADD_FAILURE() << k.value << " was taken";
+    } catch (const std::invalid_argument& e) {
+      const std::string text = e.what();
+      EXPECT_NE(text.find(k.message), std::string::npos) << text;
+      EXPECT_EQ(text.find("pw-in-url"), std::string::npos) << text;
+    }
+  }
 }
 
 }  // namespace

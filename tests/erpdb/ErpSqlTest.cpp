@@ -143,6 +143,25 @@ TEST_F(ErpSqlTest, AMissingSettingIsNamed) {
   EXPECT_EQ(o.err.find(TestCredentials().password), std::string::npos);
 }
 
+// --init takes no statements and needs the administrator's settings; --demo belongs to it.
+TEST_F(ErpSqlTest, InitIsRefusedWithoutItsSettingsOrWithOtherOptions) {
+  const struct {
+    std::vector<std::string> args;
+    const char* err;
+  } cases[] = {
+      {{"--demo"}, "usage: erp-sql"},
+      {{"--init", "-c", "select 1 from dual"}, "usage: erp-sql"},
+      {{"--init", "--db", "/tmp/x"}, "usage: erp-sql"},
+      {{"--init"}, "The setting VORNA_DATABASE_ADMIN_URL is missing"},
+  };
+  for (const auto& k : cases) {
+    Outcome o = Run(k.args);
+    EXPECT_EQ(o.exitCode, 2) << k.args[0];
+    EXPECT_NE(o.err.find(k.err), std::string::npos) << o.err;
+    EXPECT_EQ(o.out, "");
+  }
+}
+
 TEST_F(ErpSqlTest, AWrongRolePasswordOpensNoSession) {
   Run({"--db", db_, "-c", "select 1 from dual"});
   setenv("VORNA_ROLE_PASSWORD", "not-the-role-pw", 1);

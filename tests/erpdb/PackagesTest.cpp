@@ -1,15 +1,55 @@
-// The packages as the plug-ins call them, on a fresh database.
+// The packages as the plug-ins call them, on a fresh database: an embedded folder, or, in the
+// server pass, a database of the test cluster with the packages in the server's language
+// (ServerPackages.cpp). The same cases hold on both.
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ServerPackages.h"
 #include "TestDatabase.h"
+#include "TestTarget.h"
+#include "pg/PgConnection.h"
+#include "pg/ServerFunctions.h"
 
 namespace erpdb::test {
 namespace {
 
 using ora::Value;
 
-class PackagesTest : public ErpDbTest {};
+class PackagesTest : public ErpDbTest {
+ protected:
+  void SetUp() override {
+    if (!vorna::test::OnServer()) return ErpDbTest::SetUp();
+    RegisterObjects();
+    std::vector<std::string> schemas;
+    for (const auto& s : ora::Registry::instance().schemas()) schemas.push_back(s.name);
+    server_ = std::make_unique<vorna::test::TestTarget>(schemas);
+    // The login owns the schemas: it makes their objects, the demo rows and the packages.
+    try {
+      AddMissingSchemas(*server_->open(), true);
+    } catch (const ora::OraError& e) {
+      if (e.code() != 900 || std::string(e.what()).find(
+                                 "not available on the database server yet") == std::string::npos)
+        throw;
+      GTEST_SKIP() << "the ERP's scripts need what the server does not run yet: " << e.what();
+    }
+    ora::pg::PgConnection owner(server_->address(), server_->password());
+    owner.begin();
+    ora::pg::installServerFunctions(owner);
+    InstallServerPackages(owner);
+    owner.commit();
+  }
+  // As the plug-ins open one: on the server, without the role, which the test's login does not
+  // need to reach the schemas it owns.
+  std::shared_ptr<ora::Connection> Session() {
+    if (!server_) return ErpDbTest::Session();
+    auto c = server_->open();
+    c->execute("BEGIN VORNA.SET_NLS_PARAMETERS; END;");
+    return c;
+  }
+
+  std::unique_ptr<vorna::test::TestTarget> server_;
+};
 
 constexpr const char* kRights =
     "SELECT NVL(vorna.pkg_vorna.get_NO_INSERT,0) NO_INSERT, "
@@ -149,6 +189,8 @@ TEST_F(PackagesTest, MensagemErroTranslatesEngineErrors) {
     const char* what;
     const char* statement;
     const char* message;
+    // Where the server's error says less: it names no column of a value too large.
+    const char* serverMessage = nullptr;
   };
   const Case cases[] = {
       {"duplicate key",
@@ -161,12 +203,14 @@ TEST_F(PackagesTest, MensagemErroTranslatesEngineErrors) {
       {"child rows", "DELETE FROM VORNA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1",
        "O registro não pode ser excluído ou alterado: existem registros que dependem dele"},
       {"value too large", "UPDATE VORNA_FIS.EMPRESA SET UF = 'MSX' WHERE CODIGO_EMPRESA = 1",
-       "Valor muito grande para o campo UF da tabela VORNA_FIS.EMPRESA (máximo: 2)."},
+       "Valor muito grande para o campo UF da tabela VORNA_FIS.EMPRESA (máximo: 2).",
+       "Valor muito grande para o campo (máximo: 2)."},
       {"number too large",
        "INSERT INTO VORNA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, UF) VALUES (1234567, 'X', "
        "'MS')",
        "Valor maior que a precisão permitida para o campo CODIGO_EMPRESA da tabela "
-       "VORNA_FIS.EMPRESA."},
+       "VORNA_FIS.EMPRESA.",
+       "Valor maior que a precisão permitida para o campo."},
       {"required column",
        "INSERT INTO VORNA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, UF) VALUES (9, NULL, 'MS')",
        "O campo RAZAO_SOCIAL da tabela VORNA_FIS.EMPRESA é de preenchimento obrigatório."},
@@ -178,7 +222,8 @@ TEST_F(PackagesTest, MensagemErroTranslatesEngineErrors) {
     std::vector<Value> p = {Value::text(raw)};
     Value msg = Scalar(*c, "select vorna.pkg_erro.mensagem_erro(:1) mensagem from dual", p);
     ASSERT_EQ(msg.type(), Value::Type::Text) << raw;
-    EXPECT_TRUE(msg.asText().starts_with(k.message)) << raw << "\n" << msg.asText();
+    const char* expected = server_ && k.serverMessage ? k.serverMessage : k.message;
+    EXPECT_TRUE(msg.asText().starts_with(expected)) << raw << "\n" << msg.asText();
   }
 }
 

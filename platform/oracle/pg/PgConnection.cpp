@@ -39,12 +39,17 @@ std::string optionValue(const PQconninfoOption* o, std::string_view key) {
   return {};
 }
 
-// The address must parse and must not carry a password: it is kept, and may be shown.
-void checkAddress(const std::string& uri) {
+Options parsedAddress(const std::string& uri) {
   char* err = nullptr;
   Options opts(PQconninfoParse(uri.c_str(), &err));
   // libpq's own words may quote the address: they are not passed on.
   PQfreemem(err);
+  return opts;
+}
+
+// The address must parse and must not carry a password: it is kept, and may be shown.
+void checkAddress(const std::string& uri) {
+  Options opts = parsedAddress(uri);
   if (!opts) throw OraError(12154, "TNS:could not resolve the connect identifier specified");
   if (!optionValue(opts.get(), "password").empty())
     throw OraError(12154,
@@ -75,7 +80,17 @@ bool carriesPassword(std::string_view sql) {
   return upper.find("PASSWORD") != std::string::npos;
 }
 
+struct FreeMem {
+  void operator()(char* p) const noexcept { PQfreemem(p); }
+};
+using LibpqText = std::unique_ptr<char, FreeMem>;
+
 }  // namespace
+
+bool addressCarriesPassword(const std::string& uri) {
+  Options opts = parsedAddress(uri);
+  return opts && !optionValue(opts.get(), "password").empty();
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -165,6 +180,7 @@ struct PgConnection::Impl {
     if (lost) throw lostConnection();
   }
   PgResult checked(PGresult* raw, std::string_view sql);
+  void learnMarkedTypes();
   const Prepared& prepare(const std::string& sql);
 };
 
@@ -244,6 +260,17 @@ PgResult PgConnection::Impl::checked(PGresult* raw, std::string_view sql) {
   throw oraErrorOf(d, operationOf(sql));
 }
 
+// The types of the engine's conversion parameters (ServerFunctions.cpp), 0 while the database
+// has none.
+void PgConnection::Impl::learnMarkedTypes() {
+  PgResult r = checked(PQexec(conn.get(),
+                              "SELECT coalesce(to_regtype('\"ORA$\".date_in')::oid, 0), "
+                              "coalesce(to_regtype('\"ORA$\".number_in')::oid, 0)"),
+                       "");
+  for (int i = 0; i < 2; ++i)
+    marked[i] = static_cast<unsigned>(std::strtoul(PQgetvalue(r.r_.get(), 0, i), nullptr, 10));
+}
+
 const PgConnection::Impl::Prepared& PgConnection::Impl::prepare(const std::string& sql) {
   if (auto it = prepared.find(sql); it != prepared.end()) return it->second;
   std::string name = "vorna_" + std::to_string(prepared.size() + 1);
@@ -253,6 +280,9 @@ const PgConnection::Impl::Prepared& PgConnection::Impl::prepare(const std::strin
   Prepared p{name, PQnparams(described.r_.get()), {}};
   for (int i = 0; i < p.params; ++i) {
     const unsigned type = PQparamtype(described.r_.get(), i);
+    // A type of the database's own: the conversions' may have been made since the last look.
+    constexpr unsigned kFirstNormalOid = 16384;
+    if (type >= kFirstNormalOid && type != marked[0] && type != marked[1]) learnMarkedTypes();
     p.kinds.push_back(type == oid::kTimestamp || type == oid::kTimestampTz    ? ParamKind::Timestamp
                       : type != 0 && (type == marked[0] || type == marked[1]) ? ParamKind::Marked
                                                                               : ParamKind::Plain);
@@ -327,13 +357,30 @@ bool PgConnection::isAlive() {
   return !impl_->lost;
 }
 
-void PgConnection::setMarkedTypes(unsigned dateIn, unsigned numberIn) {
-  impl_->marked[0] = dateIn;
-  impl_->marked[1] = numberIn;
-}
-
 int PgConnection::backendPid() const {
   return PQbackendPID(impl_->conn.get());
+}
+
+std::string PgConnection::quotedIdentifier(std::string_view name) const {
+  LibpqText q(PQescapeIdentifier(impl_->conn.get(), name.data(), name.size()));
+  if (!q) throw OraError(911, "invalid character in a name");
+  return q.get();
+}
+
+std::string PgConnection::quotedLiteral(std::string_view text) const {
+  LibpqText q(PQescapeLiteral(impl_->conn.get(), text.data(), text.size()));
+  if (!q) throw OraError(911, "invalid character in a text");
+  return q.get();
+}
+
+std::string PgConnection::passwordVerifier(const std::string& login,
+                                           const std::string& password) const {
+  impl_->checkAlive();
+  LibpqText v(
+      PQencryptPasswordConn(impl_->conn.get(), password.c_str(), login.c_str(), "scram-sha-256"));
+  if (!v) throw OraError(28000, "the login's password could not be prepared for the server");
+  std::string out = v.get();
+  return out;
 }
 
 const std::string& PgConnection::uri() const {

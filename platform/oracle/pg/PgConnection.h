@@ -49,6 +49,10 @@ class ORA_API PgResult {
   std::unique_ptr<pg_result, Clear> r_;
 };
 
+// Whether a libpq URI carries a password (which must be given apart from it); false for one that
+// does not parse, which the connection refuses in its own words.
+ORA_API bool addressCarriesPassword(const std::string& uri);
+
 class ORA_API PgConnection {
  public:
   // Logs on with a libpq URI that carries no password ("postgresql://VORNA_APP@127.0.0.1:5432/erp";
@@ -62,6 +66,8 @@ class ORA_API PgConnection {
   PgConnection& operator=(const PgConnection&) = delete;
 
   // Runs one statement with positional parameters ($1, $2, ...), sent as text; a Null is NULL.
+  // A number bound to a timestamp is a date (days since 30/12/1899); one bound to a parameter of
+  // the engine's conversions ("ORA$".date_in, "ORA$".number_in) is marked as such (PgValue.h).
   // Each text is prepared once on the server and run from then on by its name.
   PgResult run(std::string_view sql, std::span<const Value> params = {});
   // Runs the engine's own statements (no parameters, possibly several) without preparing them.
@@ -77,11 +83,14 @@ class ORA_API PgConnection {
   // it was lost. A lost session is reported once as ORA-03113 by the call that finds it lost,
   // and every later call gives ORA-03113 again; nothing reconnects by itself.
   bool isAlive();
-  // The types of the engine's conversion parameters in this database ("ORA$".date_in and
-  // "ORA$".number_in), whose bound numbers are marked as such (PgValue.h); before any statement
-  // that has them is run.
-  void setMarkedTypes(unsigned dateIn, unsigned numberIn);
-  int backendPid() const;          // the server process serving the session
+  int backendPid() const;  // the server process serving the session
+  // Names and texts written into a statement that takes no parameters (CREATE ROLE and the
+  // like), quoted by libpq for this session's server.
+  std::string quotedIdentifier(std::string_view name) const;
+  std::string quotedLiteral(std::string_view text) const;
+  // The SCRAM verifier of a login's password, computed here: the server never sees the
+  // password itself, nor does a statement log.
+  std::string passwordVerifier(const std::string& login, const std::string& password) const;
   const std::string& uri() const;  // as given: it holds no password
 
  private:

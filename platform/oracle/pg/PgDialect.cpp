@@ -39,7 +39,7 @@ bool among(const std::array<std::string_view, N>& words, std::string_view w) {
 }
 
 // The server's words that the rewrite leaves in a statement: never taken for names.
-constexpr std::array<std::string_view, 87> kKeywords = {
+constexpr std::array<std::string_view, 88> kKeywords = {
     "SELECT",     "FROM",         "WHERE",     "AND",      "OR",         "NOT",       "NULL",
     "IS",         "IN",           "LIKE",      "ESCAPE",   "BETWEEN",    "AS",        "ON",
     "JOIN",       "LEFT",         "RIGHT",     "INNER",    "OUTER",      "FULL",      "CROSS",
@@ -52,7 +52,7 @@ constexpr std::array<std::string_view, 87> kKeywords = {
     "CONSTRAINT", "CHECK",        "DEFAULT",   "DROP",     "CASCADE",    "RESTRICT",  "NO",
     "ACTION",     "CURRENT_USER", "NUMERIC",   "VARCHAR",  "CHAR",       "TIMESTAMP", "BYTEA",
     "TEXT",       "WITH",         "TRUE",      "FALSE",    "DEFERRABLE", "INITIALLY", "DEFERRED",
-    "IMMEDIATE",  "WITHIN",       "ROWS"};
+    "IMMEDIATE",  "WITHIN",       "ROWS",      "PG_TEMP"};
 
 // Functions the server has with Oracle's meaning, and words a column list or a type puts before
 // a parenthesis.
@@ -234,7 +234,8 @@ class ServerDialect final : public detail::Dialect {
     return nullptr;
   }
   bool roundsToScale() const override { return true; }
-  std::string sessionTableQualifier() const override { refuse("a session table"); }
+  // The session's own schema: a session table is created there by each session (PgSession.cpp).
+  std::string sessionTableQualifier() const override { return "pg_temp"; }
 
   std::string columnType(const std::string& oracleDecl) const override {
     ColumnDesc d;

@@ -145,6 +145,8 @@ constexpr Simple kSimple[] = {
 OraError mapped(const PgDiagnostics& d, Operation op) {
   const std::string& s = d.sqlstate;
   if (endsSession(d)) return lostConnection();
+  // The engine's own functions wrote this message: it is Oracle's text already.
+  if (s == kRaisedSqlstate) return raisedError(d.message);
   if (s == "23505") return OraError(1, "unique constraint " + constraintOf(d) + " violated");
   if (s == "23503") {
     bool parent = parentSide(d, op);
@@ -173,6 +175,18 @@ OraError mapped(const PgDiagnostics& d, Operation op) {
 }
 
 }  // namespace
+
+OraError raisedError(std::string_view message) {
+  bool wellFormed = message.size() >= 11 && startsWith(message, "ORA-") &&
+                    std::all_of(message.begin() + 4, message.begin() + 9,
+                                [](unsigned char c) { return std::isdigit(c); }) &&
+                    message.substr(9, 2) == ": ";
+  if (!wellFormed)
+    return OraError(600, "internal error in the database server (a function's error)");
+  int code = 0;
+  for (size_t i = 4; i < 9; ++i) code = code * 10 + (message[i] - '0');
+  return OraError(code, std::string(message.substr(11)));
+}
 
 Operation operationOf(std::string_view sql) {
   size_t i = 0;

@@ -32,6 +32,14 @@ PgDiagnostics diagnosticsOf(const pg_result* failed);
 // SQLSTATE for what has no mapping.
 ORA_API OraError oraErrorOf(const PgDiagnostics& d, Operation op = Operation::Other);
 
+// The SQLSTATE with which the engine's server functions raise an error in Oracle's form: its
+// message is "ORA-nnnnn: text", written by the function itself (see ServerRoutines.h).
+inline constexpr const char* kRaisedSqlstate = "ORA00";
+
+// The Oracle error a server function gave in its words ("ORA-20001: text"); ORA-00600 for a
+// text of another form.
+OraError raisedError(std::string_view message);
+
 // Whether the error ended the session: the server leaves it after a FATAL or PANIC error, and
 // classes 08 and 57P0x say the connection is gone or going.
 bool endsSession(const PgDiagnostics& d);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <optional>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "Catalog.h"
@@ -13,7 +14,10 @@
 #include "Unicode.h"
 #include "pg/PgConnection.h"
 #include "pg/PgDialect.h"
+#include "pg/PgErrors.h"
 #include "pg/PgValue.h"
+#include "pg/ServerRoutines.h"
+#include "pg/ServerSecurity.h"
 
 namespace ora::pg {
 
@@ -47,22 +51,23 @@ struct Cached {
 
 class ServerSession final : public detail::SessionBackend, public detail::TranslateEnv {
  public:
-  ServerSession(const std::string& uri, const ConnectOptions& opts)
-      : db_(uri, opts.password), bdeSession_(opts.bdeSession), id_(detail::nextSessionId()) {
-    PgResult who = db_.run(
-        "SELECT current_user, to_regtype('\"ORA$\".date_in')::oid::int8, "
-        "to_regtype('\"ORA$\".number_in')::oid::int8");
-    user_ = detail::utf8Upper(who.value(0, 0).asText());
-    auto typeOid = [&](int col) {
-      return who.isNull(0, col) ? 0u : static_cast<unsigned>(who.value(0, col).asInteger());
-    };
-    db_.setMarkedTypes(typeOid(1), typeOid(2));
+  ServerSession(const std::string& uri, const ConnectOptions& opts, bool administrator)
+      : db_(uri, opts.password),
+        bdeSession_(opts.bdeSession),
+        id_(detail::nextSessionId()),
+        administrator_(administrator) {
+    user_ = detail::utf8Upper(db_.run("SELECT current_user").value(0, 0).asText());
     for (const auto& s : Registry::instance().schemas()) schemas_.push_back(s.name);
     // Oracle's one-row DUAL, private to the session, ahead of every schema in the search path.
     db_.exec("CREATE TEMP VIEW \"DUAL\" AS SELECT CAST('X' AS VARCHAR(1)) AS \"DUMMY\"");
+    // The session tables, empty and private to this session, as the embedded back end makes them.
+    for (const auto& t : Registry::instance().tempTables())
+      db_.exec(detail::translate(detail::qualifiedTempDdl(t), *this, false)->sql);
   }
 
   pg::PgConnection& db() { return db_; }
+  // The administrator's session makes logins and roles, and its DDL stays in its transaction.
+  bool administrator() const { return administrator_; }
   std::shared_ptr<Cached> translation(std::string_view sql) {
     if (auto it = cache_.find(std::string(sql)); it != cache_.end()) return it->second;
     auto c = std::make_shared<Cached>();
@@ -79,6 +84,9 @@ class ServerSession final : public detail::SessionBackend, public detail::Transl
     origins_.clear();
   }
   std::vector<ColumnDesc> describe(const PgResult& r, const detail::Translation& tr);
+  // The client's copy of the NLS settings, read again from the server session's after package
+  // procedures ran (the conversions made here follow the same settings as the server's).
+  void readNls();
   std::string lastTranslationText;
 
   // SessionBackend
@@ -110,7 +118,10 @@ class ServerSession final : public detail::SessionBackend, public detail::Transl
   // The session's NLS settings as the server's functions read them (vorna.nls_*), sent when
   // they changed since they were last sent.
   void syncNls();
-  void setClockOffset(double) override { notYet("a clock offset"); }
+  // The server's clock is the one SYSDATE reads; only an offset from it is not there yet.
+  void setClockOffset(double seconds) override {
+    if (seconds != 0) notYet("a clock offset");
+  }
   double clockOffset() const override { return 0; }
   SessionState& state() override { return state_; }
   char decimalSeparator() const override { return detail::nlsOf(state_).decimal; }
@@ -131,15 +142,18 @@ class ServerSession final : public detail::SessionBackend, public detail::Transl
       if (t.table == table && (schema.empty() || t.schema == schema)) return true;
     return false;
   }
-  std::string functionName(const FunctionDef& f) override {
-    throw TranslateError("the package function " + f.name +
-                         ", which is not available on the database server yet");
-  }
+  std::string functionName(const FunctionDef& f) override { return routineName(f.name); }
   std::string defaultSchema() const override { return isSchema(user_) ? user_ : std::string(); }
   const detail::Dialect& dialect() const override { return serverDialect(); }
 
  private:
   const detail::TableInfo* load(const std::string& schema, const std::string& table);
+  // The Oracle schema a session table of that name is registered in; empty for another table.
+  std::string tempSchemaOf(const std::string& table) const {
+    for (const auto& t : Registry::instance().tempTables())
+      if (t.table == table) return t.schema;
+    return {};
+  }
   void learnColumns(unsigned table);
   static unsigned long long originKey(unsigned table, int col) {
     return (static_cast<unsigned long long>(table) << 16) ^ static_cast<unsigned>(col);
@@ -148,6 +162,7 @@ class ServerSession final : public detail::SessionBackend, public detail::Transl
   pg::PgConnection db_;
   std::string user_, bdeSession_;
   std::uint64_t id_;
+  bool administrator_;
   SessionState state_;
   // The NLS values last sent (date format, numeric characters, language); the server's
   // defaults hold until something is set.
@@ -179,11 +194,14 @@ void ServerSession::syncNls() {
 const detail::TableInfo* ServerSession::load(const std::string& schema, const std::string& table) {
   std::string key = schema + "." + table;
   if (auto it = tables_.find(key); it != tables_.end()) return it->second.get();
-  const Value params[] = {Value::text(schema), Value::text(table)};
+  // A session table lives in the session's own schema, whatever schema the statement names.
+  const bool temp = isTempTable(schema, table);
+  const Value params[] = {Value::text(temp ? std::string() : schema), Value::text(table)};
   PgResult r = db_.run(
       "SELECT a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_attribute a JOIN pg_class "
-      "c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = $1 "
-      "AND c.relname = $2 AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum",
+      "c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace WHERE (n.nspname = "
+      "$1 OR ($1 = '' AND n.oid = pg_my_temp_schema())) AND c.relname = $2 AND a.attnum > 0 AND "
+      "NOT a.attisdropped ORDER BY a.attnum",
       params);
   std::unique_ptr<detail::TableInfo> info;
   if (r.rowCount() > 0) {
@@ -204,6 +222,9 @@ const detail::TableInfo* ServerSession::load(const std::string& schema, const st
 
 const detail::TableInfo* ServerSession::table(std::string_view schema, std::string_view table) {
   if (!schema.empty()) return load(std::string(schema), std::string(table));
+  // Unqualified, a session table comes first, as on the embedded back end.
+  if (std::string ts = tempSchemaOf(std::string(table)); !ts.empty())
+    return load(ts, std::string(table));
   for (const auto& s : schemas_)
     if (const detail::TableInfo* t = load(s, std::string(table))) return t;
   return nullptr;
@@ -222,9 +243,10 @@ void ServerSession::learnColumns(unsigned table) {
     ColumnDesc origin;
     detail::parseDeclType(oracleDecl(o.value(i, 4).asText()), origin);
     std::string schema = o.value(i, 1).asText();
-    // A session's own objects (DUAL) name no schema, as the embedded back end's do.
-    if (schema.rfind("pg_temp", 0) != 0) origin.schema = schema;
     origin.table = o.value(i, 2).asText();
+    // A session table names the schema it is registered in; the session's other objects (DUAL)
+    // none, as the embedded back end describes them.
+    origin.schema = schema.rfind("pg_temp", 0) == 0 ? tempSchemaOf(origin.table) : schema;
     origin.column = o.value(i, 3).asText();
     origins_.emplace(originKey(table, static_cast<int>(o.value(i, 0).asInteger())),
                      std::move(origin));
@@ -273,6 +295,22 @@ std::vector<ColumnDesc> ServerSession::describe(const PgResult& r, const detail:
   return built;
 }
 
+void ServerSession::readNls() {
+  PgResult r = db_.run(
+      "SELECT current_setting('vorna.nls_numeric_characters', true), "
+      "current_setting('vorna.nls_date_format', true), current_setting('vorna.nls_language', "
+      "true)");
+  const char* names[] = {session::kNlsNumericCharacters, session::kNlsDateFormat,
+                         session::kNlsLanguage};
+  for (int i = 0; i < 3; ++i) {
+    Value v = r.value(0, i);
+    if (v.isNull() || v.asText().empty())
+      state_.erase(names[i]);
+    else
+      state_.set(names[i], std::move(v));
+  }
+}
+
 class ServerStatement final : public detail::StatementBackend {
  public:
   ServerStatement(std::shared_ptr<Connection> conn, ServerSession& s,
@@ -291,12 +329,16 @@ class ServerStatement final : public detail::StatementBackend {
       case K::CreateSequence:
         if (tr_->names.size() < 2) notYet("this sequence statement");
         break;
-      case K::Block:
-        notYet("a PL/SQL block");
       case K::SetRole:
-        notYet("SET ROLE");
-      default:
-        notYet("administering users, roles and grants");
+      case K::CreateUser:
+      case K::CreateRole:
+      case K::Grant:
+        break;
+      case K::Block:
+        for (const auto& item : tr_->block)
+          calls_.push_back(item.type == detail::BlockItem::Type::Call ? callSql(item)
+                                                                      : std::string());
+        break;
     }
   }
 
@@ -325,19 +367,35 @@ class ServerStatement final : public detail::StatementBackend {
         result_.reset();
         return;
       case K::Ddl:
-        conn_->commit();        // DDL commits what came before, as in Oracle
+        // DDL commits what came before, as in Oracle; the administrator's stays in the one
+        // transaction that makes a database whole or not at all.
+        if (!s_.administrator()) conn_->commit();
         s_.db().run(tr_->sql);  // one statement only, as the embedded back end takes it
         s_.schemaChanged();
         return;
       case K::CreateSequence:
-        conn_->commit();
+        if (!s_.administrator()) conn_->commit();
         s_.db().run(sequenceSql());
+        return;
+      case K::SetRole:
+        if (tr_->names.empty())
+          clearRoles(s_.db());
+        else
+          setRole(s_.db(), tr_->names[0], password());
+        return;
+      case K::CreateUser:
+      case K::CreateRole:
+      case K::Grant:
+        administer();
         return;
       case K::Commit:
         conn_->commit();
         return;
       case K::Rollback:
         conn_->rollback();
+        return;
+      case K::Block:
+        runBlock();
         return;
       default:
         return;
@@ -387,6 +445,124 @@ class ServerStatement final : public detail::StatementBackend {
     for (size_t i = 0; i < tr_->places.size(); ++i) placed_[i] = binds_[tr_->places[i]];
     return placed_;
   }
+  // The password of SET ROLE, CREATE USER or CREATE ROLE, written in the text or bound.
+  std::string password() const {
+    if (tr_->secretParam < 0) return tr_->secret;
+    const Value& v = binds_.at(static_cast<size_t>(tr_->secretParam));
+    return v.type() == Value::Type::Text ? v.asText() : std::string();
+  }
+  // Logins, roles and grants: the administrator's alone, as on the embedded back end.
+  void administer() const {
+    if (!s_.administrator()) throw OraError(1031, "insufficient privileges");
+    const bool alter = tr_->names.size() > 1 && tr_->names[1] == "ALTER";
+    switch (tr_->kind) {
+      case detail::StmtKind::CreateUser:
+        createLogin(s_.db(), tr_->names[0], password(), alter);
+        return;
+      case detail::StmtKind::CreateRole:
+        createRole(s_.db(), tr_->names[0], password(), alter);
+        return;
+      default: {
+        // Roles, then an empty name, then the grantees.
+        const auto& n = tr_->names;
+        size_t sep = 0;
+        while (sep < n.size() && !n[sep].empty()) ++sep;
+        for (size_t r = 0; r < sep; ++r)
+          for (size_t g = sep + 1; g < n.size(); ++g) grantRole(s_.db(), n[r], n[g]);
+      }
+    }
+  }
+
+  // The statement that calls a procedure's server function (ServerRoutines.h): the call's own
+  // SELECT of its arguments gives each to the function as text. The inner query runs the call
+  // once; the outer one reads its outcome, the error's text and the state kept with it.
+  static std::string callSql(const detail::BlockItem& item) {
+    std::string call = routineName(item.proc->name) + "(", from;
+    if (item.sub) {
+      std::string names;
+      for (int i = 1; i <= item.args; ++i) {
+        const std::string col = "\"" + std::to_string(i) + "\"";
+        call +=
+            (i > 1 ? ", " : "") + std::string("\"ORA$\".\"PLSQL_ARG\"(\"ORA$ARGS\".") + col + ")";
+        names += (i > 1 ? ", " : "") + col;
+      }
+      from = " FROM (" + item.sub->sql + ") AS \"ORA$ARGS\"(" + names + ")";
+    }
+    return "SELECT \"ORA$CALL\".r[1], \"ORA$CALL\".r FROM (SELECT " + call + ") AS r" + from +
+           " OFFSET 0) AS \"ORA$CALL\"";
+  }
+
+  // A statement's values of the block's parameters, one per place in the statement.
+  std::vector<Value> bindsOf(const detail::BlockItem& item) const {
+    std::vector<Value> v;
+    if (!item.sub) return v;
+    v.reserve(item.sub->places.size());
+    for (size_t p : item.sub->places) v.push_back(binds_[static_cast<size_t>(item.paramMap[p])]);
+    return v;
+  }
+
+  // The block is one statement: it runs whole or not at all, in a transaction of its own or
+  // under a savepoint of the caller's. A COMMIT or ROLLBACK inside ends the transaction it runs
+  // in and goes on in a new one; a failed commit raises.
+  void runBlock() {
+    using T = detail::BlockItem::Type;
+    PgConnection& db = s_.db();
+    bool own = !db.inTransaction();
+    db.exec(own ? "BEGIN" : "SAVEPOINT \"ORA$BLOCK\"");
+    bool called = false;
+    std::string kept;  // the package state a failed procedure keeps (ServerRoutines.h)
+    try {
+      for (size_t n = 0; n < tr_->block.size(); ++n) {
+        const detail::BlockItem& item = tr_->block[n];
+        switch (item.type) {
+          case T::Null:
+            break;
+          case T::Commit:
+          case T::Rollback:
+            if (item.type == T::Commit)
+              conn_->commit();
+            else
+              conn_->rollback();
+            db.begin();
+            own = true;
+            break;
+          case T::Sql:
+            db.run(item.sub->sql, bindsOf(item));
+            break;
+          case T::Call: {
+            called = true;
+            PgResult r = db.run(calls_[n], bindsOf(item));
+            if (!r.isNull(0, 0)) {
+              kept = r.value(0, 1).asText();
+              throw raisedError(r.value(0, 0).asText());
+            }
+            break;
+          }
+        }
+      }
+      if (own)
+        conn_->commit();
+      else
+        db.exec("RELEASE SAVEPOINT \"ORA$BLOCK\"");
+    } catch (...) {
+      try {
+        if (!own)
+          db.exec("ROLLBACK TO SAVEPOINT \"ORA$BLOCK\"; RELEASE SAVEPOINT \"ORA$BLOCK\"");
+        else if (db.inTransaction())
+          db.rollback();
+        if (!kept.empty()) {
+          const Value state[] = {Value::text(kept)};
+          db.run("SELECT \"ORA$\".\"KEEP_STATE\"($1::text[])", state);
+        }
+        if (called) s_.readNls();
+      } catch (const OraError&) {
+        // The session is lost: the block's own error says more.
+      }
+      throw;
+    }
+    if (called) s_.readNls();
+  }
+
   // CREATE / DROP SEQUENCE on a real sequence of the server.
   std::string sequenceSql() const {
     const std::string& seq = tr_->names[0];
@@ -405,6 +581,7 @@ class ServerStatement final : public detail::StatementBackend {
   std::shared_ptr<Cached> cached_;
   std::shared_ptr<const detail::Translation> tr_;
   std::vector<Value> binds_, placed_;
+  std::vector<std::string> calls_;  // a block's: the call of each procedure, by item
   std::optional<PgResult> result_;
   std::shared_ptr<const std::vector<ColumnDesc>> columns_;
   std::vector<Value> current_;
@@ -445,7 +622,19 @@ bool isServerAddress(const std::string& target) {
 
 std::unique_ptr<detail::SessionBackend> openServerSession(const std::string& uri,
                                                           const ConnectOptions& opts) {
-  return std::make_unique<ServerSession>(withUser(uri, opts.user), opts);
+  return std::make_unique<ServerSession>(withUser(uri, opts.user), opts, false);
+}
+
+std::shared_ptr<Connection> openServerAdministrator(const std::string& uri,
+                                                    const std::string& password) {
+  return detail::BackendAccess::wrap(
+      std::make_unique<ServerSession>(uri, ConnectOptions{"", password}, true));
+}
+
+PgConnection& serverConnection(Connection& c) {
+  auto* s = dynamic_cast<ServerSession*>(&detail::BackendAccess::of(c));
+  if (!s) throw std::logic_error("the connection is not on a database server");
+  return s->db();
 }
 
 }  // namespace ora::pg

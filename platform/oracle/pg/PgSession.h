@@ -16,4 +16,16 @@ bool isServerAddress(const std::string& target);
 std::unique_ptr<detail::SessionBackend> openServerSession(const std::string& uri,
                                                           const ConnectOptions& opts);
 
+class PgConnection;
+
+// The administrator's session on a server database (its URI's login, with `password`): the
+// only one that creates logins and roles and grants them, and one whose DDL runs in the
+// caller's transaction instead of committing what came before, so that a database is made
+// whole or not at all.
+ORA_API std::shared_ptr<Connection> openServerAdministrator(const std::string& uri,
+                                                            const std::string& password);
+// The server session under a Connection of the server back end, for steps of the engine's own
+// that run beside its statements in the same transaction.
+ORA_API PgConnection& serverConnection(Connection& c);
+
 }  // namespace ora::pg

@@ -15,6 +15,7 @@
 #include "pg/ServerFunctions.h"
 
 #include "pg/PgConnection.h"
+#include "pg/ServerRoutines.h"
 
 namespace ora::pg {
 
@@ -755,6 +756,7 @@ LANGUAGE sql IMMUTABLE AS $f$ SELECT "ORA$".round_date(d, fmt) $f$;
 
 void installServerFunctions(PgConnection& admin) {
   admin.exec(kSchema);
+  installRoutineSupport(admin);
 }
 
 }  // namespace ora::pg

@@ -40,8 +40,15 @@ const ErrorCase kErrors[] = {
     {"unknown_column", "SELECT NADA FROM T1.EMP WHERE ID = :1", {I(7713)}, 904},
     {"too_large", "UPDATE T1.EMP SET NOME = :1", {T("Zé Sete muito, muito comprido")}, 12899},
     {"not_yet_function", "SELECT REGEXP_SUBSTR(DUMMY, 'X') FROM DUAL WHERE 1 = :1", {I(7713)}, 900},
-    {"not_yet_package", "SELECT T1.PKG_TESTE.DOBRO(:1) FROM DUAL", {I(7713)}, 900},
-    {"not_yet_block", "BEGIN T1.PKG_TESTE.SET_VALOR(:1); END;", {I(7713)}, 3001},
+    {"package_raises", "BEGIN T1.PKG_TESTE.FALHA(:1); END;", {I(7713)}, 20001},
+    {"package_argument_no_number",
+     "BEGIN T1.PKG_TESTE.SET_VALOR(:1); END;",
+     {T("sete 7713")},
+     6502},
+    {"package_function_argument",
+     "SELECT T1.PKG_TESTE.DOBRO(:1) FROM DUAL",
+     {T("sete 7713")},
+     1722},
 };
 
 TEST_F(ServerSession, ErrorsSayWhatFailedWithoutTheStatementOrItsValues) {
