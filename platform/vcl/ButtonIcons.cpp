@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QStyle>
 #include <array>
 #include <mutex>
@@ -92,17 +93,29 @@ QIcon ButtonIcon(TButtonRole role) {
 }
 
 QPixmap ButtonGlyph(TButtonRole role, int side) {
-  const QPixmap p = ButtonIcon(role).pixmap(side, side);
-  if (p.width() == side && p.height() == side) return p;
-  // A picture not square, or only larger ones in the theme: centred in `side` pixels.
-  QPixmap square(side, side);
-  square.fill(Qt::transparent);
-  QPainter g(&square);
-  const QPixmap fitted = p.width() > side || p.height() > side
-                             ? p.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                             : p;
-  g.drawPixmap((side - fitted.width()) / 2, (side - fitted.height()) / 2, fitted);
-  return square;
+  // A screen holds dozens of buttons of a few roles: each picture is looked up and read once,
+  // then shared (per theme). Qt's cache goes with the application, so no picture outlives it.
+  SetUpIconTheme();
+  const QString key = QStringLiteral("vorna-glyph-%1-%2-%3")
+                          .arg(static_cast<int>(role))
+                          .arg(side)
+                          .arg(QIcon::themeName());
+  if (QPixmap cached; QPixmapCache::find(key, &cached)) return cached;
+  QPixmap p = ButtonIcon(role).pixmap(side, side);
+  if (p.width() != side || p.height() != side) {
+    // A picture not square, or only larger ones in the theme: centred in `side` pixels.
+    QPixmap square(side, side);
+    square.fill(Qt::transparent);
+    QPainter g(&square);
+    const QPixmap fitted = p.width() > side || p.height() > side
+                               ? p.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                               : p;
+    g.drawPixmap((side - fitted.width()) / 2, (side - fitted.height()) / 2, fitted);
+    g.end();
+    p = square;
+  }
+  QPixmapCache::insert(key, p);
+  return p;
 }
 
 }  // namespace vcl

@@ -55,13 +55,15 @@ void PaintGlyphAbove(QToolButton& button) {
 
 TSpeedButton::TSpeedButton(rtl::TComponent* AOwner) : TGraphicControl(AOwner) {
   SetParentColor(true);
-  auto* b = new SpeedButtonWidget;
-  b->setFocusPolicy(Qt::NoFocus);
-  SetWidget(b);
   SetBounds(0, 0, 23, 22);
   glyph_.OnChange = [this] { ApplyLook(); };
+}
+
+void TSpeedButton::CreateWidget() {
+  auto* b = new SpeedButtonWidget;
+  b->setFocusPolicy(Qt::NoFocus);
+  SetWidget(b);  // the caption step applies the look
   QObject::connect(b, &QToolButton::clicked, b, [this] { Barrier(this, [this] { Click(); }); });
-  ApplyLook();
 }
 
 bool TSpeedButton::DialogChar(Word key) {
@@ -81,7 +83,8 @@ void TSpeedButton::SetLayout(TButtonLayout l) {
 }
 
 void TSpeedButton::ApplyCaption() {
-  if (auto* b = static_cast<QToolButton*>(Widget())) b->setText(QString::fromStdString(Caption()));
+  if (auto* b = static_cast<QToolButton*>(MadeWidget()))
+    b->setText(QString::fromStdString(Caption()));
   ApplyLook();
 }
 
@@ -91,7 +94,7 @@ void TSpeedButton::ApplyColor() {
 }
 
 void TSpeedButton::ApplyLook() {
-  auto* b = static_cast<QToolButton*>(Widget());
+  auto* b = static_cast<QToolButton*>(MadeWidget());
   if (!b) return;
   b->setAutoRaise(flat_);
   if (glyph_.Empty()) {

@@ -29,6 +29,7 @@ class TSpeedButton : public TGraphicControl {
   bool DialogChar(Word key) override;
 
  protected:
+  void CreateWidget() override;
   void ApplyCaption() override;
   void ApplyColor() override;
 

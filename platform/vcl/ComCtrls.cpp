@@ -215,12 +215,15 @@ class PageTabs : public QTabWidget {
 
 TToolButton::TToolButton(rtl::TComponent* AOwner) : TGraphicControl(AOwner) {
   SetParentColor(true);
+  SetBounds(0, 0, 23, 22);
+  glyph_.OnChange = [this] { ApplyLook(); };
+}
+
+void TToolButton::CreateWidget() {
   auto* b = new ToolButtonWidget;
   b->setFocusPolicy(Qt::NoFocus);
   b->setAutoRaise(true);
-  SetWidget(b);
-  SetBounds(0, 0, 23, 22);
-  glyph_.OnChange = [this] { ApplyLook(); };
+  SetWidget(b);  // the caption step applies the look
   QObject::connect(b, &QToolButton::clicked, b, [this] {
     if (!IsSeparator()) Barrier(this, [this] { Click(); });
   });
@@ -238,7 +241,7 @@ void TToolButton::ApplyCaption() {
 }
 
 void TToolButton::ApplyLook() {
-  auto* b = static_cast<ToolButtonWidget*>(Widget());
+  auto* b = static_cast<ToolButtonWidget*>(MadeWidget());
   if (!b) return;
   b->style = style_;
   b->setCheckable(style_ == tbsCheck);
@@ -251,8 +254,11 @@ void TToolButton::ApplyLook() {
 // ---- TToolBar ----
 
 TToolBar::TToolBar(rtl::TComponent* AOwner) : TWinControl(AOwner) {
-  SetWidget(new QWidget);
   SetBounds(0, 0, 150, 29);
+}
+
+void TToolBar::CreateWidget() {
+  SetWidget(new QWidget);
 }
 
 void TToolBar::SetButtonWidth(int w) {
@@ -302,6 +308,10 @@ void TToolBar::ControlInserted(TControl* c) {
 
 TTabSheet::TTabSheet(rtl::TComponent* AOwner) : TWinControl(AOwner) {
   SetParentColor(true);
+  CreateWidgetNow();  // a page of its page control's widget, which is made at once
+}
+
+void TTabSheet::CreateWidget() {
   SetWidget(new QWidget);
 }
 
@@ -340,16 +350,22 @@ void TTabSheet::ShowingChanged() {
 }
 
 void TTabSheet::ApplyCaption() {
-  if (TPageControl* p = PageControl()) p->SyncTabs();
+  if (TPageControl* p = PageControl(); p && !detail::MakingWidgets()) p->SyncTabs();
 }
 
 // ---- TPageControl ----
 
 TPageControl::TPageControl(rtl::TComponent* AOwner) : TWinControl(AOwner) {
   SetTabStop(true);
+  // The pages' size comes from the tab bar's height as Qt measures it: the page control has its
+  // widget from the start, so that the sizes read before the form is shown are the real ones.
+  CreateWidgetNow();
+  SetBounds(0, 0, 289, 193);
+}
+
+void TPageControl::CreateWidget() {
   auto* tabs = new PageTabs;
   SetWidget(tabs);
-  SetBounds(0, 0, 289, 193);
   QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [this](int i) {
     if (updating_ || i < 0 || i >= PageCount()) return;
     if (!UserSelect(pages_[i])) SyncTabs();  // refused: the old tab again
@@ -369,49 +385,49 @@ void TPageControl::ControlRemoving(TControl* c) {
   auto it = std::find(pages_.begin(), pages_.end(), c);
   if (it == pages_.end()) return;
   pages_.erase(it);
-  if (auto* tabs = static_cast<QTabWidget*>(Widget()); tabs && c->Widget()) {
+  if (auto* tabs = static_cast<QTabWidget*>(MadeWidget()); tabs && c->MadeWidget()) {
     detail::ScopedFlag u(updating_);
-    tabs->removeTab(tabs->indexOf(c->Widget()));
+    tabs->removeTab(tabs->indexOf(c->MadeWidget()));
   }
   if (active_ == c) active_ = pages_.empty() ? nullptr : pages_.front();
   SyncTabs();
 }
 
 void TPageControl::SyncTabs() {
-  auto* tabs = static_cast<QTabWidget*>(Widget());
+  auto* tabs = static_cast<QTabWidget*>(MadeWidget());
   if (!tabs) return;
   detail::ScopedFlag u(updating_);
   for (int i = 0; i < PageCount(); ++i) {
     TTabSheet* s = pages_[i];
-    const int at = tabs->indexOf(s->Widget());
+    const int at = tabs->indexOf(s->MadeWidget());
     if (at != i) {
       if (at >= 0) tabs->removeTab(at);
-      tabs->insertTab(i, s->Widget(), QString());
+      tabs->insertTab(i, s->MadeWidget(), QString());
     }
     tabs->setTabText(i, Q(s->Caption()));
     tabs->setTabVisible(i, s->TabVisible());
     s->SetVisible(s == active_);
   }
-  if (active_) tabs->setCurrentWidget(active_->Widget());
+  if (active_) tabs->setCurrentWidget(active_->MadeWidget());
   if (multiLine_) SizeSheets();  // the rows follow the tabs shown and the current one
 }
 
 void TPageControl::SetMultiLine(bool m) {
   multiLine_ = m;
-  if (auto* tabs = static_cast<PageTabs*>(Widget())) tabs->bar->SetMultiLine(m);
+  if (auto* tabs = static_cast<PageTabs*>(MadeWidget())) tabs->bar->SetMultiLine(m);
   SizeSheets();
 }
 
 QRect TPageControl::TabRect(int i) const {
-  auto* tabs = static_cast<PageTabs*>(Widget());
+  auto* tabs = static_cast<PageTabs*>(MadeWidget());
   if (!tabs || i < 0 || i >= PageCount()) return {};
-  const int at = tabs->indexOf(pages_[i]->Widget());
+  const int at = tabs->indexOf(pages_[i]->MadeWidget());
   const QRect r = at >= 0 ? tabs->bar->Rect(at) : QRect();
   return r.isEmpty() ? r : r.translated(tabs->bar->pos());
 }
 
 void TPageControl::SizeSheets() {
-  auto* tabs = static_cast<PageTabs*>(Widget());
+  auto* tabs = static_cast<PageTabs*>(MadeWidget());
   if (tabs) tabs->bar->SetRowWidth(std::max(0, Width() - 4));
   const int tabHeight = tabs ? tabs->bar->sizeHint().height() : 24;
   for (TTabSheet* s : pages_)
@@ -456,8 +472,11 @@ std::string TPageControl::DisplayText() const {
 // ---- TProgressBar ----
 
 TProgressBar::TProgressBar(rtl::TComponent* AOwner) : TWinControl(AOwner) {
-  SetWidget(new QProgressBar);
   SetBounds(0, 0, 150, 16);
+}
+
+void TProgressBar::CreateWidget() {
+  SetWidget(new QProgressBar);
   Apply();
 }
 
@@ -475,7 +494,7 @@ void TProgressBar::SetPosition(int p) {
 }
 
 void TProgressBar::Apply() {
-  if (auto* b = static_cast<QProgressBar*>(Widget())) {
+  if (auto* b = static_cast<QProgressBar*>(MadeWidget())) {
     b->setRange(min_, max_);
     b->setValue(position_);
     b->setTextVisible(false);

@@ -18,6 +18,7 @@ class TToolButton : public TGraphicControl {
   TPicture& Glyph() { return glyph_; }
 
  protected:
+  void CreateWidget() override;
   void ApplyCaption() override;
 
  private:
@@ -43,6 +44,7 @@ class TToolBar : public TWinControl {
   void Realign() override;
 
  protected:
+  void CreateWidget() override;
   void ControlInserted(TControl* c) override;
 
  private:
@@ -70,6 +72,7 @@ class TTabSheet : public TWinControl {
   void ShowingChanged() override;
 
  protected:
+  void CreateWidget() override;
   void ApplyCaption() override;
   void ApplyGeometry() override {}
   void ApplyVisible() override {}
@@ -108,6 +111,7 @@ class TPageControl : public TWinControl {
   std::string DisplayText() const override;
 
  protected:
+  void CreateWidget() override;
   void ControlInserted(TControl* c) override;
   void ControlRemoving(TControl* c) override;
 
@@ -133,6 +137,9 @@ class TProgressBar : public TWinControl {
   void SetPosition(int p);
   int Step = 10;
   void StepIt() { SetPosition(position_ + Step); }
+
+ protected:
+  void CreateWidget() override;
 
  private:
   void Apply();

@@ -106,7 +106,46 @@ void TControl::SetWidget(QWidget* w) {
   hook_ = std::make_unique<WidgetHook>(this);
   w->installEventFilter(hook_.get());
   w->setAttribute(Qt::WA_DeleteOnClose, false);
+  if (parent_ && parent_->widget_) w->setParent(parent_->ContainerWidget());
   ApplyAll();
+}
+
+void TControl::CreateWidgetNow() {
+  made_ = true;
+  CreateWidget();
+}
+
+QWidget* TControl::Widget() const {
+  TControl* top = const_cast<TControl*>(this);
+  while (top->parent_) top = top->parent_;
+  if (!top->treeMade_) {
+    top->treeMade_ = true;
+    detail::ScopedFlag making(detail::MakingWidgets());
+    top->MakeWidgets();
+  }
+  return widget_.data();
+}
+
+bool TControl::WidgetsMade() const {
+  const TControl* top = this;
+  while (top->parent_) top = top->parent_;
+  return top->treeMade_;
+}
+
+void TControl::MakeWidgets() {
+  if (!made_) {
+    made_ = true;
+    CreateWidget();
+  } else if (widget_ && !widget_->parentWidget() && parent_ && parent_->widget_) {
+    // Made early (its own measure needed it) while its parent had no widget yet.
+    widget_->setParent(parent_->ContainerWidget());
+    ApplyGeometry();
+    ApplyVisible();
+  }
+  if (auto* w = dynamic_cast<TWinControl*>(this)) {
+    for (TControl* c : w->controls_) c->MakeWidgets();
+    w->ChildWidgetsMade();
+  }
 }
 
 void TControl::HookChild(QWidget* w) {
@@ -163,7 +202,7 @@ void TControl::SetParent(TWinControl* p) {
     return;
   }
   p->InsertControl(this);
-  if (widget_) widget_->setParent(p->ContainerWidget());
+  if (widget_ && p->widget_) widget_->setParent(p->ContainerWidget());
   // What is inherited is taken first and applied once, with the rest, by ApplyAll (which also
   // hands the font on to the children that inherit it).
   if (parentFont_) {
@@ -183,6 +222,11 @@ void TControl::SetParent(TWinControl* p) {
         if (w->Controls(i)->parentColor_) w->Controls(i)->ParentColorChanged();
   p->ControlInserted(this);
   if (align_ != alNone) p->Realign();
+  // On a form whose widgets are made, a newcomer gets its own at once.
+  if (p->WidgetsMade()) {
+    detail::ScopedFlag making(detail::MakingWidgets());
+    MakeWidgets();
+  }
 }
 
 TForm* TControl::ParentForm() const {
@@ -347,6 +391,7 @@ void TControl::ApplyFont() {
         pal.setColor(g, r, text);
     widget_->setPalette(pal);
   }
+  if (detail::MakingWidgets()) return;  // the children took the font already
   if (auto* w = dynamic_cast<TWinControl*>(this))
     for (int i = 0; i < w->ControlCount(); ++i)
       if (w->Controls(i)->parentFont_) w->Controls(i)->ParentFontChanged();
@@ -357,7 +402,8 @@ void TControl::ApplyEnabled() {
 }
 
 void TControl::ApplyVisible() {
-  if (widget_ && parent_) widget_->setVisible(visible_);
+  // A widget not yet inside its parent's would show as a window of its own.
+  if (widget_ && parent_ && widget_->parentWidget()) widget_->setVisible(visible_);
 }
 
 void TControl::ApplyGeometry() {
@@ -411,7 +457,7 @@ TWinControl::TWinControl(rtl::TComponent* AOwner) : TControl(AOwner) {}
 TWinControl::~TWinControl() {
   // Freeing the children makes widgets like a tab widget signal; the derived parts that would
   // hear it are gone already.
-  if (QWidget* w = Widget()) w->blockSignals(true);
+  if (QWidget* w = MadeWidget()) w->blockSignals(true);
   while (!controls_.empty()) delete controls_.back();
 }
 

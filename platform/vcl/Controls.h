@@ -1,5 +1,10 @@
 // Controls with our own parent, child and tab lists; each owns one Qt widget.
 //
+// A control keeps every property itself and makes its widget late: a form's widgets are made
+// together when the form is first shown or something first needs a real one (a paint, the
+// interaction service, a look at Qt's state), so a form that is made and never shown costs no
+// widgets. What was set before is applied then, the same as a change applied at once.
+//
 // Our lists, not Qt's, decide the tab order, the focus and where keys go; Qt's widgets only
 // show the state and feed their events back. A data-aware control builds on the same base: it
 // owns its field link next to its widget, overrides DoExit to hand its text to the field before
@@ -59,7 +64,12 @@ class TControl : public rtl::TComponent {
   void SetParent(TWinControl* p);
   virtual bool Windowed() const { return false; }
   TForm* ParentForm() const;  // the form this control sits on (the form itself for a form)
-  QWidget* Widget() const { return widget_.data(); }
+  // The control's Qt widget; asking makes the widgets of the whole form it sits on.
+  QWidget* Widget() const;
+  // True once the widgets of the form this control sits on are made.
+  bool WidgetsMade() const;
+  // The widget when it is made, else nullptr: the Apply steps write to it and never make it.
+  QWidget* MadeWidget() const { return widget_.data(); }
 
   bool Enabled() const { return enabled_; }
   // While a lock holds the control (a detail screen's read-only lock), enabling it does nothing:
@@ -130,7 +140,16 @@ class TControl : public rtl::TComponent {
   void ApplyAll();
 
  protected:
-  // Takes ownership of `w` and mirrors the control's state onto it.
+  // Makes the control's widget: SetWidget with a new one, its connections, and what only this
+  // class applies. Runs once, when the form's widgets are made; a control without a widget of
+  // its own makes none.
+  virtual void CreateWidget() {}
+  // A control whose geometry comes from Qt's measure (a page control's tab height) makes its
+  // own widget at once, from its constructor; the rest of the form stays unmade.
+  void CreateWidgetNow();
+  // Called on a parent once its children's widgets are made with the form's.
+  virtual void ChildWidgetsMade() {}
+  // Takes ownership of `w`, puts it in the parent's widget and mirrors the control's state.
   void SetWidget(QWidget* w);
   // An inner widget (a combo box's line edit) whose events count as the control's.
   void HookChild(QWidget* w);
@@ -156,8 +175,12 @@ class TControl : public rtl::TComponent {
   friend class WidgetHook;
   friend class TWinControl;
   friend class TForm;
+  // Makes the widgets of this control and those inside it, parents first.
+  void MakeWidgets();
   TWinControl* parent_ = nullptr;
   QPointer<QWidget> widget_;
+  bool made_ = false;      // CreateWidget ran
+  bool treeMade_ = false;  // on the top control: the widgets of everything inside are made
   std::unique_ptr<QObject> hook_;
   bool enabled_ = true;
   bool enabledLocked_ = false;

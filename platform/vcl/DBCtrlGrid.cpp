@@ -76,7 +76,6 @@ class TDBCtrlGrid::Surface : public QWidget {
 
 TDBCtrlGrid::TDBCtrlGrid(rtl::TComponent* AOwner)
     : TWinControl(AOwner), link_(std::make_unique<Link>(*this)) {
-  SetWidget(new Surface(*this));
   SetColor(clBtnFace);
   panel_ = new TPanel(this);
   panel_->SetBevelOuter(bvNone);
@@ -86,6 +85,10 @@ TDBCtrlGrid::TDBCtrlGrid(rtl::TComponent* AOwner)
 }
 
 TDBCtrlGrid::~TDBCtrlGrid() = default;
+
+void TDBCtrlGrid::CreateWidget() {
+  SetWidget(new Surface(*this));
+}
 
 bde::TDataSource* TDBCtrlGrid::DataSource() const {
   return link_->DataSource();
@@ -171,7 +174,7 @@ void TDBCtrlGrid::Sync() {
   const int panel = PanelIndex();
   panel_->SetVisible(panel >= 0);
   if (panel >= 0) panel_->SetBounds(0, panel * PanelHeight(), Width(), PanelHeight());
-  if (QWidget* w = Widget()) w->update();
+  if (QWidget* w = MadeWidget()) w->update();
 }
 
 }  // namespace vcl

@@ -44,6 +44,9 @@ class TDBCtrlGrid : public TWinControl {
 
   void SetBounds(int l, int t, int w, int h) override;
 
+ protected:
+  void CreateWidget() override;
+
  private:
   class Link;
   class Surface;

@@ -52,6 +52,11 @@ void TDBEdit::SetPasswordChar(char16_t c) {
   if (QLineEdit* e = LineEdit()) e->setEchoMode(c ? QLineEdit::Password : QLineEdit::Normal);
 }
 
+void TDBEdit::ApplyEditor() {
+  if (passwordChar_) SetPasswordChar(passwordChar_);
+  TDBControl::ApplyEditor();
+}
+
 void TDBEdit::ShowField() {
   bde::TField* f = Field();
   if (f && f->EditMask() != fieldMask_) {
@@ -381,7 +386,6 @@ constexpr int kNavButtonWidth = 25;
 
 TDBNavigator::TDBNavigator(rtl::TComponent* AOwner)
     : TWinControl(AOwner), link_(std::make_unique<Link>(*this)) {
-  SetWidget(new QWidget);
   for (int b = nbFirst; b <= nbRefresh; ++b) {
     auto* button = new TSpeedButton(this);
     button->SetName(kNavNames[b]);
@@ -398,6 +402,10 @@ TDBNavigator::TDBNavigator(rtl::TComponent* AOwner)
 }
 
 TDBNavigator::~TDBNavigator() = default;
+
+void TDBNavigator::CreateWidget() {
+  SetWidget(new QWidget);
+}
 
 bde::TDataSource* TDBNavigator::DataSource() const {
   return link_->DataSource();

@@ -148,6 +148,7 @@ class TDBEdit : public TDBControl<TCustomMaskEdit> {
   void PostPending() override;
 
  protected:
+  void ApplyEditor() override;
   bool QtEvent(QObject* watched, QEvent* e) override;
   void ShowField() override;
   void StoreField() override;
@@ -342,6 +343,9 @@ class TDBNavigator : public TWinControl {
   std::function<void(rtl::TObject* Sender, TNavigateBtn Button)> BeforeAction;
   std::function<void(rtl::TObject* Sender, TNavigateBtn Button)> OnNavClick;
   void SetBounds(int l, int t, int w, int h) override;
+
+ protected:
+  void CreateWidget() override;
 
  private:
   class Link;

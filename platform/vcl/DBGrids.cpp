@@ -430,6 +430,15 @@ TCustomDBGrid::TCustomDBGrid(rtl::TComponent* AOwner)
       columns_(*this) {
   SetTabStop(true);
   SetColor(clWindow);
+  titleFont_.OnChange = [this] {
+    titleFontSet_ = true;
+    ApplyTitleFont();
+  };
+  SetBounds(0, 0, 320, 120);
+  LayoutChanged();
+}
+
+void TCustomDBGrid::CreateWidget() {
   auto* view = new View(*this);
   view->setHorizontalHeader(new Header(*this));
   view->setModel(model_.get());
@@ -441,10 +450,9 @@ TCustomDBGrid::TCustomDBGrid(rtl::TComponent* AOwner)
   view->horizontalHeader()->setHighlightSections(false);
   view->setItemDelegate(new CellPainter(*this, view));
   SetWidget(view);
-  titleFont_.OnChange = [this] {
-    titleFontSet_ = true;
-    ApplyTitleFont();
-  };
+  ApplyTitleFont();
+  SyncView();
+  FooterChanged();
   QObject::connect(view->horizontalHeader(), &QHeaderView::sectionClicked, view,
                    [this](int section) {
                      const int c = ColumnAt(section);
@@ -457,13 +465,11 @@ TCustomDBGrid::TCustomDBGrid(rtl::TComponent* AOwner)
   });
   QObject::connect(view, &QTableView::doubleClicked, view,
                    [this](const QModelIndex&) { Barrier(this, [this] { DblClick(); }); });
-  SetBounds(0, 0, 320, 120);
-  LayoutChanged();
 }
 
 TCustomDBGrid::~TCustomDBGrid() {
   // The view goes with the widget; it must not ask a model that is gone.
-  if (auto* view = static_cast<QTableView*>(Widget())) {
+  if (auto* view = static_cast<QTableView*>(MadeWidget())) {
     static_cast<Header*>(view->horizontalHeader())->Detach();
     view->setModel(nullptr);
   }
@@ -488,7 +494,7 @@ void TCustomDBGrid::SetOptions(TDBGridOptions o) {
 }
 
 void TCustomDBGrid::ApplyTitleFont() {
-  auto* view = static_cast<QTableView*>(Widget());
+  auto* view = static_cast<QTableView*>(MadeWidget());
   if (!view || !titleFontSet_) return;
   view->horizontalHeader()->setFont(titleFont_.ToQFont());
   QPalette pal = view->horizontalHeader()->palette();
@@ -889,7 +895,8 @@ void TCustomDBGrid::LayoutChanged() {
   ArrangeColumns(shown_);
   selected_ = columns_.Count() == 0 ? 0 : std::clamp(selected_, 0, columns_.Count() - 1);
   orderDirty_ = true;
-  if (auto* view = static_cast<QTableView*>(Widget())) view->horizontalHeader()->updateGeometry();
+  if (auto* view = static_cast<QTableView*>(MadeWidget()))
+    view->horizontalHeader()->updateGeometry();
   model_->Reset();
   SyncView();
   FooterChanged();
@@ -903,7 +910,7 @@ void TCustomDBGrid::DataChanged() {
 }
 
 void TCustomDBGrid::FooterChanged() {
-  if (auto* view = static_cast<View*>(Widget())) view->FooterChanged();
+  if (auto* view = static_cast<View*>(MadeWidget())) view->FooterChanged();
 }
 
 std::vector<std::string> TCustomDBGrid::FooterPainted() const {
@@ -914,14 +921,14 @@ std::vector<std::string> TCustomDBGrid::FooterPainted() const {
 void TCustomDBGrid::Scrolled() {
   // A post or a move leaves the other rows as they were; only the marks and the current row
   // need painting again.
-  if (auto* view = static_cast<QTableView*>(Widget())) view->viewport()->update();
+  if (auto* view = static_cast<QTableView*>(MadeWidget())) view->viewport()->update();
   model_->headerDataChanged(Qt::Vertical, 0, std::max(0, RowCount() - 1));
   SyncView();
   FooterChanged();
 }
 
 void TCustomDBGrid::SyncView() {
-  auto* view = static_cast<QTableView*>(Widget());
+  auto* view = static_cast<QTableView*>(MadeWidget());
   if (!view || !model_) return;
   detail::ScopedFlag s(syncing_);
   view->horizontalHeader()->setVisible((options_ & dgTitles) != 0);

@@ -177,6 +177,7 @@ class TCustomDBGrid : public TWinControl {
   std::string DisplayText() const override;
 
  protected:
+  void CreateWidget() override;
   bool QtEvent(QObject* watched, QEvent* e) override;
   // Sees a key before the grid acts on it; true when it took the key.
   virtual bool PreviewKey(Word& /*key*/, TShiftState /*shift*/) { return false; }

@@ -95,8 +95,11 @@ class BevelWidget : public QWidget {
 // ---- TPanel ----
 
 TPanel::TPanel(rtl::TComponent* AOwner) : TWinControl(AOwner) {
-  SetWidget(new PanelWidget);
   SetBounds(0, 0, 185, 41);
+}
+
+void TPanel::CreateWidget() {
+  SetWidget(new PanelWidget);  // the caption step paints the bevels and the caption
 }
 
 void TPanel::SetBevelOuter(TPanelBevel b) {
@@ -119,7 +122,7 @@ void TPanel::ApplyCaption() {
 }
 
 void TPanel::Repaint() {
-  auto* w = static_cast<PanelWidget*>(Widget());
+  auto* w = static_cast<PanelWidget*>(MadeWidget());
   if (!w) return;
   w->outer = bevelOuter_;
   w->inner = bevelInner_;
@@ -134,27 +137,36 @@ void TPanel::Repaint() {
 
 TBevel::TBevel(rtl::TComponent* AOwner) : TGraphicControl(AOwner) {
   SetParentColor(true);
-  SetWidget(new BevelWidget);
   SetBounds(0, 0, 50, 50);
+}
+
+void TBevel::CreateWidget() {
+  auto* w = new BevelWidget;
+  w->shape = shape_;
+  w->style = style_;
+  SetWidget(w);
 }
 
 void TBevel::SetShape(TBevelShape s) {
   shape_ = s;
-  if (auto* w = static_cast<BevelWidget*>(Widget())) w->shape = s, w->update();
+  if (auto* w = static_cast<BevelWidget*>(MadeWidget())) w->shape = s, w->update();
 }
 
 void TBevel::SetStyle(TBevelStyle s) {
   style_ = s;
-  if (auto* w = static_cast<BevelWidget*>(Widget())) w->style = s, w->update();
+  if (auto* w = static_cast<BevelWidget*>(MadeWidget())) w->style = s, w->update();
 }
 
 // ---- TImage ----
 
 TImage::TImage(rtl::TComponent* AOwner) : TGraphicControl(AOwner) {
   SetParentColor(true);
-  SetWidget(new QLabel);
   SetBounds(0, 0, 105, 105);
   picture_.OnChange = [this] { ShowPicture(); };
+}
+
+void TImage::CreateWidget() {
+  SetWidget(new QLabel);  // the geometry step shows the picture
 }
 
 void TImage::SetStretch(bool s) {
@@ -176,7 +188,7 @@ void TImage::ApplyGeometry() {
 }
 
 void TImage::ShowPicture() {
-  auto* l = static_cast<QLabel*>(Widget());
+  auto* l = static_cast<QLabel*>(MadeWidget());
   if (!l) return;
   l->setAlignment(center_ ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
   if (picture_.Empty()) {
@@ -294,7 +306,7 @@ void TCustomRadioGroup::SetItemIndex(int i) {
 
 void TCustomRadioGroup::ApplyEnabled() {
   TCustomGroupBox::ApplyEnabled();
-  items_.SetEnabled(Enabled());
+  if (!detail::MakingWidgets()) items_.SetEnabled(Enabled());
 }
 
 }  // namespace vcl

@@ -23,6 +23,7 @@ class TPanel : public TWinControl {
   void SetAlignment(TAlignment a);
 
  protected:
+  void CreateWidget() override;
   void ApplyCaption() override;
 
  private:
@@ -44,6 +45,9 @@ class TBevel : public TGraphicControl {
   TBevelStyle Style() const { return style_; }
   void SetStyle(TBevelStyle s);
 
+ protected:
+  void CreateWidget() override;
+
  private:
   TBevelShape shape_ = bsBox;
   TBevelStyle style_ = bsLowered;
@@ -62,6 +66,7 @@ class TImage : public TGraphicControl {
   void SetProportional(bool p);
 
  protected:
+  void CreateWidget() override;
   void ApplyGeometry() override;
 
  private:

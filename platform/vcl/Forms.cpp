@@ -25,6 +25,10 @@ bool& DeliveringKey() {
   static bool flag = false;
   return flag;
 }
+bool& MakingWidgets() {
+  static bool flag = false;
+  return flag;
+}
 }  // namespace detail
 
 namespace {
@@ -43,11 +47,21 @@ TForm::TForm(rtl::TComponent* AOwner) : TWinControl(AOwner) {
   visible_ = false;
   colorSet_ = true;
   font_.SetName("MS Sans Serif");
-  auto* w = new QWidget(nullptr, Qt::Window);
-  SetWidget(w);
-  ApplyWindowFlags();
   Screen().AddForm(this);
   SetBounds(0, 0, 400, 300);
+}
+
+void TForm::CreateWidget() {
+  SetWidget(new QWidget(nullptr, Qt::Window));
+  ApplyWindowFlags();
+  if (modal_) MadeWidget()->setWindowModality(Qt::ApplicationModal);
+}
+
+void TForm::ChildWidgetsMade() {
+  // Qt's focus follows ours, which may have moved before the widgets were made.
+  if (!activeControl_) return;
+  detail::ScopedFlag guard(detail::SettingFocus());
+  if (QWidget* w = activeControl_->FocusWidget()) w->setFocus(Qt::OtherFocusReason);
 }
 
 TForm::~TForm() {
@@ -96,7 +110,7 @@ void TForm::SetClientHeight(int h) {
 }
 
 void TForm::ApplyWindowFlags() {
-  QWidget* w = Widget();
+  QWidget* w = MadeWidget();
   if (!w) return;
   Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint;
   if (borderStyle_ == bsNone) {
@@ -115,7 +129,7 @@ void TForm::ApplyWindowFlags() {
 }
 
 void TForm::ApplyGeometry() {
-  QWidget* w = Widget();
+  QWidget* w = MadeWidget();
   if (!w) return;
   const bool fixed = borderStyle_ == bsSingle || borderStyle_ == bsDialog ||
                      borderStyle_ == bsNone || borderStyle_ == bsToolWindow;
@@ -130,7 +144,7 @@ void TForm::ApplyGeometry() {
 }
 
 void TForm::ApplyCaption() {
-  if (Widget()) Widget()->setWindowTitle(QString::fromStdString(Caption()));
+  if (QWidget* w = MadeWidget()) w->setWindowTitle(QString::fromStdString(Caption()));
 }
 
 void TForm::PlaceOnScreen() {
@@ -160,8 +174,9 @@ void TForm::Show() {
     return;
   }
   visible_ = true;
+  QWidget* w = Widget();  // a form's widgets are made when it is first shown
   PlaceOnScreen();
-  if (Widget()) Widget()->show();
+  if (w) w->show();
   DoShow();
 }
 
@@ -182,7 +197,7 @@ void TForm::Activated() {
 void TForm::Hide() {
   if (!visible_) return;
   visible_ = false;
-  if (Widget()) Widget()->hide();
+  if (QWidget* w = MadeWidget()) w->hide();
   ShowingChanged();
   if (OnHide) OnHide(this);
   Screen().Activate(nullptr);
@@ -193,9 +208,9 @@ bool TForm::Active() const {
 }
 
 void TForm::BringToFront() {
-  if (Widget()) {
-    Widget()->raise();
-    Widget()->activateWindow();
+  if (QWidget* w = MadeWidget()) {
+    w->raise();
+    w->activateWindow();
   }
   Screen().Activate(this);
 }
@@ -214,11 +229,11 @@ int TForm::ShowModal() {
     ~Leave() {
       Application().PopModal(frame);
       f->modal_ = false;
-      if (f->Widget()) f->Widget()->setWindowModality(Qt::NonModal);
+      if (QWidget* w = f->MadeWidget()) w->setWindowModality(Qt::NonModal);
       Barrier(f, [this] { f->Hide(); });  // a destructor lets nothing escape
     }
   } leave{this, &frame};
-  if (Widget()) Widget()->setWindowModality(Qt::ApplicationModal);
+  if (QWidget* w = MadeWidget()) w->setWindowModality(Qt::ApplicationModal);
   app.PushModal(&frame);
   Show();
   app.Idle();
@@ -257,7 +272,7 @@ void TForm::Close() {
       Hide();
       break;
     case caMinimize:
-      if (Widget()) Widget()->showMinimized();
+      if (QWidget* w = MadeWidget()) w->showMinimized();
       break;
     case caFree:
       Release();
@@ -316,14 +331,15 @@ void TForm::SetActiveControl(TWinControl* c) {
     if (activeControl_ != old) return;  // the exit step moved the focus itself
     if (focusKept_) {
       detail::ScopedFlag guard(detail::SettingFocus());
-      if (QWidget* w = old->FocusWidget()) w->setFocus(Qt::OtherFocusReason);
+      if (MadeWidget())
+        if (QWidget* w = old->FocusWidget()) w->setFocus(Qt::OtherFocusReason);
       return;
     }
   }
   activeControl_ = c;
-  {
+  if (MadeWidget()) {
     detail::ScopedFlag guard(detail::SettingFocus());
-    QWidget* w = c ? c->FocusWidget() : Widget();
+    QWidget* w = c ? c->FocusWidget() : MadeWidget();
     if (w) w->setFocus(Qt::OtherFocusReason);
   }
   if (c) c->DoEnter();
@@ -333,8 +349,9 @@ bool TForm::FocusControl(TWinControl* c) {
   const bool ok = Barrier(c, [&] { SetActiveControl(c); });
   if (!ok) {
     // The move was refused: Qt's focus goes back where ours is.
+    if (!MadeWidget()) return ok;
     detail::ScopedFlag guard(detail::SettingFocus());
-    QWidget* w = activeControl_ ? activeControl_->FocusWidget() : Widget();
+    QWidget* w = activeControl_ ? activeControl_->FocusWidget() : MadeWidget();
     if (w) w->setFocus(Qt::OtherFocusReason);
   }
   return ok;
@@ -445,7 +462,7 @@ QString TForm::ProcessText(TWinControl* target, const QString& text) {
 
 bool TForm::QtEvent(QObject* watched, QEvent* e) {
   if (destroying_) return false;
-  if (watched == Widget()) {
+  if (watched == MadeWidget()) {
     if (e->type() == QEvent::Close) {
       // The window's close box closes the form the platform's way; Qt closes nothing itself.
       e->ignore();

@@ -121,6 +121,8 @@ class TForm : public TWinControl {
   void Activated();
 
  protected:
+  void CreateWidget() override;
+  void ChildWidgetsMade() override;
   bool QtEvent(QObject* watched, QEvent* e) override;
   void ApplyGeometry() override;
   void ApplyCaption() override;

@@ -98,6 +98,26 @@ void TCustomMaskEdit::SetEditMask(const std::string& mask) {
   SetText(value);
 }
 
+void TCustomMaskEdit::ApplyEditor() {
+  QLineEdit* e = LineEdit();
+  if (!mask_ || !e) {
+    TCustomEdit::ApplyEditor();
+    return;
+  }
+  // The mask first, then the value into its positions, as SetText hands it to the widget.
+  {
+    detail::ScopedFlag u(updating_);
+    e->setInputMask(QtInputMask(editMask_));
+  }
+  const std::string shown = text_;
+  text_.clear();
+  TCustomEdit::ApplyEditor();  // the length, the frame and read-only; the text is put next
+  text_ = shown;
+  detail::ScopedFlag u(updating_);
+  e->setText(QString::fromStdString(mask_->Value(text_)));
+  if (!Focused()) e->setCursorPosition(0);
+}
+
 std::string TCustomMaskEdit::EditText() const {
   if (QLineEdit* e = LineEdit()) return e->displayText().toStdString();
   return mask_ ? mask_->Format(text_) : text_;

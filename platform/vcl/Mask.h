@@ -29,6 +29,9 @@ class TCustomMaskEdit : public TCustomEdit {
   // Leaving a masked edit validates it first; a failure keeps the focus here.
   void DoExit() override;
 
+ protected:
+  void ApplyEditor() override;
+
  private:
   std::string editMask_;
   std::unique_ptr<rtl::TEditMask> mask_;

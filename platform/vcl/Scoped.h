@@ -22,5 +22,8 @@ bool& InheritingFont();
 bool& SettingFocus();
 // True while we hand a key to a widget after our dispatch let it through.
 bool& DeliveringKey();
+// True while a form's widgets are made: the Apply steps only copy the controls' state onto
+// them and change none (no size fitted, nothing handed on to the children).
+bool& MakingWidgets();
 
 }  // namespace vcl::detail

@@ -24,8 +24,11 @@ QString Q(const std::string& s) {
 
 TLabel::TLabel(rtl::TComponent* AOwner) : TGraphicControl(AOwner) {
   SetParentColor(true);
-  SetWidget(new QLabel);
   SetBounds(0, 0, 65, 13);
+}
+
+void TLabel::CreateWidget() {
+  SetWidget(new QLabel);
 }
 
 bool TLabel::DialogChar(Word key) {
@@ -50,8 +53,11 @@ void TLabel::SetWordWrap(bool w) {
 }
 
 void TLabel::ApplyCaption() {
-  auto* l = static_cast<QLabel*>(Widget());
-  if (!l) return;
+  auto* l = static_cast<QLabel*>(MadeWidget());
+  if (!l) {
+    FitSize();
+    return;
+  }
   l->setText(Q(StripAccelerators(Caption())));
   l->setWordWrap(wordWrap_);
   const Qt::Alignment h = alignment_ == taCenter         ? Qt::AlignHCenter
@@ -67,7 +73,8 @@ void TLabel::ApplyFont() {
 }
 
 void TLabel::FitSize() {
-  if (!autoSize_ || wordWrap_ || !Widget()) return;
+  // The size follows the caption and the font as they change; making the widget changes neither.
+  if (!autoSize_ || wordWrap_ || detail::MakingWidgets()) return;
   const QFontMetrics fm(Font().ToQFont());
   const QString text = Q(StripAccelerators(Caption()));
   const int w = text.isEmpty() ? Width() : fm.horizontalAdvance(text) + 1;
@@ -76,21 +83,30 @@ void TLabel::FitSize() {
 
 // ---- TCustomEdit ----
 
-TCustomEdit::TCustomEdit(rtl::TComponent* AOwner) : TCustomEdit(AOwner, new QLineEdit) {
-  QLineEdit* e = LineEdit();
-  QObject::connect(e, &QLineEdit::textEdited, e,
-                   [this](const QString& t) { UserChanged(t.toStdString()); });
-}
-
-TCustomEdit::TCustomEdit(rtl::TComponent* AOwner, QWidget* editor) : TWinControl(AOwner) {
+TCustomEdit::TCustomEdit(rtl::TComponent* AOwner) : TWinControl(AOwner) {
   SetTabStop(true);
   SetColor(clWindow);
-  SetWidget(editor);
   SetBounds(0, 0, 121, 21);
 }
 
+void TCustomEdit::CreateWidget() {
+  auto* e = new QLineEdit;
+  SetWidget(e);
+  QObject::connect(e, &QLineEdit::textEdited, e,
+                   [this](const QString& t) { UserChanged(t.toStdString()); });
+  ApplyEditor();
+}
+
+void TCustomEdit::ApplyEditor() {
+  // The length first: Qt cuts the text to it, as it did when the text came before.
+  if (QLineEdit* e = LineEdit(); e && maxLength_ > 0) e->setMaxLength(maxLength_);
+  if (borderStyle_ != bsSingle) SetBorderStyle(borderStyle_);
+  ApplyReadOnly();
+  ApplyText();
+}
+
 QLineEdit* TCustomEdit::LineEdit() const {
-  return qobject_cast<QLineEdit*>(Widget());
+  return qobject_cast<QLineEdit*>(MadeWidget());
 }
 
 void TCustomEdit::SetText(const std::string& t) {
@@ -159,7 +175,7 @@ void TCustomEdit::SetBorderStyle(TBorderStyle b) {
   borderStyle_ = b;
   if (QLineEdit* e = LineEdit())
     e->setFrame(b != bsNone);
-  else if (auto* f = qobject_cast<QFrame*>(Widget()))
+  else if (auto* f = qobject_cast<QFrame*>(MadeWidget()))
     f->setFrameShape(b == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
 }
 
@@ -169,10 +185,11 @@ void TCustomEdit::DoEnter() {
 }
 
 void TCustomEdit::ApplyColor() {
-  if (!Widget()) return;
-  QPalette pal = Widget()->palette();
+  QWidget* w = MadeWidget();
+  if (!w) return;
+  QPalette pal = w->palette();
   pal.setColor(QPalette::Base, ColorToQColor(Color()));
-  Widget()->setPalette(pal);
+  w->setPalette(pal);
 }
 
 std::string TEdit::DisplayText() const {
@@ -185,11 +202,26 @@ void TEdit::SetPasswordChar(char16_t c) {
   if (QLineEdit* e = LineEdit()) e->setEchoMode(c ? QLineEdit::Password : QLineEdit::Normal);
 }
 
+void TEdit::ApplyEditor() {
+  if (passwordChar_) SetPasswordChar(passwordChar_);
+  TCustomEdit::ApplyEditor();
+}
+
 // ---- TCustomMemo ----
 
-TCustomMemo::TCustomMemo(rtl::TComponent* AOwner) : TCustomEdit(AOwner, new QPlainTextEdit) {
+TCustomMemo::TCustomMemo(rtl::TComponent* AOwner) : TCustomEdit(AOwner) {
   SetBounds(0, 0, 185, 89);
-  QPlainTextEdit* e = Editor();
+  lines_.OnChange = [this](rtl::TObject*) {
+    if (updating_) return;
+    text_ = Text();
+    ApplyText();
+    Change();
+  };
+}
+
+void TCustomMemo::CreateWidget() {
+  auto* e = new QPlainTextEdit;
+  SetWidget(e);
   HookChild(e->viewport());  // right clicks and double clicks land on the viewport
   QObject::connect(e, &QPlainTextEdit::textChanged, e, [this] {
     if (updating_) return;
@@ -200,16 +232,15 @@ TCustomMemo::TCustomMemo(rtl::TComponent* AOwner) : TCustomEdit(AOwner, new QPla
     text_ = Text();
     Barrier(this, [this] { Change(); });
   });
-  lines_.OnChange = [this](rtl::TObject*) {
-    if (updating_) return;
-    text_ = Text();
-    ApplyText();
-    Change();
-  };
+  if (BorderStyle() != bsSingle) SetBorderStyle(BorderStyle());
+  if (!wordWrap_) SetWordWrap(wordWrap_);
+  if (scrollBarsSet_) SetScrollBars(scrollBars_);
+  ApplyReadOnly();
+  ApplyText();
 }
 
 QPlainTextEdit* TCustomMemo::Editor() const {
-  return qobject_cast<QPlainTextEdit*>(Widget());
+  return qobject_cast<QPlainTextEdit*>(MadeWidget());
 }
 
 std::string TCustomMemo::Text() const {
@@ -251,6 +282,8 @@ void TCustomMemo::SetWordWrap(bool w) {
 }
 
 void TCustomMemo::SetScrollBars(TScrollStyle s) {
+  scrollBars_ = s;
+  scrollBarsSet_ = true;
   QPlainTextEdit* e = Editor();
   if (!e) return;
   e->setVerticalScrollBarPolicy(s == ssVertical || s == ssBoth ? Qt::ScrollBarAlwaysOn
@@ -267,9 +300,13 @@ bool TCustomMemo::WantsKey(Word key, TShiftState) const {
 
 TButton::TButton(rtl::TComponent* AOwner) : TWinControl(AOwner) {
   SetTabStop(true);
+  SetBounds(0, 0, 75, 25);
+}
+
+void TButton::CreateWidget() {
   auto* b = new QPushButton;
   SetWidget(b);
-  SetBounds(0, 0, 75, 25);
+  if (default_) b->setDefault(true);
   QObject::connect(b, &QPushButton::clicked, b, [this] {
     // A click whose focus move was refused (an exit check failed) does not happen.
     if (CanFocus() && !Focused()) {
@@ -281,7 +318,7 @@ TButton::TButton(rtl::TComponent* AOwner) : TWinControl(AOwner) {
 }
 
 void TButton::ApplyCaption() {
-  if (auto* b = static_cast<QPushButton*>(Widget())) b->setText(Q(Caption()));
+  if (auto* b = static_cast<QPushButton*>(MadeWidget())) b->setText(Q(Caption()));
 }
 
 void TButton::Click() {
@@ -291,7 +328,7 @@ void TButton::Click() {
 
 void TButton::SetDefault(bool d) {
   default_ = d;
-  if (auto* b = static_cast<QPushButton*>(Widget())) b->setDefault(d);  // the default's frame
+  if (auto* b = static_cast<QPushButton*>(MadeWidget())) b->setDefault(d);  // the default's frame
 }
 
 bool TButton::DialogChar(Word key) {
@@ -314,9 +351,13 @@ bool TButton::DialogKey(Word key, TShiftState) {
 TCheckBox::TCheckBox(rtl::TComponent* AOwner) : TWinControl(AOwner) {
   SetTabStop(true);
   SetParentColor(true);
+  SetBounds(0, 0, 97, 17);
+}
+
+void TCheckBox::CreateWidget() {
   auto* b = new QCheckBox;
   SetWidget(b);
-  SetBounds(0, 0, 97, 17);
+  ApplyState();
   QObject::connect(b, &QCheckBox::clicked, b, [this] {
     // Qt toggled the box already; ours decides, so read-only keeps its state.
     ApplyState();
@@ -357,7 +398,7 @@ void TCheckBox::SetCheckedQuietly(TCheckBoxState s) {
 }
 
 void TCheckBox::ApplyState() {
-  auto* b = static_cast<QCheckBox*>(Widget());
+  auto* b = static_cast<QCheckBox*>(MadeWidget());
   if (!b) return;
   const QSignalBlocker block(b);
   b->setTristate(allowGrayed_);
@@ -372,7 +413,7 @@ void TCheckBox::SetAllowGrayed(bool a) {
 }
 
 void TCheckBox::ApplyCaption() {
-  if (auto* b = static_cast<QCheckBox*>(Widget())) b->setText(Q(Caption()));
+  if (auto* b = static_cast<QCheckBox*>(MadeWidget())) b->setText(Q(Caption()));
 }
 
 // ---- TRadioButton ----
@@ -380,10 +421,14 @@ void TCheckBox::ApplyCaption() {
 TRadioButton::TRadioButton(rtl::TComponent* AOwner) : TWinControl(AOwner) {
   SetTabStop(true);
   SetParentColor(true);
+  SetBounds(0, 0, 113, 17);
+}
+
+void TRadioButton::CreateWidget() {
   auto* b = new QRadioButton;
   b->setAutoExclusive(false);  // our siblings rule decides, not Qt's
   SetWidget(b);
-  SetBounds(0, 0, 113, 17);
+  ApplyChecked();
   QObject::connect(b, &QRadioButton::clicked, b, [this] {
     ApplyChecked();
     if (CanFocus() && !Focused()) {
@@ -414,22 +459,25 @@ void TRadioButton::SetCheckedQuietly(bool c) {
 }
 
 void TRadioButton::ApplyChecked() {
-  auto* b = static_cast<QRadioButton*>(Widget());
+  auto* b = static_cast<QRadioButton*>(MadeWidget());
   if (!b) return;
   const QSignalBlocker block(b);
   b->setChecked(checked_);
 }
 
 void TRadioButton::ApplyCaption() {
-  if (auto* b = static_cast<QRadioButton*>(Widget())) b->setText(Q(Caption()));
+  if (auto* b = static_cast<QRadioButton*>(MadeWidget())) b->setText(Q(Caption()));
 }
 
 // ---- TCustomGroupBox ----
 
 TCustomGroupBox::TCustomGroupBox(rtl::TComponent* AOwner) : TWinControl(AOwner) {
   SetParentColor(true);
-  SetWidget(new QGroupBox);
   SetBounds(0, 0, 185, 105);
+}
+
+void TCustomGroupBox::CreateWidget() {
+  SetWidget(new QGroupBox);
 }
 
 QRect TCustomGroupBox::AlignRect() const {
@@ -437,7 +485,7 @@ QRect TCustomGroupBox::AlignRect() const {
 }
 
 void TCustomGroupBox::ApplyCaption() {
-  if (auto* g = static_cast<QGroupBox*>(Widget())) g->setTitle(Q(Caption()));
+  if (auto* g = static_cast<QGroupBox*>(MadeWidget())) g->setTitle(Q(Caption()));
 }
 
 }  // namespace vcl

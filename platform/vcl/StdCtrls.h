@@ -32,6 +32,7 @@ class TLabel : public TGraphicControl {
   bool DialogChar(Word key) override;
 
  protected:
+  void CreateWidget() override;
   void ApplyCaption() override;
   void ApplyFont() override;
 
@@ -69,7 +70,9 @@ class TCustomEdit : public TWinControl {
   virtual void Change();
 
  protected:
-  TCustomEdit(rtl::TComponent* AOwner, QWidget* editor);
+  void CreateWidget() override;
+  // The editor's own state onto a widget just made.
+  virtual void ApplyEditor();
   void ApplyColor() override;
   virtual void ApplyText();
   virtual void ApplyReadOnly();
@@ -94,6 +97,9 @@ class TEdit : public TCustomEdit {
   void SetPasswordChar(char16_t c);
   // A password shows its characters as PasswordChar.
   std::string DisplayText() const override;
+
+ protected:
+  void ApplyEditor() override;
 
  private:
   char16_t passwordChar_ = 0;
@@ -120,6 +126,7 @@ class TCustomMemo : public TCustomEdit {
   bool WantsKey(Word key, TShiftState shift) const override;
 
  protected:
+  void CreateWidget() override;
   void ApplyText() override;
   void ApplyReadOnly() override;
   QPlainTextEdit* Editor() const;
@@ -129,6 +136,8 @@ class TCustomMemo : public TCustomEdit {
   bool wantReturns_ = true;
   bool wantTabs_ = false;
   bool wordWrap_ = true;
+  TScrollStyle scrollBars_ = ssNone;
+  bool scrollBarsSet_ = false;
 };
 
 class TMemo : public TCustomMemo {
@@ -153,6 +162,7 @@ class TButton : public TWinControl {
   bool DialogChar(Word key) override;
 
  protected:
+  void CreateWidget() override;
   void ApplyCaption() override;
 
  private:
@@ -182,6 +192,7 @@ class TCheckBox : public TWinControl {
   bool DialogChar(Word key) override;
 
  protected:
+  void CreateWidget() override;
   void SetCheckedQuietly(TCheckBoxState s);
   void ApplyCaption() override;
 
@@ -201,6 +212,7 @@ class TRadioButton : public TWinControl {
   void SetChecked(bool c);
 
  protected:
+  void CreateWidget() override;
   void SetCheckedQuietly(bool c);
   void ApplyCaption() override;
 
@@ -215,6 +227,7 @@ class TCustomGroupBox : public TWinControl {
   explicit TCustomGroupBox(rtl::TComponent* AOwner);
 
  protected:
+  void CreateWidget() override;
   QRect AlignRect() const override;
   void ApplyCaption() override;
 };

@@ -17,11 +17,16 @@ QString Q(const std::string& s) {
 TComboBox::TComboBox(rtl::TComponent* AOwner) : TWinControl(AOwner) {
   SetTabStop(true);
   SetColor(clWindow);
-  auto* c = new QComboBox;
-  SetWidget(c);
   SetBounds(0, 0, 145, 21);
   SetStyle(csDropDown);
   items_.OnChange = [this](rtl::TObject*) { Rebuild(); };
+}
+
+void TComboBox::CreateWidget() {
+  auto* c = new QComboBox;
+  SetWidget(c);
+  SetStyle(style_);
+  Rebuild();
   QObject::connect(c, QOverload<int>::of(&QComboBox::activated), c, [this](int i) {
     if (!updating_) UserSelect(i);
   });
@@ -35,7 +40,7 @@ TComboBox::TComboBox(rtl::TComponent* AOwner) : TWinControl(AOwner) {
 
 void TComboBox::SetStyle(TComboBoxStyle s) {
   style_ = s;
-  auto* c = static_cast<QComboBox*>(Widget());
+  auto* c = static_cast<QComboBox*>(MadeWidget());
   if (!c) return;
   detail::ScopedFlag u(updating_);
   c->setEditable(s != csDropDownList);
@@ -45,7 +50,7 @@ void TComboBox::SetStyle(TComboBoxStyle s) {
 }
 
 void TComboBox::Rebuild() {
-  auto* c = static_cast<QComboBox*>(Widget());
+  auto* c = static_cast<QComboBox*>(MadeWidget());
   if (itemIndex_ >= items_.Count()) itemIndex_ = -1;
   if (!c) return;
   detail::ScopedFlag u(updating_);
@@ -65,7 +70,7 @@ void TComboBox::SetItemIndex(int i) {
     text_ = items_.Strings(i);
   else if (style_ == csDropDownList)
     text_.clear();
-  if (auto* c = static_cast<QComboBox*>(Widget())) {
+  if (auto* c = static_cast<QComboBox*>(MadeWidget())) {
     detail::ScopedFlag u(updating_);
     c->setCurrentIndex(i);
     if (c->isEditable()) c->setEditText(Q(text_));
@@ -80,7 +85,7 @@ void TComboBox::SetText(const std::string& t) {
   }
   text_ = t;
   itemIndex_ = i;
-  if (auto* c = static_cast<QComboBox*>(Widget())) {
+  if (auto* c = static_cast<QComboBox*>(MadeWidget())) {
     detail::ScopedFlag u(updating_);
     c->setCurrentIndex(i);
     c->setEditText(Q(t));
@@ -98,18 +103,22 @@ void TComboBox::UserSelect(int i) {
 TListBox::TListBox(rtl::TComponent* AOwner) : TWinControl(AOwner) {
   SetTabStop(true);
   SetColor(clWindow);
+  SetBounds(0, 0, 121, 97);
+  items_.OnChange = [this](rtl::TObject*) { Rebuild(); };
+}
+
+void TListBox::CreateWidget() {
   auto* l = new QListWidget;
   SetWidget(l);
   HookChild(l->viewport());  // right clicks and double clicks land on the viewport
-  SetBounds(0, 0, 121, 97);
-  items_.OnChange = [this](rtl::TObject*) { Rebuild(); };
+  Rebuild();
   QObject::connect(l, &QListWidget::currentRowChanged, l, [this](int row) {
     if (!updating_) UserSelect(row);
   });
 }
 
 void TListBox::Rebuild() {
-  auto* l = static_cast<QListWidget*>(Widget());
+  auto* l = static_cast<QListWidget*>(MadeWidget());
   if (itemIndex_ >= items_.Count()) itemIndex_ = -1;
   if (!l) return;
   detail::ScopedFlag u(updating_);
@@ -123,7 +132,7 @@ void TListBox::Rebuild() {
 void TListBox::SetItemIndex(int i) {
   if (i < -1 || i >= items_.Count()) i = -1;
   itemIndex_ = i;
-  if (auto* l = static_cast<QListWidget*>(Widget())) {
+  if (auto* l = static_cast<QListWidget*>(MadeWidget())) {
     detail::ScopedFlag u(updating_);
     l->setCurrentRow(i);
   }
@@ -139,10 +148,11 @@ std::string TListBox::DisplayText() const {
 }
 
 void TListBox::ApplyColor() {
-  if (!Widget()) return;
-  QPalette pal = Widget()->palette();
+  QWidget* w = MadeWidget();
+  if (!w) return;
+  QPalette pal = w->palette();
   pal.setColor(QPalette::Base, ColorToQColor(Color()));
-  Widget()->setPalette(pal);
+  w->setPalette(pal);
 }
 
 }  // namespace vcl

@@ -34,6 +34,9 @@ class TComboBox : public TWinControl {
   // What the user's choice of item `i` does (a click in the list, a script's choice).
   void UserSelect(int i);
 
+ protected:
+  void CreateWidget() override;
+
  private:
   void Rebuild();
   rtl::TStringList items_;
@@ -56,6 +59,7 @@ class TListBox : public TWinControl {
   void UserSelect(int i);
 
  protected:
+  void CreateWidget() override;
   void ApplyColor() override;
 
  private:

@@ -8,6 +8,7 @@
 #include "DBCtrls.h"
 #include "ExtCtrls.h"
 #include "Mask.h"
+#include "Scoped.h"
 #include "rtl/SysUtils.h"
 
 namespace vcl {
@@ -76,16 +77,17 @@ bde::TField* TcxDBEditDataBinding::Field() const {
 
 // ---- the container ----
 
-TcxCustomEdit::TcxCustomEdit(rtl::TComponent* AOwner) : TcxCustomEdit(AOwner, new QWidget) {}
-
-TcxCustomEdit::TcxCustomEdit(rtl::TComponent* AOwner, QWidget* widget)
+TcxCustomEdit::TcxCustomEdit(rtl::TComponent* AOwner)
     : TWinControl(AOwner), properties_(*this), style_(*this) {
-  SetWidget(widget);
   SetTabStop(false);  // the inner editor, or a radio group's buttons, take the focus
   SetBounds(0, 0, 121, 21);
 }
 
 TcxCustomEdit::~TcxCustomEdit() = default;
+
+void TcxCustomEdit::CreateWidget() {
+  SetWidget(new QWidget);
+}
 
 void TcxCustomEdit::SetInner(TWinControl* inner) {
   inner_ = inner;
@@ -207,12 +209,16 @@ TcxDBMemo::TcxDBMemo(rtl::TComponent* AOwner) : TcxCustomMemo(AOwner) {
 // ---- radio groups ----
 
 TcxCustomRadioGroup::TcxCustomRadioGroup(rtl::TComponent* AOwner)
-    : TcxCustomEdit(AOwner, new QGroupBox),
+    : TcxCustomEdit(AOwner),
       items_(
           *this, [this] { return AlignRect(); }, [this](int i) { SetItemIndex(i); }) {
   SetColor(clBtnFace);
   SetBounds(0, 0, 185, 105);
   ApplyCaption();
+}
+
+void TcxCustomRadioGroup::CreateWidget() {
+  SetWidget(new QGroupBox);  // a frame with its title, drawn by the caption step
 }
 
 void TcxCustomRadioGroup::SetItemIndex(int i) {
@@ -231,13 +237,14 @@ QRect TcxCustomRadioGroup::AlignRect() const {
 }
 
 void TcxCustomRadioGroup::ApplyCaption() {
-  if (auto* g = static_cast<QGroupBox*>(Widget())) g->setTitle(QString::fromStdString(Caption()));
-  items_.Arrange();
+  if (auto* g = static_cast<QGroupBox*>(MadeWidget()))
+    g->setTitle(QString::fromStdString(Caption()));
+  if (!detail::MakingWidgets()) items_.Arrange();
 }
 
 void TcxCustomRadioGroup::ApplyEnabled() {
   TcxCustomEdit::ApplyEnabled();
-  items_.SetEnabled(Enabled());
+  if (!detail::MakingWidgets()) items_.SetEnabled(Enabled());
 }
 
 TcxDBRadioGroup::TcxDBRadioGroup(rtl::TComponent* AOwner) : DBRadioGroup(AOwner), binding_(*this) {}

@@ -83,8 +83,7 @@ class TcxCustomEdit : public TWinControl {
 
  protected:
   bool OwnsFocusOf(const TWinControl* child) const override { return child && child == inner_; }
-  // An editor drawn by a widget of its own kind rather than by its inner editor.
-  TcxCustomEdit(rtl::TComponent* AOwner, QWidget* widget);
+  void CreateWidget() override;
   void SetInner(TWinControl* inner);  // once, from the constructor
   // The inner editor's value changed; `loading` when a record was shown.
   void InnerChanged(bool loading);
@@ -185,6 +184,7 @@ class TcxCustomRadioGroup : public TcxCustomEdit {
 
  protected:
   void SetItemIndexQuietly(int i) { items_.ChooseQuietly(i); }
+  void CreateWidget() override;
   QRect AlignRect() const override;
   void ApplyCaption() override;
   void ApplyEnabled() override;

@@ -102,28 +102,33 @@ class ServerDatabase : public ::testing::Test {
 
 // A database made the way CreateOnServer makes one, with one small table in place of the ERP's
 // scripts: the role's check is the server's, whatever the tables.
+void MakeWithOneTable(const std::string& adminUrl, const std::string& adminPassword,
+                      const Credentials& cr) {
+  auto admin = ora::pg::openServerAdministrator(adminUrl, adminPassword);
+  ora::pg::PgConnection& db = ora::pg::serverConnection(*admin);
+  admin->startTransaction();
+  ora::pg::installSecurity(db);
+  // The packages, which a session calls as it starts.
+  for (const char* schema : {"VORNA", "VORNA_FIS", "VORNA_MAT"})
+    db.exec(std::string("CREATE SCHEMA \"") + schema + "\"");
+  ora::pg::installServerFunctions(db);
+  InstallServerPackages(db);
+  const std::array<Value, 1> login = {Value::text(cr.password)};
+  admin->execute("CREATE USER " + cr.user + " IDENTIFIED BY :1", login);
+  const std::array<Value, 1> role = {Value::text(cr.rolePassword)};
+  admin->execute("CREATE ROLE VORNA_USER IDENTIFIED BY :1", role);
+  admin->execute("GRANT VORNA_USER TO " + cr.user);
+  admin->execute("CREATE TABLE VORNA_MAT.ESTADO (UF VARCHAR2(2) PRIMARY KEY, NOME VARCHAR2(40))");
+  admin->execute("INSERT INTO VORNA_MAT.ESTADO (UF, NOME) VALUES ('MS', 'Mato Grosso do Sul')");
+  ora::pg::protectSchemas(db);
+  admin->commit();
+}
+
 class ServerRoleCheck : public ServerDatabase {
  protected:
   void SetUp() override {
     ServerDatabase::SetUp();
-    auto admin = ora::pg::openServerAdministrator(AdminUrl(), pgtest::Cluster::get().password);
-    ora::pg::PgConnection& db = ora::pg::serverConnection(*admin);
-    admin->startTransaction();
-    ora::pg::installSecurity(db);
-    // The packages, which a session calls as it starts.
-    for (const char* schema : {"VORNA", "VORNA_FIS", "VORNA_MAT"})
-      db.exec(std::string("CREATE SCHEMA \"") + schema + "\"");
-    ora::pg::installServerFunctions(db);
-    InstallServerPackages(db);
-    const std::array<Value, 1> login = {Value::text(cr_.password)};
-    admin->execute("CREATE USER " + cr_.user + " IDENTIFIED BY :1", login);
-    const std::array<Value, 1> role = {Value::text(cr_.rolePassword)};
-    admin->execute("CREATE ROLE VORNA_USER IDENTIFIED BY :1", role);
-    admin->execute("GRANT VORNA_USER TO " + cr_.user);
-    admin->execute("CREATE TABLE VORNA_MAT.ESTADO (UF VARCHAR2(2) PRIMARY KEY, NOME VARCHAR2(40))");
-    admin->execute("INSERT INTO VORNA_MAT.ESTADO (UF, NOME) VALUES ('MS', 'Mato Grosso do Sul')");
-    ora::pg::protectSchemas(db);
-    admin->commit();
+    MakeWithOneTable(AdminUrl(), pgtest::Cluster::get().password, cr_);
   }
 };
 
@@ -227,7 +232,40 @@ TEST_F(ServerRoleCheck, OnlyTheAdministratorMakesLoginsRolesAndGrants) {
   const std::array<Value, 1> pw = {Value::text("login-secret-3")};
   admin->execute("ALTER USER " + cr_.user + " IDENTIFIED BY :1", pw);
   EXPECT_EQ(ErrorCode([&] { Login(); }), 1017);
-  EXPECT_NO_THROW(Connect(Url(), cr_.user, "login-secret-3"));
+  auto again = Connect(Url(), cr_.user, "login-secret-3");
+
+  // A role without a password opens to none, as on the embedded back end, not to any.
+  admin->execute("ALTER ROLE VORNA_USER NOT IDENTIFIED");
+  EXPECT_EQ(ErrorCode([&] { again->execute("SET ROLE VORNA_USER"); }), 1979);
+  EXPECT_EQ(ErrorCode([&] { StartSession(*again, cr_.rolePassword); }), 1979);
+  const std::array<Value, 1> empty = {Value::text("")};
+  admin->execute("ALTER ROLE VORNA_USER IDENTIFIED BY :1", empty);
+  EXPECT_EQ(ErrorCode([&] { StartSession(*again, cr_.rolePassword); }), 1979);
+  EXPECT_EQ(ErrorCode([&] { again->scalar("SELECT COUNT(*) FROM VORNA_MAT.ESTADO"); }), 942);
+}
+
+// The administrator need not be a superuser: the owner of the database, allowed to create
+// roles, makes it as well, and the check still tells one session of the login from another
+// although such an administrator cannot see the login's sessions.
+TEST_F(ServerDatabase, TheDatabaseOwnerMakesItWithoutBeingASuperuser) {
+  const std::string owner = UniqueName("VOW_");
+  const std::string password = "owner-pw-" + owner;
+  cluster_->exec("CREATE ROLE \"" + owner + "\" LOGIN CREATEROLE PASSWORD '" + password + "'");
+  cluster_->exec("ALTER DATABASE " + database_ + " OWNER TO \"" + owner + "\"");
+  const pgtest::Cluster& c = pgtest::Cluster::get();
+  MakeWithOneTable(c.url(owner, database_), password, cr_);
+  auto a = Login();
+  auto b = Login();
+  StartSession(*a, cr_.rolePassword);
+  EXPECT_EQ(a->scalar("SELECT COUNT(*) FROM VORNA_MAT.ESTADO").asInteger(), 1);
+  EXPECT_EQ(ErrorCode([&] { b->scalar("SELECT COUNT(*) FROM VORNA_MAT.ESTADO"); }), 942);
+  StartSession(*b, cr_.rolePassword);
+  EXPECT_EQ(a->scalar("SELECT COUNT(*) FROM VORNA_MAT.ESTADO").asInteger(), 1)
+      << "the second session's check kept the first one's";
+  a.reset();
+  b.reset();
+  cluster_->exec("DROP DATABASE " + database_ + " WITH (FORCE)");
+  cluster_->exec("DROP ROLE \"" + owner + "\"");
 }
 
 // A step that fails halfway (here the login, whose name is taken) takes back every step before

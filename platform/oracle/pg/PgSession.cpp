@@ -394,6 +394,34 @@ class ServerStatement final : public detail::StatementBackend {
     }
     columns_ = cached_->columns;
   }
+  // The password of SET ROLE, CREATE USER or CREATE ROLE, written in the text or bound.
+  std::string password() const {
+    if (tr_->secretParam < 0) return tr_->secret;
+    const Value& v = binds_.at(static_cast<size_t>(tr_->secretParam));
+    return v.type() == Value::Type::Text ? v.asText() : std::string();
+  }
+  // Logins, roles and grants: the administrator's alone, as on the embedded back end.
+  void administer() const {
+    if (!s_.administrator()) throw OraError(1031, "insufficient privileges");
+    const bool alter = tr_->names.size() > 1 && tr_->names[1] == "ALTER";
+    switch (tr_->kind) {
+      case detail::StmtKind::CreateUser:
+        createLogin(s_.db(), tr_->names[0], password(), alter);
+        return;
+      case detail::StmtKind::CreateRole:
+        createRole(s_.db(), tr_->names[0], password(), alter);
+        return;
+      default: {
+        // Roles, then an empty name, then the grantees.
+        const auto& n = tr_->names;
+        size_t sep = 0;
+        while (sep < n.size() && !n[sep].empty()) ++sep;
+        for (size_t r = 0; r < sep; ++r)
+          for (size_t g = sep + 1; g < n.size(); ++g) grantRole(s_.db(), n[r], n[g]);
+      }
+    }
+  }
+
   // The statement that calls a procedure's server function (ServerRoutines.h): the call's own
   // SELECT of its arguments gives each to the function as text. The inner query runs the call
   // once; the outer one reads its outcome, the error's text and the state kept with it.
@@ -483,33 +511,6 @@ class ServerStatement final : public detail::StatementBackend {
     if (called) s_.readNls();
   }
 
-  // The password of SET ROLE, CREATE USER or CREATE ROLE, written in the text or bound.
-  std::string password() const {
-    if (tr_->secretParam < 0) return tr_->secret;
-    const Value& v = binds_.at(static_cast<size_t>(tr_->secretParam));
-    return v.type() == Value::Type::Text ? v.asText() : std::string();
-  }
-  // Logins, roles and grants: the administrator's alone, as on the embedded back end.
-  void administer() const {
-    if (!s_.administrator()) throw OraError(1031, "insufficient privileges");
-    const bool alter = tr_->names.size() > 1 && tr_->names[1] == "ALTER";
-    switch (tr_->kind) {
-      case detail::StmtKind::CreateUser:
-        createLogin(s_.db(), tr_->names[0], password(), alter);
-        return;
-      case detail::StmtKind::CreateRole:
-        createRole(s_.db(), tr_->names[0], password(), alter);
-        return;
-      default: {
-        // Roles, then an empty name, then the grantees.
-        const auto& n = tr_->names;
-        size_t sep = 0;
-        while (sep < n.size() && !n[sep].empty()) ++sep;
-        for (size_t r = 0; r < sep; ++r)
-          for (size_t g = sep + 1; g < n.size(); ++g) grantRole(s_.db(), n[r], n[g]);
-      }
-    }
-  }
   // CREATE / DROP SEQUENCE on a real sequence of the server.
   std::string sequenceSql() const {
     const std::string& seq = tr_->names[0];

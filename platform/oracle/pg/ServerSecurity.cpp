@@ -11,13 +11,18 @@ namespace {
 // Blowfish crypt() with 2^10 rounds: a salted hash slow to attack, from the server's pgcrypto.
 constexpr const char* kHashRounds = "10";
 
-// The functions run as their owner, the administrator, with the search path pinned; they
-// call pgcrypto by its schema so that no object of a login's can stand in for it.
+// A server session is its process and the moment it started, so that a later session that
+// gets the same process id is not taken for it. A session sees its own start only with its own
+// rights (the administrator may lack those to see others'), so the functions that the login
+// calls run as the login and hand it to those that run as the administrator, which alone read
+// and write the record; whatever start a caller hands them, they speak only of its own process.
+// Those run with the search path pinned and call pgcrypto by its schema, so that no object of a
+// login's can stand in for what they call.
 std::string securityDdl(const std::string& crypto) {
   return R"sql(
 CREATE TABLE IF NOT EXISTS "ORA$".roles (
   name text PRIMARY KEY,
-  password_hash text);
+  password_hash text NOT NULL);
 CREATE TABLE IF NOT EXISTS "ORA$".role_grants (
   grantee text NOT NULL,
   role text NOT NULL REFERENCES "ORA$".roles ON DELETE CASCADE,
@@ -31,11 +36,12 @@ REVOKE ALL ON "ORA$".roles, "ORA$".role_grants, "ORA$".enabled_roles FROM PUBLIC
 GRANT USAGE ON SCHEMA "ORA$" TO PUBLIC;
 
 CREATE OR REPLACE FUNCTION "ORA$".session_started() RETURNS timestamptz
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+LANGUAGE sql STABLE SECURITY INVOKER SET search_path = pg_catalog, pg_temp AS $f$
   SELECT backend_start FROM pg_stat_get_activity(pg_backend_pid())
 $f$;
 
-CREATE OR REPLACE FUNCTION "ORA$".set_role(p_role text, p_password text) RETURNS integer
+CREATE OR REPLACE FUNCTION "ORA$".enable_role(p_role text, p_password text,
+                                              p_started timestamptz) RETURNS integer
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
 DECLARE
   granted boolean;
@@ -44,22 +50,30 @@ BEGIN
   SELECT true, r.password_hash INTO granted, stored
     FROM "ORA$".roles r JOIN "ORA$".role_grants g ON g.role = r.name
    WHERE r.name = p_role AND g.grantee = upper(session_user::text);
-  IF granted IS NULL THEN
+  IF granted IS NULL OR p_started IS NULL THEN
     RETURN 1924;
   END IF;
-  IF stored IS NOT NULL AND
-     (p_password IS NULL OR )sql" +
-         crypto + R"sql(.crypt(p_password, stored) IS DISTINCT FROM stored) THEN
+  -- A role made without a password has a hash that no password gives, as on the embedded
+  -- back end.
+  IF stored IS NULL OR p_password IS NULL OR stored NOT LIKE '$2a$%' THEN
     RETURN 1979;
   END IF;
-  -- This session's earlier row goes, and so does that of any session that has ended.
+  IF )sql" +
+         crypto + R"sql(.crypt(p_password, stored) IS DISTINCT FROM stored THEN
+    RETURN 1979;
+  END IF;
+  -- This session's earlier row goes, and so does that of any process that has ended.
   DELETE FROM "ORA$".enabled_roles e
    WHERE e.pid = pg_backend_pid()
-      OR NOT EXISTS (SELECT 1 FROM pg_stat_get_activity(NULL) a
-                      WHERE a.pid = e.pid AND a.backend_start = e.started);
-  INSERT INTO "ORA$".enabled_roles VALUES (pg_backend_pid(), "ORA$".session_started(), p_role);
+      OR NOT EXISTS (SELECT 1 FROM pg_stat_get_activity(NULL) a WHERE a.pid = e.pid);
+  INSERT INTO "ORA$".enabled_roles VALUES (pg_backend_pid(), p_started, p_role);
   RETURN 0;
 END
+$f$;
+
+CREATE OR REPLACE FUNCTION "ORA$".set_role(p_role text, p_password text) RETURNS integer
+LANGUAGE sql VOLATILE SECURITY INVOKER SET search_path = pg_catalog, pg_temp AS $f$
+  SELECT "ORA$".enable_role(p_role, p_password, "ORA$".session_started())
 $f$;
 
 CREATE OR REPLACE FUNCTION "ORA$".clear_roles() RETURNS void
@@ -67,19 +81,22 @@ LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS 
   DELETE FROM "ORA$".enabled_roles WHERE pid = pg_backend_pid()
 $f$;
 
--- A session is the server process and the moment it started, so that a later session that
--- gets the same process id is not taken for it.
-CREATE OR REPLACE FUNCTION "ORA$".role_enabled(p_role text) RETURNS boolean
+CREATE OR REPLACE FUNCTION "ORA$".role_recorded(p_role text, p_started timestamptz)
+RETURNS boolean
 LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
   SELECT EXISTS (SELECT 1 FROM "ORA$".enabled_roles
-                  WHERE pid = pg_backend_pid() AND role = p_role
-                    AND started = "ORA$".session_started())
+                  WHERE pid = pg_backend_pid() AND started = p_started AND role = p_role)
+$f$;
+
+CREATE OR REPLACE FUNCTION "ORA$".role_enabled(p_role text) RETURNS boolean
+LANGUAGE sql STABLE SECURITY INVOKER SET search_path = pg_catalog, pg_temp AS $f$
+  SELECT "ORA$".role_recorded(p_role, "ORA$".session_started())
 $f$;
 
 -- What a table of the role's schemas asks of each statement that reaches one of its rows: as
 -- on the embedded back end, the table does not exist for a session without the role.
 CREATE OR REPLACE FUNCTION "ORA$".role_required(p_role text) RETURNS boolean
-LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+LANGUAGE plpgsql STABLE SECURITY INVOKER SET search_path = pg_catalog, pg_temp AS $f$
 BEGIN
   IF NOT "ORA$".role_enabled(p_role) THEN
     RAISE EXCEPTION 'table or view does not exist' USING ERRCODE = 'undefined_table';
@@ -143,8 +160,8 @@ void createRole(PgConnection& admin, const std::string& name, const std::string&
   if (alter && !isRole(admin, name)) throw OraError(1919, "role '" + name + "' does not exist");
   const std::array<Value, 2> p = {Value::text(name), Value::text(password)};
   if (password.empty()) {
-    admin.run(alter ? "UPDATE \"ORA$\".roles SET password_hash = NULL WHERE name = $1"
-                    : "INSERT INTO \"ORA$\".roles VALUES ($1, NULL)",
+    admin.run(alter ? "UPDATE \"ORA$\".roles SET password_hash = '!' WHERE name = $1"
+                    : "INSERT INTO \"ORA$\".roles VALUES ($1, '!')",
               std::span<const Value>(p).first(1));
     return;
   }

@@ -23,8 +23,9 @@ ORA_API void installSecurity(PgConnection& admin);
 // name is taken, ORA-01918 when ALTER finds no such login.
 ORA_API void createLogin(PgConnection& admin, const std::string& name, const std::string& password,
                          bool alter);
-// CREATE/ALTER ROLE: the engine's role with the hash of its password, none when `password` is
-// empty (NOT IDENTIFIED).
+// CREATE/ALTER ROLE: the engine's role with the hash of its password; with an empty one (NOT
+// IDENTIFIED, or an empty text bound), as on the embedded back end, a hash that no password
+// opens.
 ORA_API void createRole(PgConnection& admin, const std::string& name, const std::string& password,
                         bool alter);
 // GRANT role TO grantee: ORA-01919 for an unknown role, ORA-01917 for an unknown grantee.
