@@ -202,7 +202,11 @@ void TControl::SetParent(TWinControl* p) {
     return;
   }
   p->InsertControl(this);
-  if (widget_ && p->widget_) widget_->setParent(p->ContainerWidget());
+  if (widget_) {
+    // Into the new parent's widget; while that is not made, out of the old one's.
+    if (!p->widget_) widget_->hide();
+    widget_->setParent(p->widget_ ? p->ContainerWidget() : nullptr);
+  }
   // What is inherited is taken first and applied once, with the rest, by ApplyAll (which also
   // hands the font on to the children that inherit it).
   if (parentFont_) {

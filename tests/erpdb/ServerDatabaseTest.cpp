@@ -101,17 +101,18 @@ class ServerDatabase : public ::testing::Test {
 };
 
 // A database made the way CreateOnServer makes one, with one small table in place of the ERP's
-// scripts: the role's check is the server's, whatever the tables.
+// scripts: the role's check is the server's, whatever the tables. The packages are there for
+// StartSession; the tables that some of them read are not, so their bodies are not checked.
 void MakeWithOneTable(const std::string& adminUrl, const std::string& adminPassword,
                       const Credentials& cr) {
   auto admin = ora::pg::openServerAdministrator(adminUrl, adminPassword);
   ora::pg::PgConnection& db = ora::pg::serverConnection(*admin);
   admin->startTransaction();
-  ora::pg::installSecurity(db);
-  // The packages, which a session calls as it starts.
-  for (const char* schema : {"VORNA", "VORNA_FIS", "VORNA_MAT"})
-    db.exec(std::string("CREATE SCHEMA \"") + schema + "\"");
   ora::pg::installServerFunctions(db);
+  ora::pg::installSecurity(db);
+  for (const auto& schema : ora::Registry::instance().schemas())
+    db.exec("CREATE SCHEMA " + db.quotedIdentifier(schema.name));
+  db.exec("SET LOCAL check_function_bodies = off");
   InstallServerPackages(db);
   const std::array<Value, 1> login = {Value::text(cr.password)};
   admin->execute("CREATE USER " + cr.user + " IDENTIFIED BY :1", login);

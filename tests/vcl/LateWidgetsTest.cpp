@@ -282,3 +282,19 @@ TEST_F(LateWidgetsTest, SizesReadBeforeTheFormIsShownStayWhenItIs) {
   EXPECT_EQ(QRect(0, 0, sheet->Width(), sheet->Height()), sheetBefore);
   EXPECT_EQ(client->Height(), clientHeight);
 }
+
+TEST_F(LateWidgetsTest, AControlMovedOntoAFormNotYetMadeLeavesTheShownOne) {
+  TForm* shown = NewForm("F_Shown");
+  shown->Show();
+  auto* edit = Add<TEdit>(shown, "Edit");
+  edit->SetText("movido");
+  ASSERT_NE(edit->MadeWidget(), nullptr);
+  TForm* later = NewForm("F_Later");
+  edit->SetParent(later);
+  EXPECT_FALSE(shown->MadeWidget()->isAncestorOf(edit->MadeWidget()));
+  EXPECT_FALSE(edit->MadeWidget()->isVisible());
+  later->Show();
+  EXPECT_EQ(edit->MadeWidget()->parentWidget(), later->MadeWidget());
+  EXPECT_TRUE(edit->MadeWidget()->isVisible());
+  EXPECT_EQ(static_cast<QLineEdit*>(edit->MadeWidget())->text(), "movido");
+}
