@@ -41,18 +41,9 @@ class ServerErp {
   ServerErp(const ServerErp&) = delete;
   ServerErp& operator=(const ServerErp&) = delete;
 
-  // False, saying why, when the ERP's scripts need what the server does not run yet.
-  bool Create(std::string& why) {
+  void Create() {
     const pgtest::Cluster& c = pgtest::Cluster::get();
-    try {
-      CreateOnServer(c.url("vorna_admin", database_), c.password, {credentials_, true});
-    } catch (const ora::OraError& e) {
-      why = e.what();
-      if (e.code() == 900 && why.find("not available on the database server yet") != why.npos)
-        return false;
-      throw;
-    }
-    return true;
+    CreateOnServer(c.url("vorna_admin", database_), c.password, {credentials_, true});
   }
   std::shared_ptr<ora::Connection> Session() const {
     const std::string url =
@@ -74,8 +65,7 @@ class PackagesTest : public ErpDbTest {
     if (!vorna::test::OnServer()) return ErpDbTest::SetUp();
     RegisterObjects();
     server_ = std::make_unique<ServerErp>();
-    if (std::string why; !server_->Create(why))
-      GTEST_SKIP() << "the ERP's scripts need what the server does not run yet: " << why;
+    server_->Create();
   }
   // As the plug-ins open one: login, role, NLS parameters.
   std::shared_ptr<ora::Connection> Session() {
