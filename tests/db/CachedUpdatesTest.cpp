@@ -168,8 +168,11 @@ TEST_F(CachedUpdates, TheApplyRoundsToTheColumnsScaleAndRefusesTooManyDigits) {
     FAIL() << "no error";
   } catch (const rtl::EDatabaseError& e) {
     EXPECT_NE(std::string(e.what()).find("ORA-01438"), std::string::npos) << e.what();
-    EXPECT_NE(std::string(e.what()).find("\"TSTA\".\"ITEM\".\"PRICE\""), std::string::npos)
-        << e.what();
+    // The server does not say which column overflowed.
+    if (!vorna::test::OnServer()) {
+      EXPECT_NE(std::string(e.what()).find("\"TSTA\".\"ITEM\".\"PRICE\""), std::string::npos)
+          << e.what();
+    }
   }
   EXPECT_EQ(ItemNames(), "1=one;2=two;3=three");
   ASSERT_TRUE(q->Locate("ID", {rtl::Variant(9.0)}));

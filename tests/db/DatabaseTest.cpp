@@ -106,8 +106,14 @@ TEST_F(DatabaseTest, EngineErrorsKeepTheTranslatedStatementWithoutTheValues) {
     FAIL() << "no error";
   } catch (const rtl::EDBEngineError& e) {
     EXPECT_EQ(e.OraCode(), 1);
-    EXPECT_NE(e.Detail().find("INSERT INTO \"TSTA.ITEM\""), std::string::npos) << e.Detail();
-    EXPECT_NE(e.Detail().find("?2"), std::string::npos) << e.Detail();
+    // As each back end has the statement: SQLite's names and parameters, or the server's.
+    const bool server = vorna::test::OnServer();
+    EXPECT_NE(
+        e.Detail().find(server ? "INSERT INTO \"TSTA\".\"ITEM\"" : "INSERT INTO \"TSTA.ITEM\""),
+        std::string::npos)
+        << e.Detail();
+    EXPECT_NE(e.Detail().find(server ? "$2" : "?2"), std::string::npos) << e.Detail();
+    EXPECT_EQ(e.Detail().find("(1)"), std::string::npos) << e.Detail();
     EXPECT_EQ(e.Detail().find("Sigiloso7"), std::string::npos) << e.Detail();
     EXPECT_EQ(std::string(e.what()).find("Sigiloso7"), std::string::npos) << e.what();
   }

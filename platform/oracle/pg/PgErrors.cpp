@@ -218,10 +218,8 @@ PgDiagnostics diagnosticsOf(const pg_result* failed) {
 
 OraError oraErrorOf(const PgDiagnostics& d, Operation op) {
   OraError e = mapped(d, op);
-  std::string trace = "SQLSTATE " + (d.sqlstate.empty() ? std::string("none") : d.sqlstate);
-  if (!d.message.empty()) trace += ": " + d.message;
-  if (!d.detail.empty()) trace += " (" + d.detail + ")";
-  e.setDetail(trace);
+  // The server's message and detail stay out: they may quote a value ("Key (ID)=(1)").
+  e.setDetail("SQLSTATE " + (d.sqlstate.empty() ? std::string("none") : d.sqlstate));
   return e;
 }
 

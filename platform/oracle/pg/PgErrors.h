@@ -1,6 +1,7 @@
 // The server's errors in Oracle's words: the ORA code a caller tests and a text that names the
-// constraint, table or column, never the statement, a bound value or a connection secret. The
-// server's own message goes only to OraError::detail(), for the developer's trace.
+// constraint, table or column, never the statement, a bound value or a connection secret.
+// OraError::detail() holds the SQLSTATE for the developer's trace; the server's own message
+// stays out of both, since it may quote a value.
 #pragma once
 
 #include <string>

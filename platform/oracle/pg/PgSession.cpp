@@ -59,7 +59,15 @@ class ServerSession final : public detail::SessionBackend, public detail::Transl
     user_ = detail::utf8Upper(db_.run("SELECT current_user").value(0, 0).asText());
     for (const auto& s : Registry::instance().schemas()) schemas_.push_back(s.name);
     // Oracle's one-row DUAL, private to the session, ahead of every schema in the search path.
-    db_.exec("CREATE TEMP VIEW \"DUAL\" AS SELECT CAST('X' AS VARCHAR(1)) AS \"DUMMY\"");
+    // An UPDATE that keeps its row as it is (the screens' harmless modify) touches that row, as
+    // in Oracle; one that would change it is refused, as on the embedded back end.
+    db_.exec(
+        "CREATE TEMP VIEW \"DUAL\" AS SELECT CAST('X' AS VARCHAR(1)) AS \"DUMMY\"; "
+        "CREATE FUNCTION pg_temp.\"DUAL_KEPT\"() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN "
+        "IF NEW.\"DUMMY\" IS DISTINCT FROM OLD.\"DUMMY\" THEN RAISE EXCEPTION USING ERRCODE = "
+        "'VR000', MESSAGE = 'ORA-01031: insufficient privileges'; END IF; RETURN NEW; END$$; "
+        "CREATE TRIGGER \"DUAL_KEPT\" INSTEAD OF UPDATE ON pg_temp.\"DUAL\" FOR EACH ROW "
+        "EXECUTE FUNCTION pg_temp.\"DUAL_KEPT\"()");
     // The session tables, empty and private to this session, as the embedded back end makes them.
     for (const auto& t : Registry::instance().tempTables())
       db_.exec(detail::translate(detail::qualifiedTempDdl(t), *this, false)->sql);
@@ -353,7 +361,18 @@ class ServerStatement final : public detail::StatementBackend {
   }
   bool isQuery() const override { return tr_->kind == detail::StmtKind::Query; }
 
+  // As on the embedded back end, an error's detail names the statement as translated (its
+  // values are parameters), never a value: the server's own words may quote one.
   void execute() override {
+    try {
+      run();
+    } catch (OraError& e) {
+      e.setDetail(e.detail() + (e.detail().empty() ? "" : ": ") + tr_->sql);
+      throw;
+    }
+  }
+
+  void run() {
     reset();
     rows_ = 0;
     s_.lastTranslationText = tr_->sql;

@@ -102,7 +102,7 @@ const ErrorCase kErrors[] = {
      "\"NO_SUCH_FN\": invalid identifier"},
     {"insufficient_privilege",
      "SELECT code FROM parent WHERE id = $1",
-     {I(501)},
+     {I(7001)},
      1031,
      "insufficient privileges",
      [](const std::string& schema, PgConnection& a, PgConnection&) {
@@ -187,10 +187,11 @@ TEST_P(PgErrorCase, ComesInOracleWordsWithoutTheStatement) {
                             : "";
     if (!bound.empty()) {
       EXPECT_EQ(what.find(bound), std::string::npos) << what;
+      EXPECT_EQ(e.detail().find(bound), std::string::npos) << e.detail();
     }
   }
   EXPECT_EQ(what.find(Cluster::get().password), std::string::npos);
-  // The server's own words are kept for the developer's trace.
+  // The developer's trace has the server's code.
   EXPECT_NE(e.detail().find("SQLSTATE "), std::string::npos) << e.detail();
 
   // The session outlives the error: the failed transaction (if any) rolls back.

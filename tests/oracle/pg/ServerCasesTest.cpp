@@ -25,8 +25,6 @@ using oratest::dialect::kCases;
 const std::set<std::string> kNotOnServer = {
     // A parameter only tested for NULL: the server wants a type for it.
     "empty_bind_is_null",
-    // The session's DUAL is a view of one row, which takes no UPDATE.
-    "update_dual",
 };
 
 // The rows of OraTestDb.h on both back ends: `db` embedded, `server.session` on the server.
