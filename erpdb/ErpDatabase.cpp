@@ -213,12 +213,6 @@ std::optional<std::string> AddressSetting(const char* name, const char* password
   return v;
 }
 
-// The server back end does not run anonymous blocks yet: a session there keeps the engine's
-// NLS defaults instead of those SET_NLS_PARAMETERS sets.
-bool ServerRunsNoBlocksYet(const ora::Connection& c) {
-  return ora::pg::isServerAddress(c.directory());
-}
-
 // Removes what a failed Create made: the folder when it did not exist, its entries when it was
 // empty before; nothing when Create succeeded.
 class CreationGuard {
@@ -356,7 +350,6 @@ void StartSession(ora::Connection& c, const std::string& rolePassword) {
   CheckPassword(rolePassword, "The password of the role VORNA_USER");
   ExecuteWithPassword(c, std::string("SET ROLE ") + kRole + " IDENTIFIED BY :password",
                       rolePassword);
-  if (ServerRunsNoBlocksYet(c)) return;
   c.execute("BEGIN VORNA.SET_NLS_PARAMETERS; END;");
 }
 

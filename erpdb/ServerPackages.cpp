@@ -225,11 +225,13 @@ void PkgVornaFis(ora::pg::PgConnection& admin) {
              routineName("VORNA_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA") +
              "() RETURNS text[] LANGUAGE plpgsql AS $$\nBEGIN\n  PERFORM set_config('" + kStaged +
              "', '', false);\n  RETURN NULL;\nEND $$");
-  // Called per row inside queries: a plain SQL function the planner may inline.
+  // Called per row inside queries. In PL/pgSQL, whose body names its table only when it runs:
+  // the packages may be made before the tables are.
   admin.exec("CREATE OR REPLACE FUNCTION " +
              routineName("VORNA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS") +
-             "(id numeric) RETURNS numeric LANGUAGE sql STABLE AS $$ SELECT count(*)::numeric "
-             "FROM \"VORNA_FIS\".\"CONTA_CONTABIL\" WHERE \"CODIGO_CONTA_PAI\" = id $$");
+             "(id numeric) RETURNS numeric LANGUAGE plpgsql STABLE AS $$\nBEGIN\n"
+             "  RETURN (SELECT count(*) FROM \"VORNA_FIS\".\"CONTA_CONTABIL\" WHERE "
+             "\"CODIGO_CONTA_PAI\" = id);\nEND $$");
 }
 
 }  // namespace

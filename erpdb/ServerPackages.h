@@ -11,7 +11,8 @@ class PgConnection;
 namespace erpdb {
 
 // Creates (or replaces) the packages' functions in the administrator's open transaction; the
-// ERP's schemas and the engine's server functions (ora::pg::installServerFunctions) must exist.
+// ERP's schemas and the engine's server functions (ora::pg::installServerFunctions) must exist,
+// their tables need not yet.
 ERPDB_API void InstallServerPackages(ora::pg::PgConnection& admin);
 
 }  // namespace erpdb

@@ -25,8 +25,11 @@ class Dialect {
   // `at` leaves the call as it is.
   virtual size_t functionCall(Tokens& t, size_t at, size_t open) const = 0;
 
-  // The n-th parameter (from 1).
-  virtual std::string parameter(size_t n) const = 0;
+  // The n-th parameter (from 1) at its `occurrence`-th place in the statement (from 1).
+  virtual std::string parameter(size_t n, size_t occurrence) const = 0;
+  // Whether each place of a parameter is a parameter of its own (Translation::places), so that
+  // the back end gives each the type its own place wants.
+  virtual bool parameterPerPlace() const = 0;
   // A table, index or sequence of a schema as the statement names it.
   virtual std::string objectName(std::string_view schema, std::string_view name) const = 0;
   // An index's own name in CREATE INDEX (it lives where the table does).
@@ -44,6 +47,12 @@ class Dialect {
   virtual Tokens user() const = 0;
   // a || b || ...: each operand as tokens, a date already made text.
   virtual Tokens concatenation(std::vector<Tokens> operands) const = 0;
+  // The function that writes a number operand of || as the session's NLS does; null when the
+  // concatenation itself does.
+  virtual const char* numberInConcatenation() const = 0;
+  // date + n, date - n and n + date (`difference` false), date - date (true): the function that
+  // computes it; null when the back end's own + and - do.
+  virtual const char* dateArithmetic(bool difference) const = 0;
   // The function that refuses a zero divisor; null when the back end refuses it itself.
   virtual const char* divisorCheck() const = 0;
   // The conversion of a bound value or a literal compared with or stored in a column of kind k;

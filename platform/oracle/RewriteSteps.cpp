@@ -131,7 +131,8 @@ void numberParams(StepContext& c) {
       asWritten.try_emplace(name, i);
       folded.try_emplace(up, i);
     }
-    k.text = c.dialect().parameter(i + 1);
+    if (c.dialect().parameterPerPlace()) c.out.places.push_back(i);
+    k.text = c.dialect().parameter(i + 1, c.out.places.size());
   }
 }
 
@@ -696,12 +697,12 @@ void concatenation(StepContext& c) {
       const Kind kind = c.exprKind(a, b).kind;
       bool date = kind == Kind::Date;
       // A number joins as the session's NLS writes it, which the engine's own || knows.
-      if (kind == Kind::Number) c.dialect().helper("ORA_CONCAT", "a number in ||");
-      if (date)
-        op.insert(op.end(), {wordToken(c.dialect().helper("ORA_DATE_TO_CHAR", "a date in ||")),
-                             opToken(Tok::LParen, "(")});
+      const char* asText = date ? c.dialect().helper("ORA_DATE_TO_CHAR", "a date in ||")
+                           : kind == Kind::Number ? c.dialect().numberInConcatenation()
+                                                  : nullptr;
+      if (asText) op.insert(op.end(), {wordToken(asText), opToken(Tok::LParen, "(")});
       op.insert(op.end(), t.begin() + static_cast<long>(a), t.begin() + static_cast<long>(b));
-      if (date) op.push_back(opToken(Tok::RParen, ")"));
+      if (asText) op.push_back(opToken(Tok::RParen, ")"));
     }
     size_t end = operands.back().second;
     replaceTokens(t, start, end, c.dialect().concatenation(std::move(texts)));
@@ -740,6 +741,69 @@ void exactDivision(StepContext& c) {
     for (unsigned n = 0; check && n < closes[i]; ++n) out.push_back(opToken(Tok::RParen, ")"));
   }
   t = std::move(out);
+}
+
+// date + n, date - n, n + date and date - date where the back end's own + and - do not take a
+// date (a server's timestamps): each becomes the dialect's function, from the left, so that
+// `d + 1 - d2` is the difference of a sum. An operand runs over what binds tighter (* and /).
+void dateArithmetic(StepContext& c) {
+  const char* add = c.dialect().dateArithmetic(false);
+  if (!add) return;
+  const char* diff = c.dialect().dateArithmetic(true);
+  auto& t = c.t;
+  auto isAddition = [&](size_t i) {
+    if (!(t[i].type == Tok::Op && (t[i].text == "+" || t[i].text == "-"))) return false;
+    size_t p = prevSolid(t, i);
+    return p != size_t(-1) && endsOperand(t[p]);
+  };
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (!isAddition(i)) continue;
+    size_t start = atomStart(t, i);
+    for (;;) {
+      size_t p = prevSolid(t, start);
+      if (p == size_t(-1) || !isArithmetic(t[p])) break;
+      size_t q = prevSolid(t, p);
+      if (q == size_t(-1) || !endsOperand(t[q])) break;
+      start = atomStart(t, p);
+    }
+    size_t rs;
+    size_t end = atomEnd(t, i + 1, &rs);
+    for (size_t n = nextSolid(t, end - 1);
+         n < t.size() && t[n].type == Tok::Op && (t[n].text == "*" || t[n].text == "/");
+         n = nextSolid(t, end - 1))
+      end = atomEnd(t, n + 1);
+    if (start >= i || rs >= end || end > t.size()) continue;
+    const bool minus = t[i].text == "-";
+    const bool leftDate = c.exprKind(start, i).kind == Kind::Date;
+    const bool rightDate = c.exprKind(rs, end).kind == Kind::Date;
+    if (!leftDate && !(rightDate && !minus)) continue;
+    Tokens left(t.begin() + static_cast<long>(start),
+                t.begin() + static_cast<long>(trimBack(t, start, i)));
+    Tokens right(t.begin() + static_cast<long>(rs), t.begin() + static_cast<long>(end));
+    Tokens with;
+    auto group = [](Tokens& out, const Tokens& in) {
+      out.push_back(opToken(Tok::LParen, "("));
+      out.insert(out.end(), in.begin(), in.end());
+      out.push_back(opToken(Tok::RParen, ")"));
+    };
+    if (leftDate && rightDate) {
+      if (!minus) throw OraError(975, "date + date not allowed");
+      with = {wordToken(diff), opToken(Tok::LParen, "(")};
+      with.insert(with.end(), left.begin(), left.end());
+      with.push_back(opToken(Tok::Comma, ","));
+      with.insert(with.end(), right.begin(), right.end());
+    } else {
+      with = {wordToken(add), opToken(Tok::LParen, "(")};
+      with.insert(with.end(), leftDate ? left.begin() : right.begin(),
+                  leftDate ? left.end() : right.end());
+      with.push_back(opToken(Tok::Comma, ","));
+      if (minus) with.push_back(opToken(Tok::Op, "-"));
+      group(with, leftDate ? right : left);
+    }
+    with.push_back(opToken(Tok::RParen, ")"));
+    replaceTokens(t, start, end, std::move(with));
+    i = start;  // the call is the left operand of what follows
+  }
 }
 
 // Oracle sorts NULL above every value: last ascending, first descending. SQLite does the

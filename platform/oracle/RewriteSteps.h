@@ -33,6 +33,7 @@ void packageCalls(StepContext& c);
 void sessionTables(StepContext& c);
 void concatenation(StepContext& c);
 void exactDivision(StepContext& c);
+void dateArithmetic(StepContext& c);
 void nullOrdering(StepContext& c);
 void schemaNames(StepContext& c);  // SchemaNames.cpp
 void createTable(StepContext& c);

@@ -18,7 +18,8 @@ class SqliteDialect final : public Dialect {
  public:
   const char* helper(const char* name, std::string_view) const override { return name; }
   size_t functionCall(Tokens&, size_t at, size_t) const override { return at; }
-  std::string parameter(size_t n) const override { return "?" + std::to_string(n); }
+  std::string parameter(size_t n, size_t) const override { return "?" + std::to_string(n); }
+  bool parameterPerPlace() const override { return false; }
   std::string objectName(std::string_view schema, std::string_view name) const override {
     return quotedStoredName(schema, name);
   }
@@ -49,6 +50,9 @@ class SqliteDialect final : public Dialect {
     r.push_back(opToken(Tok::RParen, ")"));
     return r;
   }
+  // ORA_CONCAT writes numbers itself; dates are numbers of days to SQLite.
+  const char* numberInConcatenation() const override { return nullptr; }
+  const char* dateArithmetic(bool) const override { return nullptr; }
   const char* divisorCheck() const override { return "ORA_DIVISOR"; }
   const char* valueConversion(Kind k) const override {
     if (k == Kind::Number) return "ORA_TONUMBER";

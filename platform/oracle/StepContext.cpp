@@ -158,7 +158,8 @@ ColumnDesc StepContext::exprKind(size_t from, size_t to) {
     };
     const std::string& fn = parts[0];
     if (fn == "TO_DATE" || fn == "ORA_TODATE" || fn == "ORA_SYSDATE" || fn == "ADD_MONTHS" ||
-        fn == "LAST_DAY" || fn == "NEXT_DAY" || fn == "ORA_TRUNC_DATE" || fn == "ORA_ROUND_DATE") {
+        fn == "LAST_DAY" || fn == "NEXT_DAY" || fn == "ORA_TRUNC_DATE" || fn == "ORA_ROUND_DATE" ||
+        fn == "ORA_DATE_ADD") {
       d.kind = Kind::Date;
     } else if (fn == "CAST") {
       d = castKind(e + 1, std::min(close, to));
@@ -187,9 +188,10 @@ ColumnDesc StepContext::exprKind(size_t from, size_t to) {
                fn == "ORA_CURRVAL" || fn == "COUNT" || fn == "SUM" || fn == "AVG" ||
                fn == "LENGTH" || fn == "INSTR" || fn == "ABS" || fn == "MOD" || fn == "SIGN" ||
                fn == "FLOOR" || fn == "CEIL" || fn == "POWER" || fn == "SQRT" ||
-               fn == "MONTHS_BETWEEN" || fn == "REMAINDER" || fn == "BITAND" || fn == "ASCII" ||
-               fn == "LENGTHB" || fn == "INSTRB" || fn == "EXTRACT" || fn == "ORA_EXTRACT" ||
-               fn == "REGEXP_INSTR" || fn == "REGEXP_COUNT" || fn == "NANVL") {
+               fn == "MONTHS_BETWEEN" || fn == "ORA_DATE_DIFF" || fn == "REMAINDER" ||
+               fn == "BITAND" || fn == "ASCII" || fn == "LENGTHB" || fn == "INSTRB" ||
+               fn == "EXTRACT" || fn == "ORA_EXTRACT" || fn == "REGEXP_INSTR" ||
+               fn == "REGEXP_COUNT" || fn == "NANVL") {
       d.kind = Kind::Number;
     } else if (fn == "NVL" || fn == "COALESCE" || fn == "MIN" || fn == "MAX" || fn == "GREATEST" ||
                fn == "LEAST") {

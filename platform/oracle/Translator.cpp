@@ -47,6 +47,7 @@ constexpr Step kSqlSteps[] = {
     {"session tables", sessionTables},
     {"concatenation", concatenation},
     {"exact division", exactDivision},
+    {"date arithmetic", dateArithmetic},
     {"nulls sort high", nullOrdering},
     {"schema names", schemaNames},
     {"names as the back end stores them", storedNames},

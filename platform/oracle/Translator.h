@@ -72,6 +72,9 @@ struct Translation {
   std::string oracle;  // the text as given
   std::string sql;     // the SQLite text; for statements with secrets a neutral description
   std::vector<std::string> params;  // Oracle parameter names in order of first appearance
+  // Where the back end takes a parameter per place (Dialect::parameterPerPlace): the index in
+  // `params` of each place's value, in the order of the places.
+  std::vector<size_t> places;
   std::unordered_map<std::string, ColumnDesc> hints;  // select-list expressions by output name
   std::string targetSchema, targetTable;              // the table a DML statement writes
   std::vector<BlockItem> block;

@@ -34,6 +34,7 @@
 #include "db/UpdateSQL.h"
 #include "oracle/Ora.h"
 #include "pg/PgConnection.h"
+#include "pg/ServerFunctions.h"
 
 namespace fs = std::filesystem;
 
@@ -175,6 +176,7 @@ struct World {
     {
       ora::pg::PgConnection db(url(), cluster.password);
       db.exec("CREATE SCHEMA \"BENCH\"");
+      ora::pg::installServerFunctions(db);
     }
     ora::Registry::instance().addSchema({"BENCH"});
     server = ora::Connection::open(url(), login());

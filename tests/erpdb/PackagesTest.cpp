@@ -1,54 +1,88 @@
 // The packages as the plug-ins call them, on a fresh database: an embedded folder, or, in the
 // server pass, a database of the test cluster with the packages in the server's language
 // (ServerPackages.cpp). The same cases hold on both.
+#include <unistd.h>
+
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "ServerPackages.h"
+#include "PgCluster.h"
 #include "TestDatabase.h"
 #include "TestTarget.h"
 #include "pg/PgConnection.h"
-#include "pg/ServerFunctions.h"
 
 namespace erpdb::test {
 namespace {
 
 using ora::Value;
 
+// An ERP database of the test cluster, made as erp-sql --init makes one, with a login of its
+// own (the cluster's logins are shared by all its databases); both go with the object.
+class ServerErp {
+ public:
+  ServerErp() {
+    static unsigned counter = 0;
+    const std::string tag = std::to_string(::getpid()) + "_" + std::to_string(counter++);
+    database_ = "erp_pkg_" + tag;
+    credentials_ = {"VLG_PKG_" + tag, "login-secret-1", "role-secret-2"};
+    const pgtest::Cluster& c = pgtest::Cluster::get();
+    cluster_ = std::make_unique<ora::pg::PgConnection>(c.adminUrl, c.password);
+    cluster_->exec("CREATE DATABASE " + database_);
+  }
+  ~ServerErp() {
+    try {
+      cluster_->exec("DROP DATABASE IF EXISTS " + database_ + " WITH (FORCE)");
+      cluster_->exec("DROP ROLE IF EXISTS \"" + credentials_.user + "\"");
+    } catch (const ora::OraError&) {
+      // The cluster is cleared as a whole when its fixture stops.
+    }
+  }
+  ServerErp(const ServerErp&) = delete;
+  ServerErp& operator=(const ServerErp&) = delete;
+
+  // False, saying why, when the ERP's scripts need what the server does not run yet.
+  bool Create(std::string& why) {
+    const pgtest::Cluster& c = pgtest::Cluster::get();
+    try {
+      CreateOnServer(c.url("vorna_admin", database_), c.password, {credentials_, true});
+    } catch (const ora::OraError& e) {
+      why = e.what();
+      if (e.code() == 900 && why.find("not available on the database server yet") != why.npos)
+        return false;
+      throw;
+    }
+    return true;
+  }
+  std::shared_ptr<ora::Connection> Session() const {
+    const std::string url =
+        "postgresql://127.0.0.1:" + pgtest::Cluster::get().port + "/" + database_;
+    auto c = Connect(url, credentials_.user, credentials_.password);
+    StartSession(*c, credentials_.rolePassword);
+    return c;
+  }
+
+ private:
+  std::string database_;
+  Credentials credentials_;
+  std::unique_ptr<ora::pg::PgConnection> cluster_;
+};
+
 class PackagesTest : public ErpDbTest {
  protected:
   void SetUp() override {
     if (!vorna::test::OnServer()) return ErpDbTest::SetUp();
     RegisterObjects();
-    std::vector<std::string> schemas;
-    for (const auto& s : ora::Registry::instance().schemas()) schemas.push_back(s.name);
-    server_ = std::make_unique<vorna::test::TestTarget>(schemas);
-    // The login owns the schemas: it makes their objects, the demo rows and the packages.
-    try {
-      AddMissingSchemas(*server_->open(), true);
-    } catch (const ora::OraError& e) {
-      if (e.code() != 900 || std::string(e.what()).find(
-                                 "not available on the database server yet") == std::string::npos)
-        throw;
-      GTEST_SKIP() << "the ERP's scripts need what the server does not run yet: " << e.what();
-    }
-    ora::pg::PgConnection owner(server_->address(), server_->password());
-    owner.begin();
-    ora::pg::installServerFunctions(owner);
-    InstallServerPackages(owner);
-    owner.commit();
+    server_ = std::make_unique<ServerErp>();
+    if (std::string why; !server_->Create(why))
+      GTEST_SKIP() << "the ERP's scripts need what the server does not run yet: " << why;
   }
-  // As the plug-ins open one: on the server, without the role, which the test's login does not
-  // need to reach the schemas it owns.
+  // As the plug-ins open one: login, role, NLS parameters.
   std::shared_ptr<ora::Connection> Session() {
-    if (!server_) return ErpDbTest::Session();
-    auto c = server_->open();
-    c->execute("BEGIN VORNA.SET_NLS_PARAMETERS; END;");
-    return c;
+    return server_ ? server_->Session() : ErpDbTest::Session();
   }
 
-  std::unique_ptr<vorna::test::TestTarget> server_;
+  std::unique_ptr<ServerErp> server_;
 };
 
 constexpr const char* kRights =

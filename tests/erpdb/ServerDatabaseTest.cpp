@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "PgCluster.h"
+#include "ServerPackages.h"
 #include "TestDatabase.h"
 #include "pg/PgConnection.h"
 #include "pg/PgSession.h"
+#include "pg/ServerFunctions.h"
 #include "pg/ServerSecurity.h"
 
 namespace erpdb::test {
@@ -99,14 +101,19 @@ class ServerDatabase : public ::testing::Test {
 };
 
 // A database made the way CreateOnServer makes one, with one small table in place of the ERP's
-// scripts: the role's check is the server's, whatever the tables.
+// scripts: the role's check is the server's, whatever the tables. The packages are there for
+// StartSession; the tables that some of them read are not, so their bodies are not checked.
 void MakeWithOneTable(const std::string& adminUrl, const std::string& adminPassword,
                       const Credentials& cr) {
   auto admin = ora::pg::openServerAdministrator(adminUrl, adminPassword);
   ora::pg::PgConnection& db = ora::pg::serverConnection(*admin);
   admin->startTransaction();
+  ora::pg::installServerFunctions(db);
   ora::pg::installSecurity(db);
-  db.exec("CREATE SCHEMA \"VORNA_MAT\"");
+  for (const auto& schema : ora::Registry::instance().schemas())
+    db.exec("CREATE SCHEMA " + db.quotedIdentifier(schema.name));
+  db.exec("SET LOCAL check_function_bodies = off");
+  InstallServerPackages(db);
   const std::array<Value, 1> login = {Value::text(cr.password)};
   admin->execute("CREATE USER " + cr.user + " IDENTIFIED BY :1", login);
   const std::array<Value, 1> role = {Value::text(cr.rolePassword)};

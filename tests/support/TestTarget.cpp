@@ -9,6 +9,7 @@
 #include "Database.h"
 #include "PgCluster.h"
 #include "pg/PgConnection.h"
+#include "pg/ServerFunctions.h"
 
 namespace vorna::test {
 
@@ -66,8 +67,11 @@ TestTarget::TestTarget(const std::vector<std::string>& schemas) : server_(OnServ
   cluster.exec("CREATE ROLE " + user_ + " LOGIN PASSWORD '" + password_ + "'");
   cluster.exec("CREATE DATABASE " + database_ + " OWNER " + user_);
   ora::pg::PgConnection admin(c.url("vorna_admin", database_), c.password);
+  admin.begin();
   for (const auto& s : schemas)
     admin.exec("CREATE SCHEMA " + Quoted(s) + " AUTHORIZATION " + user_);
+  ora::pg::installServerFunctions(admin);
+  admin.commit();
   address_ = c.url(user_, database_);
 }
 

@@ -165,11 +165,14 @@ struct PgConnection::Impl {
   std::unique_ptr<PGconn, Finish> conn;
   std::string uri;
   bool lost = false;
-  // Prepared statements by their text: the server's name for each and its parameter count.
+  // Prepared statements by their text: the server's name for each and what its parameters are.
   struct Prepared {
     std::string name;
     int params = 0;
+    std::vector<ParamKind> kinds;
   };
+  // The types whose parameters take marked values (PgValue.h); 0 when the database has none.
+  unsigned marked[2] = {0, 0};
   std::unordered_map<std::string, Prepared> prepared;
 
   void connect(const std::string& password);
@@ -177,6 +180,7 @@ struct PgConnection::Impl {
     if (lost) throw lostConnection();
   }
   PgResult checked(PGresult* raw, std::string_view sql);
+  void learnMarkedTypes();
   const Prepared& prepare(const std::string& sql);
 };
 
@@ -256,13 +260,33 @@ PgResult PgConnection::Impl::checked(PGresult* raw, std::string_view sql) {
   throw oraErrorOf(d, operationOf(sql));
 }
 
+// The types of the engine's conversion parameters (ServerFunctions.cpp), 0 while the database
+// has none.
+void PgConnection::Impl::learnMarkedTypes() {
+  PgResult r = checked(PQexec(conn.get(),
+                              "SELECT coalesce(to_regtype('\"ORA$\".date_in')::oid, 0), "
+                              "coalesce(to_regtype('\"ORA$\".number_in')::oid, 0)"),
+                       "");
+  for (int i = 0; i < 2; ++i)
+    marked[i] = static_cast<unsigned>(std::strtoul(PQgetvalue(r.r_.get(), 0, i), nullptr, 10));
+}
+
 const PgConnection::Impl::Prepared& PgConnection::Impl::prepare(const std::string& sql) {
   if (auto it = prepared.find(sql); it != prepared.end()) return it->second;
   std::string name = "vorna_" + std::to_string(prepared.size() + 1);
   checked(PQprepare(conn.get(), name.c_str(), sql.c_str(), 0, nullptr), sql);
   // The parameter count, so that a wrong number of values is refused here in Oracle's words.
   PgResult described = checked(PQdescribePrepared(conn.get(), name.c_str()), sql);
-  Prepared p{name, PQnparams(described.r_.get())};
+  Prepared p{name, PQnparams(described.r_.get()), {}};
+  for (int i = 0; i < p.params; ++i) {
+    const unsigned type = PQparamtype(described.r_.get(), i);
+    // A type of the database's own: the conversions' may have been made since the last look.
+    constexpr unsigned kFirstNormalOid = 16384;
+    if (type >= kFirstNormalOid && type != marked[0] && type != marked[1]) learnMarkedTypes();
+    p.kinds.push_back(type == oid::kTimestamp || type == oid::kTimestampTz    ? ParamKind::Timestamp
+                      : type != 0 && (type == marked[0] || type == marked[1]) ? ParamKind::Marked
+                                                                              : ParamKind::Plain);
+  }
   return prepared.emplace(sql, std::move(p)).first->second;
 }
 
@@ -288,8 +312,8 @@ PgResult PgConnection::run(std::string_view sqlView, std::span<const Value> para
   texts.reserve(params.size());
   std::vector<const char*> values;
   values.reserve(params.size());
-  for (const Value& v : params) {
-    texts.push_back(paramText(v));
+  for (size_t i = 0; i < params.size(); ++i) {
+    texts.push_back(paramText(params[i], p.kinds[i]));
     values.push_back(texts.back() ? texts.back()->c_str() : nullptr);
   }
   return impl_->checked(PQexecPrepared(impl_->conn.get(), p.name.c_str(), p.params, values.data(),

@@ -66,6 +66,8 @@ class ORA_API PgConnection {
   PgConnection& operator=(const PgConnection&) = delete;
 
   // Runs one statement with positional parameters ($1, $2, ...), sent as text; a Null is NULL.
+  // A number bound to a timestamp is a date (days since 30/12/1899); one bound to a parameter of
+  // the engine's conversions ("ORA$".date_in, "ORA$".number_in) is marked as such (PgValue.h).
   // Each text is prepared once on the server and run from then on by its name.
   PgResult run(std::string_view sql, std::span<const Value> params = {});
   // Runs the engine's own statements (no parameters, possibly several) without preparing them.

@@ -56,10 +56,52 @@ constexpr std::array<std::string_view, 88> kKeywords = {
 
 // Functions the server has with Oracle's meaning, and words a column list or a type puts before
 // a parenthesis.
-constexpr std::array<std::string_view, 23> kSame = {
+constexpr std::array<std::string_view, 22> kSame = {
     "COUNT",  "SUM",     "MIN",    "MAX",      "AVG",  "COALESCE", "UPPER", "LOWER",
     "LENGTH", "ABS",     "NUMBER", "VARCHAR2", "CHAR", "INTEGER",  "KEY",   "UNIQUE",
-    "CHECK",  "DEFAULT", "WHEN",   "THEN",     "ELSE", "NULLIF",   "STRPOS"};
+    "CHECK",  "DEFAULT", "WHEN",   "THEN",     "ELSE", "NULLIF"};
+
+// Oracle's functions and the engine's helpers that the functions of "ORA$" answer
+// (ServerFunctions.cpp). The chain writes them by their embedded names, which its steps know
+// the kinds of; the last step names the server's.
+struct ServerFunction {
+  std::string_view name;
+  const char* server;
+};
+constexpr ServerFunction kServerFunctions[] = {
+    {"TO_CHAR", "\"ORA$\".to_char"},
+    {"TO_DATE", "\"ORA$\".to_date"},
+    {"TO_NUMBER", "\"ORA$\".to_number"},
+    {"ADD_MONTHS", "\"ORA$\".add_months"},
+    {"LAST_DAY", "\"ORA$\".last_day"},
+    {"MONTHS_BETWEEN", "\"ORA$\".months_between"},
+    {"TRUNC", "\"ORA$\".trunc"},
+    {"ROUND", "\"ORA$\".round"},
+    {"MOD", "\"ORA$\".mod"},
+    {"LPAD", "\"ORA$\".lpad"},
+    {"RPAD", "\"ORA$\".rpad"},
+    {"REPLACE", "\"ORA$\".replace"},
+    {"GREATEST", "\"ORA$\".greatest"},
+    {"LEAST", "\"ORA$\".least"},
+    {"SUBSTR", "\"ORA$\".substr"},
+    {"INSTR", "\"ORA$\".instr"},
+    {"TRIM", "\"ORA$\".trim"},
+    {"LTRIM", "\"ORA$\".ltrim"},
+    {"RTRIM", "\"ORA$\".rtrim"},
+    {"ORA_TODATE", "\"ORA$\".todate"},
+    {"ORA_TONUMBER", "\"ORA$\".tonumber"},
+    {"ORA_DATE_TO_CHAR", "\"ORA$\".date_to_char"},
+    {"ORA_TRUNC_DATE", "\"ORA$\".trunc_date"},
+    {"ORA_ROUND_DATE", "\"ORA$\".round_date"},
+    {"ORA_DATE_ADD", "\"ORA$\".date_add"},
+    {"ORA_DATE_DIFF", "\"ORA$\".date_diff"},
+};
+
+const ServerFunction* serverFunction(std::string_view upperName) {
+  for (const auto& f : kServerFunctions)
+    if (f.name == upperName) return &f;
+  return nullptr;
+}
 
 void append(Tokens& out, std::initializer_list<Token> with) {
   out.insert(out.end(), with);
@@ -76,21 +118,16 @@ Token space() {
   return opToken(Tok::Space, " ");
 }
 
-bool positiveNumber(const Tokens& t, std::pair<size_t, size_t> r) {
-  size_t a = detail::trimFront(t, r.first, r.second), b = detail::trimBack(t, a, r.second);
-  if (b != a + 1 || t[a].type != Tok::Number) return false;
-  const std::string& n = t[a].text;
-  return n.find_first_not_of("0123456789") == std::string::npos &&
-         n.find_first_not_of('0') != std::string::npos;
-}
-
 class ServerDialect final : public detail::Dialect {
  public:
-  const char* helper(const char*, std::string_view construct) const override { refuse(construct); }
+  const char* helper(const char* name, std::string_view construct) const override {
+    if (!serverFunction(name)) refuse(construct);
+    return name;
+  }
 
   size_t functionCall(Tokens& t, size_t at, size_t open) const override {
     const std::string name = detail::utf8Upper(t[at].text);
-    if (among(kSame, name)) return at;
+    if (among(kSame, name) || serverFunction(name)) return at;
     size_t close = detail::matchParen(t, open);
     if (close >= t.size()) return at;  // the server says what is wrong with it
     auto args = detail::splitTopLevel(t, open + 1, close, Tok::Comma);
@@ -132,21 +169,6 @@ class ServerDialect final : public detail::Dialect {
         appendGroup(with, t, args[n]);
       }
       append(with, {space(), wordToken("END")});
-    } else if (name == "SUBSTR") {
-      arity(2, 3);
-      // From a position counted from the end, or from 0, Oracle counts otherwise.
-      if (!positiveNumber(t, args[1])) refuse("SUBSTR from a position other than a whole number");
-      // Past the end Oracle gives NULL, its empty text.
-      with = {wordToken("NULLIF"), opToken(Tok::LParen, "(")};
-      with.insert(with.end(), t.begin() + static_cast<long>(at),
-                  t.begin() + static_cast<long>(close) + 1);
-      append(with, {opToken(Tok::Comma, ","), Token{Tok::String, "''"}, opToken(Tok::RParen, ")")});
-      detail::replaceTokens(t, at, close + 1, std::move(with));
-      return at + 2;  // past NULLIF's parenthesis: SUBSTR itself is the server's
-    } else if (name == "INSTR") {
-      if (args.size() != 2) refuse("INSTR with a start or an occurrence");
-      t[at] = wordToken("STRPOS");
-      return at;
     } else {
       refuse("the function " + name);
     }
@@ -154,7 +176,12 @@ class ServerDialect final : public detail::Dialect {
     return at;
   }
 
-  std::string parameter(size_t n) const override { return "$" + std::to_string(n); }
+  // A value compared with a number in one place and added to in another would otherwise get
+  // one type for both from the server.
+  std::string parameter(size_t, size_t occurrence) const override {
+    return "$" + std::to_string(occurrence);
+  }
+  bool parameterPerPlace() const override { return true; }
   std::string objectName(std::string_view schema, std::string_view name) const override {
     return schema.empty() ? quotedName(name) : quotedName(schema) + "." + quotedName(name);
   }
@@ -171,14 +198,13 @@ class ServerDialect final : public detail::Dialect {
     size_t dot = seq.find('.');
     std::string schema = dot == std::string::npos ? defaultSchema : seq.substr(0, dot);
     std::string name = dot == std::string::npos ? seq : seq.substr(dot + 1);
-    return {wordToken(next ? "NEXTVAL" : "CURRVAL"), opToken(Tok::LParen, "("),
+    return {wordToken(next ? "\"ORA$\".nextval" : "\"ORA$\".currval"), opToken(Tok::LParen, "("),
             Token{Tok::String, detail::quoteString(objectName(schema, name))},
             opToken(Tok::RParen, ")")};
   }
-  // Oracle's DATE keeps whole seconds.
+  // Written as the embedded helper until the last step, so that the steps know it is a date.
   Tokens sysdate() const override {
-    return {wordToken("LOCALTIMESTAMP"), opToken(Tok::LParen, "("), Token{Tok::Number, "0"},
-            opToken(Tok::RParen, ")")};
+    return {wordToken("ORA_SYSDATE"), opToken(Tok::LParen, "("), opToken(Tok::RParen, ")")};
   }
   Tokens user() const override {
     return {wordToken("UPPER"), opToken(Tok::LParen, "("), wordToken("CURRENT_USER"),
@@ -196,10 +222,16 @@ class ServerDialect final : public detail::Dialect {
                opToken(Tok::RParen, ")")});
     return r;
   }
+  const char* numberInConcatenation() const override { return "TO_CHAR"; }
+  const char* dateArithmetic(bool difference) const override {
+    return difference ? "ORA_DATE_DIFF" : "ORA_DATE_ADD";
+  }
   const char* divisorCheck() const override { return nullptr; }  // 22012: ORA-01476
+  // A text by the session's NLS; a bound value as the client marks it (PgValue.h).
   const char* valueConversion(Kind k) const override {
-    if (k == Kind::Date) refuse("a value compared with or stored as a DATE");
-    return nullptr;  // a text meets a NUMERIC as the server reads numbers
+    if (k == Kind::Date) return "ORA_TODATE";
+    if (k == Kind::Number) return "ORA_TONUMBER";
+    return nullptr;
   }
   bool roundsToScale() const override { return true; }
   // The session's own schema: a session table is created there by each session (PgSession.cpp).
@@ -263,10 +295,24 @@ class ServerDialect final : public detail::Dialect {
           p != size_t(-1) && (t[p].word("INTO") || t[p].word("TABLE") || t[p].word("ON") ||
                               t[p].word("REFERENCES") || t[p].word("AS"));
       if (n < t.size() && t[n].type == Tok::LParen && !listed &&
-          !(i > 0 && t[i - 1].type == Tok::Dot))
-        continue;  // a function
+          !(i > 0 && t[i - 1].type == Tok::Dot)) {  // a function
+        const std::string fn = detail::utf8Upper(t[i].text);
+        if (fn == "ORA_SYSDATE") {
+          // Oracle's DATE keeps whole seconds.
+          t[i] = wordToken("LOCALTIMESTAMP");
+          t.insert(t.begin() + static_cast<long>(n) + 1, Token{Tok::Number, "0"});
+        } else if (const ServerFunction* f = serverFunction(fn)) {
+          t[i] = wordToken(f->server);
+        }
+        continue;
+      }
       const std::string up = detail::utf8Upper(t[i].text);
       if (among(kKeywords, up)) continue;
+      // A row's address while it stays where it is, as Oracle's ROWID is.
+      if (up == "ROWID") {
+        t[i] = wordToken("ctid");
+        continue;
+      }
       t[i] = Token{Tok::Quoted, quotedName(up)};
     }
   }

@@ -94,6 +94,21 @@ bool parentSide(const PgDiagnostics& d, Operation op) {
          d.message.find(d.table, k + d.constraint.size()) != std::string::npos;
 }
 
+// An error of the engine's own server functions (ServerFunctions.cpp): SQLSTATE VR000 with
+// "ORA-nnnnn: text" as its message, a text of those functions that quotes no value.
+OraError engineError(const std::string& message) {
+  int code = 0;
+  bool wellFormed =
+      message.size() > 11 && startsWith(message, "ORA-") && message[9] == ':' && message[10] == ' ';
+  for (size_t i = 4; wellFormed && i < 9; ++i) {
+    wellFormed = std::isdigit(static_cast<unsigned char>(message[i])) != 0;
+    code = code * 10 + (message[i] - '0');
+  }
+  if (!wellFormed || code == 0)
+    return OraError(600, "internal error in the database server (SQLSTATE VR000)");
+  return OraError(code, message.substr(11));
+}
+
 struct Simple {
   const char* sqlstate;
   int code;
@@ -105,6 +120,7 @@ constexpr Simple kSimple[] = {
     {"22012", 1476, "divisor is equal to zero"},
     {"22P02", 1722, "invalid number"},
     {"22007", 1861, "literal does not match format string"},
+    {"22008", 1841, "(full) year must be between -4713 and +9999, and not be 0"},
     {"22021", 29275, "partial multibyte character"},
     {"21000", 1427, "single-row subquery returns more than one row"},
     {"55P03", 54, "resource busy and acquire with NOWAIT specified or timeout expired"},
@@ -145,6 +161,7 @@ OraError mapped(const PgDiagnostics& d, Operation op) {
   if (s == "22003")
     return OraError(
         1438, "value larger than specified precision allowed for this column" + columnSuffix(d));
+  if (s == "VR000") return engineError(d.message);
   if (s == "42703") return invalidIdentifier(quotedName(d.message));
   if (s == "42883") return invalidIdentifier(functionName(d.message));
   for (const Simple& m : kSimple)

@@ -1,6 +1,7 @@
 #include "pg/PgSession.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <optional>
 #include <stdexcept>
@@ -103,11 +104,20 @@ class ServerSession final : public detail::SessionBackend, public detail::Transl
     db_.begin();
   }
   void commit() override {
-    if (db_.inTransaction()) db_.commit();
+    try {
+      if (db_.inTransaction()) db_.commit();
+    } catch (...) {
+      nlsSent_.reset();
+      throw;
+    }
   }
   void rollback() override {
+    nlsSent_.reset();  // what the transaction set is undone with it
     if (db_.inTransaction()) db_.rollback();
   }
+  // The session's NLS settings as the server's functions read them (vorna.nls_*), sent when
+  // they changed since they were last sent.
+  void syncNls();
   // The server's clock is the one SYSDATE reads; only an offset from it is not there yet.
   void setClockOffset(double seconds) override {
     if (seconds != 0) notYet("a clock offset");
@@ -154,11 +164,32 @@ class ServerSession final : public detail::SessionBackend, public detail::Transl
   std::uint64_t id_;
   bool administrator_;
   SessionState state_;
+  // The NLS values last sent (date format, numeric characters, language); the server's
+  // defaults hold until something is set.
+  std::optional<std::array<std::string, 3>> nlsSent_ = std::array<std::string, 3>{};
   std::vector<std::string> schemas_;
   std::unordered_map<std::string, std::shared_ptr<Cached>> cache_;
   std::unordered_map<std::string, std::unique_ptr<detail::TableInfo>> tables_;  // "S.T"
   std::unordered_map<unsigned long long, ColumnDesc> origins_;  // (table OID, column)
 };
+
+void ServerSession::syncNls() {
+  static constexpr const char* kNames[] = {session::kNlsDateFormat, session::kNlsNumericCharacters,
+                                           session::kNlsLanguage};
+  std::array<std::string, 3> now;
+  for (size_t i = 0; i < now.size(); ++i) {
+    Value v = state_.get(kNames[i]);
+    if (v.type() == Value::Type::Text) now[i] = v.asText();
+  }
+  if (nlsSent_ && *nlsSent_ == now) return;
+  const Value params[] = {Value::text(now[0]), Value::text(now[1]), Value::text(now[2])};
+  db_.run(
+      "SELECT set_config('vorna.nls_date_format', coalesce($1, ''), false), "
+      "set_config('vorna.nls_numeric_characters', coalesce($2, ''), false), "
+      "set_config('vorna.nls_language', coalesce($3, ''), false)",
+      params);
+  nlsSent_ = now;
+}
 
 const detail::TableInfo* ServerSession::load(const std::string& schema, const std::string& table) {
   std::string key = schema + "." + table;
@@ -222,6 +253,21 @@ void ServerSession::learnColumns(unsigned table) {
   }
 }
 
+// The rewrite's description of an expression by its heading. The server keeps a name to 63
+// bytes: a heading it cut short is the one hint that starts with it.
+const ColumnDesc* hintOf(const detail::Translation& tr, const std::string& name) {
+  if (auto h = tr.hints.find(name); h != tr.hints.end()) return &h->second;
+  constexpr size_t kNameLimit = 63;
+  if (name.size() != kNameLimit) return nullptr;
+  const ColumnDesc* found = nullptr;
+  for (const auto& [heading, d] : tr.hints)
+    if (heading.size() > kNameLimit && heading.compare(0, kNameLimit, name) == 0) {
+      if (found) return nullptr;
+      found = &d;
+    }
+  return found;
+}
+
 // Plain table columns get their table's description from the catalogue, an expression the
 // rewrite's hint: as the embedded back end describes them.
 std::vector<ColumnDesc> ServerSession::describe(const PgResult& r, const detail::Translation& tr) {
@@ -242,10 +288,8 @@ std::vector<ColumnDesc> ServerSession::describe(const PgResult& r, const detail:
       std::string name = std::move(d.name);
       d = it->second;
       d.name = std::move(name);
-    } else if (auto h = tr.hints.find(d.name); h != tr.hints.end()) {
-      std::string name = d.name;
-      d = h->second;
-      d.name = std::move(name);
+    } else if (auto h = hintOf(tr, d.name); h) {
+      d = *h;
     }
   }
   return built;
@@ -310,14 +354,15 @@ class ServerStatement final : public detail::StatementBackend {
     reset();
     rows_ = 0;
     s_.lastTranslationText = tr_->sql;
+    s_.syncNls();
     using K = detail::StmtKind;
     switch (tr_->kind) {
       case K::Query:
-        result_.emplace(s_.db().run(tr_->sql, binds_));
+        result_.emplace(s_.db().run(tr_->sql, placed()));
         describe();
         return;
       case K::Dml:
-        result_.emplace(s_.db().run(tr_->sql, binds_));
+        result_.emplace(s_.db().run(tr_->sql, placed()));
         rows_ = result_->rowsAffected();
         result_.reset();
         return;
@@ -394,6 +439,12 @@ class ServerStatement final : public detail::StatementBackend {
     }
     columns_ = cached_->columns;
   }
+  // The bound values in the order of their places in the statement.
+  const std::vector<Value>& placed() {
+    placed_.resize(tr_->places.size());
+    for (size_t i = 0; i < tr_->places.size(); ++i) placed_[i] = binds_[tr_->places[i]];
+    return placed_;
+  }
   // The password of SET ROLE, CREATE USER or CREATE ROLE, written in the text or bound.
   std::string password() const {
     if (tr_->secretParam < 0) return tr_->secret;
@@ -441,11 +492,12 @@ class ServerStatement final : public detail::StatementBackend {
            " OFFSET 0) AS \"ORA$CALL\"";
   }
 
-  // A statement's values of the block's parameters.
+  // A statement's values of the block's parameters, one per place in the statement.
   std::vector<Value> bindsOf(const detail::BlockItem& item) const {
     std::vector<Value> v;
-    v.reserve(item.paramMap.size());
-    for (int i : item.paramMap) v.push_back(binds_[static_cast<size_t>(i)]);
+    if (!item.sub) return v;
+    v.reserve(item.sub->places.size());
+    for (size_t p : item.sub->places) v.push_back(binds_[static_cast<size_t>(item.paramMap[p])]);
     return v;
   }
 
@@ -528,7 +580,7 @@ class ServerStatement final : public detail::StatementBackend {
   ServerSession& s_;
   std::shared_ptr<Cached> cached_;
   std::shared_ptr<const detail::Translation> tr_;
-  std::vector<Value> binds_;
+  std::vector<Value> binds_, placed_;
   std::vector<std::string> calls_;  // a block's: the call of each procedure, by item
   std::optional<PgResult> result_;
   std::shared_ptr<const std::vector<ColumnDesc>> columns_;

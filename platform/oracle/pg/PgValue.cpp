@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 #include "Nls.h"
 
@@ -158,7 +159,30 @@ Value valueOf(unsigned typeOid, std::string_view text) {
   return Value::text(std::string(text));
 }
 
-std::optional<std::string> paramText(const Value& v) {
+std::string timestampText(double days) {
+  int y, m, d, hh, mi, ss;
+  detail::civilFromDays(days, y, m, d, hh, mi, ss);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d%s", y > 0 ? y : 1 - y, m, d, hh, mi,
+                ss, y > 0 ? "" : " BC");
+  return buf;
+}
+
+std::optional<std::string> paramText(const Value& v, ParamKind kind) {
+  constexpr char kMark = '\x1f';
+  const bool number = v.type() == Value::Type::Integer || v.type() == Value::Type::Real;
+  if (kind == ParamKind::Timestamp && number) {
+    const double days = v.asReal();
+    // What no server date can be is left to the server to refuse, as text it cannot read.
+    if (!std::isfinite(days) || std::fabs(days) > 1e8) return realText(days);
+    return timestampText(days);
+  }
+  if (kind == ParamKind::Marked && number)
+    return kMark + (v.type() == Value::Type::Integer ? std::to_string(v.asInteger())
+                                                     : realText(v.asReal()));
+  if (kind == ParamKind::Marked && v.type() == Value::Type::Text && !v.asText().empty() &&
+      v.asText()[0] == kMark)
+    return kMark + v.asText();
   switch (v.type()) {
     case Value::Type::Null:
       return std::nullopt;

@@ -25,8 +25,23 @@ Value valueOf(unsigned typeOid, std::string_view text);
 // of day as the fraction; an offset is taken off, so a timestamptz gives UTC.
 std::optional<double> daysOf(std::string_view text);
 
+// What a parameter is to the server, as the statement's description gives its type.
+enum class ParamKind {
+  Plain,
+  // A timestamp: a number is a date, days since 30/12/1899, written as the server reads one.
+  Timestamp,
+  // The parameter of the engine's conversions ("ORA$".date_in, "ORA$".number_in), which take
+  // a text by the session's NLS and a number (a date as days) as it is: a number goes as U+001F
+  // and its C form, a text as it is, or with one U+001F more in front when it starts with one.
+  Marked,
+};
+
 // A bound value as the server reads it as text; nullopt for NULL. Numbers are written in the
 // C locale's form whatever the process's is; a Blob in bytea's hex form.
-std::optional<std::string> paramText(const Value& v);
+std::optional<std::string> paramText(const Value& v, ParamKind kind = ParamKind::Plain);
+
+// Days since 30/12/1899 as the server writes a timestamp, to the second ("0044-03-15 12:00:00
+// BC" before 1 AD).
+std::string timestampText(double days);
 
 }  // namespace ora::pg

@@ -28,6 +28,19 @@ void PrintTo(const ErrorCase& c, std::ostream* os) {
 }
 
 const ErrorCase kErrors[] = {
+    // The engine's server functions raise Oracle's code in their message; anything else that
+    // raises their SQLSTATE is no text of theirs, and is not shown.
+    {"engine_function",
+     "DO $$ BEGIN RAISE EXCEPTION USING ERRCODE = 'VR000', MESSAGE = 'ORA-01843: not a valid "
+     "month'; END $$",
+     {},
+     1843,
+     "not a valid month"},
+    {"engine_state_without_code",
+     "DO $$ BEGIN RAISE EXCEPTION USING ERRCODE = 'VR000', MESSAGE = 'month 7713 is bad'; END $$",
+     {},
+     600,
+     "internal error in the database server (SQLSTATE VR000)"},
     {"unique",
      "INSERT INTO parent (id, code) VALUES ($1, $2)",
      {I(3), T("alpha-code-41")},

@@ -15,97 +15,45 @@
 
 namespace {
 
+using ora::Value;
+using oratest::T;
 using oratest::dialect::Case;
 using oratest::dialect::kCases;
 
-// Rows whose construct is not on the server yet. Refused before they run: the functions the
-// embedded engine implements in C++ (TO_CHAR, TO_DATE, TO_NUMBER, ADD_MONTHS, TRUNC, ROUND, MOD,
-// LPAD, REPLACE, GREATEST, ...), dates as values or as text, numbers in ||, SUBSTR / INSTR in
-// their Oracle-only forms. Failing on the server with another
-// error than the embedded back end's: a parameter of no known type, a missing sequence,
-// CURRVAL first, ROWID, an update of DUAL, text meeting a number.
+// Rows whose construct is not on the server yet, each refused or failing there, never giving
+// rows that might be wrong.
 const std::set<std::string> kNotOnServer = {
-    "add_months_last_day",
-    "ansi_date_compares",
-    "ansi_date_inserted",
-    "ansi_date_no_blank",
-    "ansi_date_shown",
-    "ansi_timestamp",
-    "concat_number",
-    "concat_precedence",
-    "concat_with_blanks",
-    "currval_before_nextval",
-    "date_arithmetic_out_of_range_compared",
-    "date_arithmetic_out_of_range_inserted",
-    "date_arithmetic_out_of_range_stored",
-    "date_arithmetic_stored",
-    "date_before_christ_from_months",
-    "date_before_oracle_refused",
-    "date_difference",
-    "date_expression_against_text",
-    "date_first_day_of_oracle",
-    "date_in_text_functions",
-    "date_like",
-    "date_minus_hours",
-    "date_not_like",
-    "date_past_9999_refused",
-    "date_plus_one",
-    "date_searched_in_wrapped_statement",
-    "date_year_1_bc_follows_1_ad",
-    "date_year_zero_refused",
-    "date_year_zero_refused_with_mask",
+    // A parameter only tested for NULL: the server wants a type for it.
     "empty_bind_is_null",
-    "greatest_least",
-    "insert_text_into_date",
-    "instr_occurrence",
-    "mod",
-    "number_against_text_literal",
-    "number_in_text_function",
-    "pad",
-    "quoted_aliases_in_filter",
-    "replace_without_target",
-    "round_half_away",
-    "rowid_selectable",
-    "sequence_missing",
-    "substr_negative",
-    "substr_position_zero",
-    "text_against_date",
-    "text_against_date_invalid",
-    "text_against_inline_view_expression",
-    "text_expression_against_number",
-    "to_char_date",
-    "to_char_date_column_default_format",
-    "to_char_datetime",
-    "to_char_number_mask",
-    "to_date_garbage",
-    "to_date_invalid",
-    "to_number",
-    "to_number_invalid",
-    "trunc_date",
-    "trunc_number",
+    // The packages' functions and the session tables run on the server once the packages do.
+    "package_function_inside_nvl",
+    "package_function_lower_case",
+    "package_function_with_column",
+    "package_function_without_parentheses",
+    "rights_triple",
+    "session_rows",
+    // The session's DUAL is a view of one row, which takes no UPDATE.
     "update_dual",
 };
 
-class ServerCase : public oratest::OraTest, public ::testing::WithParamInterface<Case> {
+// The rows of OraTestDb.h on both back ends: `db` embedded, `server.session` on the server.
+class BothBackEnds : public oratest::OraTest {
  protected:
   void SetUp() override {
     OraTest::SetUp();
-    db->execute(
-        "INSERT INTO T1.EMP (ID, NOME, SALARIO, ADMISSAO, \"Código\") VALUES "
-        "(1, 'Ana', 1500.5, TO_DATE('15/01/2024', 'DD/MM/YYYY'), 'A1')");
-    server.session->execute(
-        "INSERT INTO T1.EMP (ID, NOME, SALARIO, \"Código\") VALUES (1, 'Ana', 1500.5, 'A1')");
-    for (const char* row : {"INSERT INTO T1.EMP (ID, NOME) VALUES (2, 'bruno')",
+    for (const char* row : {"INSERT INTO T1.EMP (ID, NOME, SALARIO, ADMISSAO, \"Código\") VALUES "
+                            "(1, 'Ana', 1500.5, TO_DATE('15/01/2024', 'DD/MM/YYYY'), 'A1')",
+                            "INSERT INTO T1.EMP (ID, NOME) VALUES (2, 'bruno')",
                             "INSERT INTO T1.EMP (ID, NOME, SALARIO) VALUES (3, 'Ação', 2000)",
                             "INSERT INTO T1.ITEM (ID, EMP_ID, DESCRICAO) VALUES (10, 3, 'item')"}) {
       db->execute(row);
       server.session->execute(row);
     }
-    // Dates as bound values are not on the server yet: the one date goes in directly.
-    server.admin->exec("UPDATE \"T1\".\"EMP\" SET \"ADMISSAO\" = '2024-01-15' WHERE \"ID\" = 1");
   }
   servertest::ServerDb server;
 };
+
+class ServerCase : public BothBackEnds, public ::testing::WithParamInterface<Case> {};
 
 // The rows a statement gives as text, or its error.
 struct Outcome {
@@ -156,5 +104,70 @@ TEST_P(ServerCase, GivesWhatTheEmbeddedBackEndGives) {
 
 INSTANTIATE_TEST_SUITE_P(Server, ServerCase, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A date bound as a value (the platform's TDateTime, days since 30/12/1899) is a timestamp on
+// the server: stored, compared and given back as the same day and second, before 1900 too.
+TEST_F(BothBackEnds, ADateBoundAsAValueIsTheSameDateOnBoth) {
+  const double kNoonOf15Jan2024 = 45306.5, kFirstDayAD = -693593.0;
+  for (ora::Connection* c : {db.get(), server.session.get()}) {
+    SCOPED_TRACE(c == db.get() ? "embedded" : "server");
+    for (double day : {kNoonOf15Jan2024, kFirstDayAD}) {
+      c->execute("UPDATE T1.EMP SET ADMISSAO = :1 WHERE ID = 2", std::vector{Value::real(day)});
+      auto st = c->prepare(
+          "SELECT ADMISSAO, TO_CHAR(ADMISSAO, 'DD/MM/YYYY HH24:MI:SS'), ADD_MONTHS(ADMISSAO, 1) - "
+          "ADMISSAO FROM T1.EMP WHERE ADMISSAO = :1");
+      st->bind(0, Value::real(day));
+      st->execute();
+      ASSERT_TRUE(st->next()) << c->lastTranslation();
+      EXPECT_EQ(st->value(0).asReal(), day);
+      EXPECT_EQ(st->column(0).kind, ora::Kind::Date);
+      EXPECT_EQ(st->value(1).asText(),
+                day == kFirstDayAD ? "01/01/0001 00:00:00" : "15/01/2024 12:00:00");
+      EXPECT_EQ(st->value(2).asReal(), 31);
+      EXPECT_FALSE(st->next());
+    }
+    // A text that starts as the server's mark of a bound number is still a text.
+    try {
+      c->execute("SELECT COUNT(*) FROM T1.EMP WHERE ADMISSAO = :1",
+                 std::vector{Value::text("\x1f"
+                                         "45306")});
+      ADD_FAILURE() << "a text of no date taken as one";
+    } catch (const ora::OraError& e) {
+      EXPECT_EQ(e.code(), 1858) << e.what();
+    }
+  }
+}
+
+// Texts meet numbers and dates by the session's NLS settings, which the server's functions read
+// from the session; a rollback that undoes the server's copy of them does not lose them.
+TEST_F(BothBackEnds, TextConvertsByTheSessionsNlsSettings) {
+  for (ora::Connection* c : {db.get(), server.session.get()}) {
+    SCOPED_TRACE(c == db.get() ? "embedded" : "server");
+    c->startTransaction();
+    c->state().set(ora::session::kNlsNumericCharacters, Value::text(",."));
+    c->state().set(ora::session::kNlsDateFormat, Value::text("YYYY-MM-DD"));
+    c->state().set(ora::session::kNlsLanguage, Value::text("BRAZILIAN PORTUGUESE"));
+    EXPECT_EQ(c->execute("UPDATE T1.EMP SET SALARIO = :1 WHERE ID = 2", std::vector{T("12,5")}), 1);
+    c->rollback();
+    EXPECT_EQ(c->execute("UPDATE T1.EMP SET SALARIO = :1, ADMISSAO = :2 WHERE ID = 2",
+                         std::vector{T("12,5"), T("2024-03-04")}),
+              1);
+    auto st = c->prepare(
+        "SELECT SALARIO || '', TO_CHAR(ADMISSAO), TO_CHAR(ADMISSAO, 'fmDay, DD \"de\" Month'), "
+        "TO_CHAR(1234.5, 'FM9G990D00'), TO_NUMBER('1.234,5', '9G999D9') FROM T1.EMP WHERE "
+        "ADMISSAO = :1");
+    st->bind(0, T("2024-03-04"));
+    st->execute();
+    EXPECT_EQ(vorna::test::RowsText(*st),
+              "12,5|2024-03-04|Segunda-feira, 4 de Março|1.234,50|1234.5")
+        << c->lastTranslation();
+    try {
+      c->execute("SELECT COUNT(*) FROM T1.EMP WHERE SALARIO = :1", std::vector{T("12.5")});
+      ADD_FAILURE() << "the group separator taken for the decimal one";
+    } catch (const ora::OraError& e) {
+      EXPECT_EQ(e.code(), 1722) << e.what();
+    }
+  }
+}
 
 }  // namespace

@@ -39,7 +39,7 @@ const ErrorCase kErrors[] = {
     {"unknown_table", "SELECT * FROM T1.NADA WHERE 1 = :1", {I(7713)}, 942},
     {"unknown_column", "SELECT NADA FROM T1.EMP WHERE ID = :1", {I(7713)}, 904},
     {"too_large", "UPDATE T1.EMP SET NOME = :1", {T("Zé Sete muito, muito comprido")}, 12899},
-    {"not_yet_function", "SELECT TO_CHAR(SYSDATE, 'YYYY') FROM DUAL WHERE 1 = :1", {I(7713)}, 900},
+    {"not_yet_function", "SELECT REGEXP_SUBSTR(DUMMY, 'X') FROM DUAL WHERE 1 = :1", {I(7713)}, 900},
     {"package_raises", "BEGIN T1.PKG_TESTE.FALHA(:1); END;", {I(7713)}, 20001},
     {"package_argument_no_number",
      "BEGIN T1.PKG_TESTE.SET_VALOR(:1); END;",
