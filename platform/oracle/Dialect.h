@@ -40,6 +40,10 @@ class Dialect {
                                       std::string_view name) const = 0;
   // Whether FOR UPDATE stays in the statement (it locks rows) or goes.
   virtual bool keepsRowLocks() const = 0;
+  // Whether the tables of a FROM list ahead of the LEFT JOINs that replace (+) are joined by
+  // CROSS JOIN rather than commas: where a LEFT JOIN after a comma joins only the item right
+  // before it, so its ON could not name the others.
+  virtual bool crossJoinsAheadOfOuterJoins() const = 0;
   // seq.NEXTVAL / seq.CURRVAL; `seq` as written ("S.SEQ" or "SEQ").
   virtual Tokens sequenceValue(const std::string& seq, bool next,
                                const std::string& defaultSchema) const = 0;

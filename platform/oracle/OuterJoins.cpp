@@ -4,6 +4,8 @@
 // planner may order them freely (it never moves a table across a LEFT JOIN); then each
 // outer-joined table follows as LEFT JOIN, after the table it joins to, with its (+) conditions
 // as the ON. The other conditions stay in WHERE, where Oracle applies them too: after the join.
+// On the server, whose LEFT JOIN after a comma sees only the item before it, the tables without
+// (+) are joined by CROSS JOIN instead.
 #include <algorithm>
 #include <unordered_map>
 
@@ -174,10 +176,14 @@ class OuterJoinRewrite {
     out.push_back(t_[from]);
     out.push_back(space());
     bool first = true;
+    const bool cross = c_.dialect().crossJoinsAheadOfOuterJoins();
     for (size_t n : order) {
       const FromItem& it = items[n];
       if (!it.outer) {
-        if (!first) out.insert(out.end(), {opToken(Tok::Comma, ","), space()});
+        if (!first && cross)
+          out.insert(out.end(), {space(), wordToken("CROSS"), space(), wordToken("JOIN"), space()});
+        else if (!first)
+          out.insert(out.end(), {opToken(Tok::Comma, ","), space()});
         emitRange(it.r.a, it.r.b, out);
       } else {
         out.insert(out.end(), {space(), wordToken("LEFT"), space(), wordToken("JOIN"), space()});

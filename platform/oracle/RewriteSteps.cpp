@@ -30,6 +30,14 @@ bool isValueToken(const Token& k) {
   return k.type == Tok::Param || k.type == Tok::String;
 }
 
+// A DECODE or CASE whose kind nothing tells (its results are bound values and NULLs): as Oracle
+// types it, a text, converted where it meets a number or date column. The server would
+// otherwise refuse to store it, having no type for the bound values.
+bool isUntypedChoice(StepContext& c, size_t a, size_t b) {
+  return a < b && (c.t[a].word("CASE") || c.t[a].word("DECODE")) &&
+         c.exprKind(a, b).kind == Kind::Unknown;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -418,6 +426,7 @@ void nlsConversions(StepContext& c) {
   // The side of a comparison that converts by `fn`, when it is text: fn wraps [a, b).
   auto textSide = [&](size_t a, size_t b, const char* fn) {
     if (b == a + 1 && isValueToken(t[a])) return true;
+    if (isUntypedChoice(c, a, b)) return true;
     Kind k = c.exprKind(a, b).kind;
     bool text = k == Kind::Varchar || k == Kind::Char;
     if (isName(t[a]) && chainEnd(t, a) == b) return text && fn == converterFor(c, Kind::Date);
@@ -505,7 +514,7 @@ static void insertValueConversions(StepContext& c, TokenEdits& edits) {
     size_t a = trimFront(t, vals[n].first, vals[n].second);
     size_t b = trimBack(t, a, vals[n].second);
     if (!cols[n]) continue;
-    if (b == a + 1 && isValueToken(t[a])) {
+    if ((b == a + 1 && isValueToken(t[a])) || isUntypedChoice(c, a, b)) {
       if (const char* fn = converterFor(c, cols[n]->kind)) edits.wrap(a, b, fn);
     } else if (cols[n]->kind == Kind::Date && isDateArithmetic(c, a, b)) {
       edits.wrap(a, b, c.dialect().helper("ORA_TODATE", kDateSum));

@@ -36,6 +36,8 @@ class SqliteDialect final : public Dialect {
   }
   // SQLite locks the file, never rows.
   bool keepsRowLocks() const override { return false; }
+  // Commas leave the planner free to order the tables (CROSS JOIN would fix their order).
+  bool crossJoinsAheadOfOuterJoins() const override { return false; }
   Tokens sequenceValue(const std::string& seq, bool next, const std::string&) const override {
     return call(next ? "ORA_NEXTVAL" : "ORA_CURRVAL", {{Tok::String, quoteString(seq)}});
   }

@@ -4,7 +4,13 @@
 //   lookup  point lookups by key, each on a new TQuery (new, set SQL, bind, open, read, free)
 //           against one prepared libpq statement;
 //   apply   edit rows in a cached query and apply them in one transaction, against plain
-//           UPDATEs in one transaction.
+//           UPDATEs in one transaction;
+// and on the ERP's database with 5,000 companies (made on the server as erp-sql --init makes it,
+// the session's role enabled on both sides):
+//   companies  the company list's statement, every row and field read;
+//   search     the lookup dialog's "Contendo" search over the companies' names;
+//   save       companies saved one by one through the company record's update object, each in
+//              its own transaction, against an UPDATE of the same columns through libpq.
 // Each is timed cold (on a connection opened just before, after an untimed first run in the
 // process) and warm (on a connection that ran it already), the median of five runs, in wall
 // time: the server does its part of the work in a process of its own, which the thread's CPU
@@ -28,6 +34,9 @@
 #include <vector>
 
 #include "BenchFigures.h"
+#include "EmpresaFixture.h"
+#include "EmpresaSql.h"
+#include "ErpDatabase.h"
 #include "PgCluster.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -40,7 +49,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int gRows = 100000, gLookups = 2000, gEdits = 1000;
+int gRows = 100000, gLookups = 2000, gEdits = 1000, gCompanies = 5000, gSearches = 50, gSaves = 100;
 
 const char* const kTable =
     "CREATE TABLE BENCH.T (ID NUMBER(10) PRIMARY KEY, C1 VARCHAR2(20), C2 VARCHAR2(20), "
@@ -95,7 +104,11 @@ struct PgConn {
   PgConn(const PgConn&) = delete;
   PgConn& operator=(const PgConn&) = delete;
   ~PgConn() { PQfinish(c); }
-  bool applyPrepared = false;  // the named UPDATE of ApplyRaw
+  // The role's check, as the engine's SET ROLE asks the server for it.
+  void EnableRole(const std::string& rolePassword);
+  bool applyPrepared = false;   // the named UPDATE of ApplyRaw
+  bool savePrepared = false;    // the named UPDATE of SaveRaw
+  bool searchPrepared = false;  // the named search of SearchRaw
 };
 
 struct Result {
@@ -115,12 +128,21 @@ void Exec(PGconn* c, const char* sql) {
   if (!r.ok()) throw std::runtime_error(PQresultErrorMessage(r.r));
 }
 
+void PgConn::EnableRole(const std::string& rolePassword) {
+  const char* values[] = {rolePassword.c_str()};
+  Result r(PQexecParams(c, "SELECT \"ORA$\".set_role('VORNA_USER', $1)", 1, nullptr, values,
+                        nullptr, nullptr, 0));
+  if (!r.ok() || std::strcmp(PQgetvalue(r.r, 0, 0), "0") != 0)
+    throw std::runtime_error("the role's check refused the benchmark's login");
+}
+
 // What each side reads of a row: numbers summed, text copied, as a caller keeping it would.
 struct Reader {
   explicit Reader(bde::TDataSet& q) {
     for (int i = 0; i < q.FieldCount(); ++i) {
       fields.push_back(q.Fields(i));
-      text.push_back(q.Fields(i)->DataType() == bde::ftString);
+      const bde::TFieldType type = q.Fields(i)->DataType();
+      text.push_back(type == bde::ftString || type == bde::ftBlob || type == bde::ftMemo);
     }
   }
   void Read() {
@@ -157,13 +179,27 @@ double ReadRaw(const PGresult* r, int row, const std::vector<bool>& text, std::s
 }
 
 std::vector<bool> TextColumns(const PGresult* r) {
-  constexpr Oid kVarchar = 1043, kTimestamp = 1114;
+  constexpr Oid kBytea = 17, kText = 25, kBpchar = 1042, kVarchar = 1043, kTimestamp = 1114;
   std::vector<bool> text;
   for (int col = 0; col < PQnfields(r); ++col) {
     const Oid t = PQftype(r, col);
-    text.push_back(t == kVarchar || t == kTimestamp);
+    text.push_back(t == kVarchar || t == kTimestamp || t == kBytea || t == kText || t == kBpchar);
   }
   return text;
+}
+
+// What a world made: its embedded folder, its server database and its login, if any.
+void Discard(const pgtest::Cluster& cluster, const std::string& dir, const std::string& database,
+             const std::string& login) {
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  try {
+    ora::pg::PgConnection admin(cluster.adminUrl, cluster.password);
+    admin.exec("DROP DATABASE IF EXISTS " + database + " WITH (FORCE)");
+    if (!login.empty()) admin.exec("DROP ROLE IF EXISTS \"" + login + "\"");
+  } catch (const std::exception&) {
+    // The cluster goes with its folder.
+  }
 }
 
 // One database on the server and one embedded folder, each with BENCH.T of gRows rows.
@@ -228,14 +264,7 @@ struct World {
     db.reset();
     server.reset();
     embedded.reset();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    try {
-      ora::pg::PgConnection admin(cluster.adminUrl, cluster.password);
-      admin.exec("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
-    } catch (const std::exception&) {
-      // The cluster goes with its folder.
-    }
+    Discard(cluster, dir, name, "");
   }
   std::string url() const { return cluster.url("vorna_admin", name); }
   ora::ConnectOptions login() const { return {"", cluster.password}; }
@@ -247,7 +276,69 @@ struct World {
   std::unique_ptr<bde::TDatabase> db;
 };
 
+// The ERP's database on the server, made as erp-sql --init makes it, and in an embedded folder,
+// each with the demo data and gCompanies companies.
+struct ErpWorld {
+  explicit ErpWorld(const pgtest::Cluster& cluster) : cluster(cluster) {
+    erpdb::RegisterObjects();
+    const std::string pid = std::to_string(::getpid());
+    name = "bench_erp_" + pid;
+    user = "BENCH_" + pid;
+    {
+      ora::pg::PgConnection admin(cluster.adminUrl, cluster.password);
+      admin.exec("DROP DATABASE IF EXISTS " + name);
+      admin.exec("CREATE DATABASE " + name);
+    }
+    erpdb::CreateOnServer(cluster.url("vorna_admin", name), cluster.password,
+                          {credentials(), true});
+    server = openServer();
+    bench::AddCompanies(*server, gCompanies);
+    dir = (fs::temp_directory_path() / ("bench_server_erp_" + pid)).string();
+    fs::remove_all(dir);
+    erpdb::Create(dir, {credentials(), true});
+    embedded = openEmbedded();
+    bench::AddCompanies(*embedded, gCompanies);
+  }
+  ErpWorld(const ErpWorld&) = delete;
+  ErpWorld& operator=(const ErpWorld&) = delete;
+  ~ErpWorld() {
+    server.reset();
+    embedded.reset();
+    Discard(cluster, dir, name, user);
+  }
+  erpdb::Credentials credentials() const { return {user, "bench-login-1", "bench-role-2"}; }
+  std::shared_ptr<ora::Connection> openServer() const {
+    erpdb::Credentials cr = credentials();
+    auto c =
+        erpdb::Connect("postgresql://127.0.0.1:" + cluster.port + "/" + name, cr.user, cr.password);
+    erpdb::StartSession(*c, cr.rolePassword);
+    return c;
+  }
+  std::shared_ptr<ora::Connection> openEmbedded() const {
+    erpdb::Credentials cr = credentials();
+    auto c = erpdb::Connect(dir, cr.user, cr.password);
+    erpdb::StartSession(*c, cr.rolePassword);
+    return c;
+  }
+  std::unique_ptr<PgConn> openRaw() const {
+    erpdb::Credentials cr = credentials();
+    auto raw = std::make_unique<PgConn>(cluster.url(cr.user, name), cr.password);
+    raw->EnableRole(cr.rolePassword);
+    return raw;
+  }
+  // What the engine sends the server for `statement`.
+  std::string serverText(const std::string& statement) const {
+    server->prepare(statement);
+    return server->lastTranslation();
+  }
+
+  const pgtest::Cluster& cluster;
+  std::string name, user, dir;
+  std::shared_ptr<ora::Connection> server, embedded;
+};
+
 World* gWorld = nullptr;
+ErpWorld* gErp = nullptr;
 
 // ---------------------------------------------------------------------------------------------
 // The work, on the data layer (whichever back end the database's handle runs) and on libpq
@@ -266,16 +357,19 @@ void WalkOurs() {
   Check(q.RecordCount() == gRows, "wrong row count");
 }
 
-void WalkRaw(PgConn& conn) {
-  PGconn* c = conn.c;
-  Result r(
-      PQexecParams(c, "SELECT * FROM \"BENCH\".\"T\"", 0, nullptr, nullptr, nullptr, nullptr, 0));
-  Check(r.ok() && PQntuples(r.r) == gRows, "wrong row count");
+// Runs `sql` (no parameters) and reads every row, which must be `rows`.
+void ReadAllRaw(PgConn& conn, const char* sql, int rows) {
+  Result r(PQexecParams(conn.c, sql, 0, nullptr, nullptr, nullptr, nullptr, 0));
+  Check(r.ok() && PQntuples(r.r) == rows, "wrong row count");
   const std::vector<bool> text = TextColumns(r.r);
   std::size_t sink = 0;
   double sum = 0;
   for (int row = 0; row < PQntuples(r.r); ++row) sum += ReadRaw(r.r, row, text, sink);
   Check(sum > 0, "nothing read");
+}
+
+void WalkRaw(PgConn& conn) {
+  ReadAllRaw(conn, "SELECT * FROM \"BENCH\".\"T\"", gRows);
 }
 
 int KeyOf(int k) {
@@ -376,6 +470,146 @@ double ApplyRaw(PgConn& conn) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The ERP's statements: on the data layer and, as the engine sends them to the server, on libpq
+
+// What the server gets for the ERP's statements, worked out once on the engine's session.
+struct ErpTexts {
+  std::string companies, search, saveRows, save;
+  std::vector<std::string> saveParams;  // the UPDATE's parameters in order, by column name
+                                        // (OLD_ for the key as read)
+};
+ErpTexts gTexts;
+
+const char* const kSearch =
+    "SELECT * FROM (SELECT CODIGO_EMPRESA AS \"Código\", RAZAO_SOCIAL AS \"Nome da Empresa\" "
+    "FROM VORNA_FIS.EMPRESA) WHERE UPPER(\"Nome da Empresa\") LIKE :WordSearch";
+const char* const kSaveRows =
+    "SELECT * FROM VORNA_FIS.EMPRESA WHERE CODIGO_EMPRESA <= :n ORDER BY CODIGO_EMPRESA";
+
+// The k-th search's pattern: the copies' names end in their code, so each finds about a
+// fiftieth of the companies.
+std::string SearchPattern(int k) {
+  return "%LTDA " + std::to_string(10 + k % 40) + "%";
+}
+
+void CompaniesOurs() {
+  bde::TQuery q(nullptr);
+  q.SetDatabaseName("Data_Base");
+  q.SQL().Add(company::TextoSQL(company::Q_EmpresaSQL()));
+  q.Open();
+  Reader r(q);
+  for (; !q.Eof(); q.Next()) r.Read();
+  Check(q.RecordCount() == gCompanies, "wrong company count");
+}
+
+void CompaniesRaw(PgConn& conn) {
+  ReadAllRaw(conn, gTexts.companies.c_str(), gCompanies);
+}
+
+void SearchOurs() {
+  std::size_t found = 0;
+  bde::TQuery q(nullptr);
+  q.SetDatabaseName("Data_Base");
+  q.SQL().Add(kSearch);
+  for (int k = 0; k < gSearches; ++k) {
+    q.ParamByName("WordSearch")->SetAsString(SearchPattern(k));
+    q.Open();
+    Reader r(q);
+    for (; !q.Eof(); q.Next()) r.Read();
+    found += static_cast<std::size_t>(q.RecordCount());
+    q.Close();
+  }
+  Check(found > 0, "nothing found");
+}
+
+void SearchRaw(PgConn& conn) {
+  if (!conn.searchPrepared) {
+    Result prep(PQprepare(conn.c, "search", gTexts.search.c_str(), 1, nullptr));
+    Check(prep.ok(), "prepare failed");
+    conn.searchPrepared = true;
+  }
+  std::size_t found = 0, sink = 0;
+  for (int k = 0; k < gSearches; ++k) {
+    const std::string pattern = SearchPattern(k);
+    const char* values[] = {pattern.c_str()};
+    Result r(PQexecPrepared(conn.c, "search", 1, values, nullptr, nullptr, 0));
+    Check(r.ok(), "search failed");
+    const std::vector<bool> text = TextColumns(r.r);
+    for (int row = 0; row < PQntuples(r.r); ++row) ReadRaw(r.r, row, text, sink);
+    found += static_cast<std::size_t>(PQntuples(r.r));
+  }
+  Check(found > 0, "nothing found");
+}
+
+// Each company is edited and saved on its own, as the detail screen saves it; the rows are read
+// before the clock starts.
+double SaveOurs() {
+  bde::TUpdateSQL upd(nullptr);
+  for (const std::string& line : company::Upd_EmpresaModifySQL()) upd.ModifySQL().Add(line);
+  bde::TQuery q(nullptr);
+  q.SetDatabaseName("Data_Base");
+  q.SQL().Add(kSaveRows);
+  q.ParamByName("n")->SetAsInteger(gSaves);
+  q.SetCachedUpdates(true);
+  q.SetUpdateObject(&upd);
+  q.Open();
+  bde::TField* razao = q.FieldByName("RAZAO_SOCIAL");
+  const int round = ++gRound;
+  const auto t0 = bench::WallClock::now();
+  for (; !q.Eof(); q.Next()) {
+    q.Edit();
+    razao->SetAsString("Empresa salva " + std::to_string(round));
+    q.Post();
+    gWorld->db->StartTransaction();
+    q.ApplyUpdates();
+    gWorld->db->Commit();
+    q.CommitUpdates();
+  }
+  const double ms = bench::Ms(t0, bench::WallClock::now());
+  Check(q.RecordCount() == gSaves, "wrong company count");
+  return ms;
+}
+
+double SaveRaw(PgConn& conn) {
+  PGconn* c = conn.c;
+  const std::string n = std::to_string(gSaves);
+  const char* limit[] = {n.c_str()};
+  Result rows(PQexecParams(c, gTexts.saveRows.c_str(), 1, nullptr, limit, nullptr, nullptr, 0));
+  Check(rows.ok() && PQntuples(rows.r) == gSaves, "wrong company count");
+  // Each parameter's column of the rows read; the one the edit changes apart.
+  std::vector<int> from;
+  int razao = -1;
+  for (std::size_t i = 0; i < gTexts.saveParams.size(); ++i) {
+    std::string column = gTexts.saveParams[i];
+    if (column.rfind("OLD_", 0) == 0) column = column.substr(4);
+    if (column == "RAZAO_SOCIAL" && gTexts.saveParams[i] == column) razao = static_cast<int>(i);
+    from.push_back(PQfnumber(rows.r, ("\"" + column + "\"").c_str()));
+    Check(from.back() >= 0, "a parameter names no column");
+  }
+  const auto t0 = bench::WallClock::now();
+  if (!conn.savePrepared) {
+    Result prep(PQprepare(c, "save", gTexts.save.c_str(), 0, nullptr));
+    Check(prep.ok(), "prepare failed");
+    conn.savePrepared = true;
+  }
+  const std::string edited = "Empresa salva " + std::to_string(++gRound);
+  std::vector<const char*> values(from.size());
+  for (int row = 0; row < gSaves; ++row) {
+    for (std::size_t i = 0; i < from.size(); ++i)
+      values[i] = static_cast<int>(i) == razao        ? edited.c_str()
+                  : PQgetisnull(rows.r, row, from[i]) ? nullptr
+                                                      : PQgetvalue(rows.r, row, from[i]);
+    Exec(c, "BEGIN");
+    Result r(PQexecPrepared(c, "save", static_cast<int>(values.size()), values.data(), nullptr,
+                            nullptr, 0));
+    if (!r.ok()) throw std::runtime_error(std::string("save failed: ") + PQresultErrorMessage(r.r));
+    Check(std::strcmp(PQcmdTuples(r.r), "1") == 0, "save changed no row");
+    Exec(c, "COMMIT");
+  }
+  return bench::Ms(t0, bench::WallClock::now());
+}
+
+// ---------------------------------------------------------------------------------------------
 // Cold and warm medians of each side
 
 struct Work {
@@ -412,21 +646,17 @@ bench::Figures Ours(const Work& w, const std::shared_ptr<ora::Connection>& conn,
   return f;
 }
 
-bench::Figures Raw(const Work& w) {
-  const World& world = *gWorld;
+bench::Figures Raw(const Work& w, const std::function<std::unique_ptr<PgConn>()>& open) {
   auto run = [&](PgConn& c) { return w.rawTimed ? w.rawTimed(c) : Time([&] { w.raw(c); }); };
   bench::Figures f;
-  {
-    PgConn once(world.url(), world.cluster.password);
-    run(once);
-  }
+  run(*open());
   f.cold = bench::MedianOf([&] {
-    PgConn fresh(world.url(), world.cluster.password);
-    return run(fresh);
+    auto fresh = open();
+    return run(*fresh);
   });
-  PgConn warm(world.url(), world.cluster.password);
-  run(warm);
-  f.warm = bench::MedianOf([&] { return run(warm); });
+  auto warm = open();
+  run(*warm);
+  f.warm = bench::MedianOf([&] { return run(*warm); });
   return f;
 }
 
@@ -471,12 +701,38 @@ int Run(bool smoke) {
   for (const Work& w : work) {
     const bench::Figures server =
         Ours(w, world.server, [&] { return ora::Connection::open(world.url(), world.login()); });
-    const bench::Figures raw = Raw(w);
+    const bench::Figures raw =
+        Raw(w, [&] { return std::make_unique<PgConn>(world.url(), world.cluster.password); });
     const bench::Figures embedded =
         Ours(w, world.embedded, [&] { return ora::Connection::open(world.dir, World::kEmbedded); });
     met = Report(w.label, server, raw, embedded, smoke) && met;
   }
+
+  ErpWorld erp(cluster.get());
+  gErp = &erp;
+  gTexts.companies = erp.serverText(company::TextoSQL(company::Q_EmpresaSQL()));
+  gTexts.search = erp.serverText(kSearch);
+  gTexts.saveRows = erp.serverText(kSaveRows);
+  // The save as a libpq program would write it: every written column from its own value.
+  gTexts.save = "UPDATE \"VORNA_FIS\".\"EMPRESA\" SET ";
+  for (const char* column : company::ColunasGravadasEmpresa()) {
+    gTexts.saveParams.push_back(column);
+    gTexts.save += (gTexts.saveParams.size() > 1 ? ", \"" : "\"") + std::string(column) + "\" = $" +
+                   std::to_string(gTexts.saveParams.size());
+  }
+  gTexts.saveParams.push_back("OLD_CODIGO_EMPRESA");
+  gTexts.save += " WHERE \"CODIGO_EMPRESA\" = $" + std::to_string(gTexts.saveParams.size());
+  const Work erpWork[] = {{"companies", CompaniesOurs, CompaniesRaw, nullptr, nullptr},
+                          {"search", SearchOurs, SearchRaw, nullptr, nullptr},
+                          {"save", nullptr, nullptr, SaveOurs, SaveRaw}};
+  for (const Work& w : erpWork) {
+    const bench::Figures server = Ours(w, erp.server, [&] { return erp.openServer(); });
+    const bench::Figures raw = Raw(w, [&] { return erp.openRaw(); });
+    const bench::Figures embedded = Ours(w, erp.embedded, [&] { return erp.openEmbedded(); });
+    met = Report(w.label, server, raw, embedded, smoke) && met;
+  }
   world.db->SetHandle(nullptr);
+  gErp = nullptr;
   gWorld = nullptr;
   return met ? 0 : 1;
 }
@@ -497,6 +753,9 @@ int main(int argc, char** argv) {
     gRows = 200;
     gLookups = 20;
     gEdits = 20;
+    gCompanies = 40;
+    gSearches = 3;
+    gSaves = 5;
   }
   try {
     return Run(smoke);

@@ -1,89 +1,18 @@
 // The packages as the plug-ins call them, on a fresh database: an embedded folder, or, in the
 // server pass, a database of the test cluster with the packages in the server's language
 // (ServerPackages.cpp). The same cases hold on both.
-#include <unistd.h>
-
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "PgCluster.h"
 #include "TestDatabase.h"
 #include "TestTarget.h"
-#include "pg/PgConnection.h"
 
 namespace erpdb::test {
 namespace {
 
 using ora::Value;
 
-// An ERP database of the test cluster, made as erp-sql --init makes one, with a login of its
-// own (the cluster's logins are shared by all its databases); both go with the object.
-class ServerErp {
- public:
-  ServerErp() {
-    static unsigned counter = 0;
-    const std::string tag = std::to_string(::getpid()) + "_" + std::to_string(counter++);
-    database_ = "erp_pkg_" + tag;
-    credentials_ = {"VLG_PKG_" + tag, "login-secret-1", "role-secret-2"};
-    const pgtest::Cluster& c = pgtest::Cluster::get();
-    cluster_ = std::make_unique<ora::pg::PgConnection>(c.adminUrl, c.password);
-    cluster_->exec("CREATE DATABASE " + database_);
-  }
-  ~ServerErp() {
-    try {
-      cluster_->exec("DROP DATABASE IF EXISTS " + database_ + " WITH (FORCE)");
-      cluster_->exec("DROP ROLE IF EXISTS \"" + credentials_.user + "\"");
-    } catch (const ora::OraError&) {
-      // The cluster is cleared as a whole when its fixture stops.
-    }
-  }
-  ServerErp(const ServerErp&) = delete;
-  ServerErp& operator=(const ServerErp&) = delete;
-
-  // False, saying why, when the ERP's scripts need what the server does not run yet.
-  bool Create(std::string& why) {
-    const pgtest::Cluster& c = pgtest::Cluster::get();
-    try {
-      CreateOnServer(c.url("vorna_admin", database_), c.password, {credentials_, true});
-    } catch (const ora::OraError& e) {
-      why = e.what();
-      if (e.code() == 900 && why.find("not available on the database server yet") != why.npos)
-        return false;
-      throw;
-    }
-    return true;
-  }
-  std::shared_ptr<ora::Connection> Session() const {
-    const std::string url =
-        "postgresql://127.0.0.1:" + pgtest::Cluster::get().port + "/" + database_;
-    auto c = Connect(url, credentials_.user, credentials_.password);
-    StartSession(*c, credentials_.rolePassword);
-    return c;
-  }
-
- private:
-  std::string database_;
-  Credentials credentials_;
-  std::unique_ptr<ora::pg::PgConnection> cluster_;
-};
-
-class PackagesTest : public ErpDbTest {
- protected:
-  void SetUp() override {
-    if (!vorna::test::OnServer()) return ErpDbTest::SetUp();
-    RegisterObjects();
-    server_ = std::make_unique<ServerErp>();
-    if (std::string why; !server_->Create(why))
-      GTEST_SKIP() << "the ERP's scripts need what the server does not run yet: " << why;
-  }
-  // As the plug-ins open one: login, role, NLS parameters.
-  std::shared_ptr<ora::Connection> Session() {
-    return server_ ? server_->Session() : ErpDbTest::Session();
-  }
-
-  std::unique_ptr<ServerErp> server_;
-};
+class PackagesTest : public ErpDbTest {};
 
 constexpr const char* kRights =
     "SELECT NVL(vorna.pkg_vorna.get_NO_INSERT,0) NO_INSERT, "
@@ -256,7 +185,7 @@ TEST_F(PackagesTest, MensagemErroTranslatesEngineErrors) {
     std::vector<Value> p = {Value::text(raw)};
     Value msg = Scalar(*c, "select vorna.pkg_erro.mensagem_erro(:1) mensagem from dual", p);
     ASSERT_EQ(msg.type(), Value::Type::Text) << raw;
-    const char* expected = server_ && k.serverMessage ? k.serverMessage : k.message;
+    const char* expected = vorna::test::OnServer() && k.serverMessage ? k.serverMessage : k.message;
     EXPECT_TRUE(msg.asText().starts_with(expected)) << raw << "\n" << msg.asText();
   }
 }

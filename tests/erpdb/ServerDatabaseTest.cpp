@@ -13,6 +13,7 @@
 #include "PgCluster.h"
 #include "ServerPackages.h"
 #include "TestDatabase.h"
+#include "TestTarget.h"
 #include "pg/PgConnection.h"
 #include "pg/PgSession.h"
 #include "pg/ServerFunctions.h"
@@ -23,19 +24,8 @@ namespace {
 
 using ora::Value;
 
-// Letters only, new within the run: a cluster's logins are shared by all its databases.
 std::string UniqueName(const char* prefix) {
-  static unsigned long counter = 0;
-  std::string s = prefix;
-  for (unsigned long n : {static_cast<unsigned long>(::getpid()), counter++}) {
-    do {
-      s += static_cast<char>('A' + n % 26);
-      n /= 26;
-    } while (n);
-    s += '_';
-  }
-  s.pop_back();
-  return s;
+  return vorna::test::UniqueName(prefix, true);
 }
 
 int ErrorCode(const std::function<void()>& f) {

@@ -222,6 +222,12 @@ inline const Case kCases[] = {
      "SELECT E.ID, I.DESCRICAO FROM T1.EMP E, T1.ITEM I WHERE E.ID = I.EMP_ID(+) ORDER BY E.ID",
      {},
      "1|NULL;2|NULL;3|item"},
+    // The outer-joined table joins to the first of the tables before it.
+    {"outer_join_after_two_tables",
+     "SELECT E.ID, I.DESCRICAO FROM T1.EMP E, T1.EMP F, T1.ITEM I WHERE F.ID = E.ID AND E.ID = "
+     "I.EMP_ID(+) ORDER BY E.ID",
+     {},
+     "1|NULL;2|NULL;3|item"},
     {"outer_join_in_or_refused",
      "SELECT 1 FROM T1.EMP E, T1.ITEM I WHERE E.ID = I.EMP_ID(+) OR E.ID = 1",
      {},

@@ -22,8 +22,11 @@ Credentials TestCredentials();
 // The text of the OraError that `f` throws; a test failure when it throws none.
 std::string OraErrorOf(const std::function<void()>& f, int* code = nullptr);
 
+// The demo database: an embedded folder, or in the server pass (TestTarget.h) a new database of
+// the test cluster made as erp-sql --init --demo makes it, with a login of its own.
 class ErpDbTest : public ::testing::Test {
  protected:
+  ~ErpDbTest() override;
   void SetUp() override;
   // A session as the plug-ins open one: login, role, NLS parameters.
   std::shared_ptr<ora::Connection> Session();
@@ -31,7 +34,11 @@ class ErpDbTest : public ::testing::Test {
                     const std::vector<ora::Value>& params = {});
 
   TempDir tmp_;
-  std::string db_;
+  std::string db_;  // the folder, or the server database's address (no login, no password)
+  Credentials cr_ = TestCredentials();
+
+ private:
+  std::string database_;  // on the server
 };
 
 }  // namespace erpdb::test

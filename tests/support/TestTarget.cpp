@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -15,22 +16,6 @@ namespace vorna::test {
 
 namespace {
 
-// Small letters only, new within the run: quoted nowhere, and no digit of a test's values can be
-// found in an error text by chance.
-std::string UniqueName(const char* prefix) {
-  static unsigned long counter = 0;
-  std::string s = prefix;
-  for (unsigned long n : {static_cast<unsigned long>(::getpid()), counter++}) {
-    do {
-      s += static_cast<char>('a' + n % 26);
-      n /= 26;
-    } while (n);
-    s += '_';
-  }
-  s.pop_back();
-  return s;
-}
-
 std::string RandomPassword() {
   std::random_device rd;
   std::string pw = "pw-";
@@ -43,6 +28,22 @@ std::string Quoted(const std::string& name) {
 }
 
 }  // namespace
+
+// Letters only: quoted nowhere, and no digit of a test's values can be found in an error text by
+// chance.
+std::string UniqueName(const char* prefix, bool capitals) {
+  static std::atomic<unsigned long> counter{0};
+  std::string s = prefix;
+  for (unsigned long n : {static_cast<unsigned long>(::getpid()), counter++}) {
+    do {
+      s += static_cast<char>((capitals ? 'A' : 'a') + n % 26);
+      n /= 26;
+    } while (n);
+    s += '_';
+  }
+  s.pop_back();
+  return s;
+}
 
 bool OnServer() {
   const char* b = std::getenv("VORNA_TEST_BACKEND");

@@ -16,6 +16,10 @@ namespace vorna::test {
 // Whether this test program runs in the server pass.
 bool OnServer();
 
+// A name new within the run, of `prefix` and letters (capitals with `capitals`): a cluster's
+// databases and logins are shared by every test program that runs on it at the same time.
+std::string UniqueName(const char* prefix, bool capitals = false);
+
 class TestTarget {
  public:
   // `schemas` must also be registered with ora::Registry by the caller.

@@ -193,6 +193,7 @@ class ServerDialect final : public detail::Dialect {
     return objectName(schema.empty() ? ownSchema : schema, name);
   }
   bool keepsRowLocks() const override { return true; }
+  bool crossJoinsAheadOfOuterJoins() const override { return true; }
   Tokens sequenceValue(const std::string& seq, bool next,
                        const std::string& defaultSchema) const override {
     size_t dot = seq.find('.');

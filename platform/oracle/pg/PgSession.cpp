@@ -129,7 +129,10 @@ class ServerSession final : public detail::SessionBackend, public detail::Transl
   std::vector<std::pair<std::string, std::string>> translationSteps(std::string_view sql) override {
     auto tr = detail::translate(sql, *this, true);
     if (!tr->secret.empty() || tr->secretParam >= 0) return {};
-    return tr->trace;
+    auto steps = tr->trace;
+    for (const auto& item : tr->block)  // a block's statements, as the embedded back end's
+      if (item.sub) steps.insert(steps.end(), item.sub->trace.begin(), item.sub->trace.end());
+    return steps;
   }
 
   // TranslateEnv

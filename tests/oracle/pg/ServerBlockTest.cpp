@@ -64,6 +64,10 @@ TEST_F(ServerBlock, RunsProcedureCallsAndDmlWithNamedParameters) {
   db().execute("BEGIN T1.PKG_TESTE.SET_VALOR(:a * 2 + T1.PKG_TESTE.DOBRO(1)); END;",
                std::vector<Value>{I(3)});
   EXPECT_EQ(db().scalar("SELECT T1.PKG_TESTE.GET_VALOR FROM DUAL"), I(8));
+  // The developer's trace shows the statements inside a block as well.
+  auto steps = db().translationSteps("BEGIN T1.PKG_TESTE.SET_VALOR(:a * 2); END;");
+  ASSERT_FALSE(steps.empty());
+  EXPECT_NE(steps.back().second.find("$1 * 2"), std::string::npos) << steps.back().second;
   // A bound number with a fraction reaches the procedure as the number it is.
   db().execute("BEGIN T1.PKG_TESTE.SET_VALOR(:1); END;", std::vector<Value>{Value::real(2.5)});
   EXPECT_EQ(db().scalar("SELECT T1.PKG_TESTE.DOBRO(T1.PKG_TESTE.GET_VALOR) FROM DUAL").asReal(),

@@ -25,13 +25,6 @@ using oratest::dialect::kCases;
 const std::set<std::string> kNotOnServer = {
     // A parameter only tested for NULL: the server wants a type for it.
     "empty_bind_is_null",
-    // The packages' functions and the session tables run on the server once the packages do.
-    "package_function_inside_nvl",
-    "package_function_lower_case",
-    "package_function_with_column",
-    "package_function_without_parentheses",
-    "rights_triple",
-    "session_rows",
     // The session's DUAL is a view of one row, which takes no UPDATE.
     "update_dual",
 };
