@@ -204,8 +204,9 @@ void TControl::SetParent(TWinControl* p) {
   p->InsertControl(this);
   if (widget_) {
     // Into the new parent's widget; while that is not made, out of the old one's.
-    if (!p->widget_) widget_->hide();
-    widget_->setParent(p->widget_ ? p->ContainerWidget() : nullptr);
+    QWidget* into = p->widget_ ? p->ContainerWidget() : nullptr;
+    if (!into) widget_->hide();
+    if (widget_->parentWidget() != into) widget_->setParent(into);
   }
   // What is inherited is taken first and applied once, with the rest, by ApplyAll (which also
   // hands the font on to the children that inherit it).
