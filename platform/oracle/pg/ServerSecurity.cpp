@@ -62,7 +62,11 @@ BEGIN
          crypto + R"sql(.crypt(p_password, stored) IS DISTINCT FROM stored THEN
     RETURN 1979;
   END IF;
-  -- This session's earlier row goes, and so does that of any process that has ended.
+  -- This session's earlier row goes, and so does that of any process that has ended. The list
+  -- of processes is read afresh by the DELETE itself, after the rows it sees were committed: one
+  -- read earlier in this transaction would not hold a session that logged on since, and its
+  -- new row would go.
+  PERFORM pg_stat_clear_snapshot();
   DELETE FROM "ORA$".enabled_roles e
    WHERE e.pid = pg_backend_pid()
       OR NOT EXISTS (SELECT 1 FROM pg_stat_get_activity(NULL) a WHERE a.pid = e.pid);
