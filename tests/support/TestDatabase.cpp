@@ -41,7 +41,7 @@ ErpDbTest::~ErpDbTest() {
     const pgtest::Cluster& c = pgtest::Cluster::get();
     ora::pg::PgConnection cluster(c.adminUrl, c.password);
     cluster.exec("DROP DATABASE IF EXISTS " + database_ + " WITH (FORCE)");
-    cluster.exec("DROP ROLE IF EXISTS " + cr_.user);
+    cluster.exec("DROP ROLE IF EXISTS \"" + cr_.user + "\"");
   } catch (const std::exception&) {
     // The cluster is cleared as a whole when its fixture stops.
   }
