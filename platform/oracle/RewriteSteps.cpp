@@ -26,6 +26,12 @@ const char* converterFor(StepContext& c, Kind k) {
   return c.dialect().valueConversion(k);
 }
 
+// The conversion `fn` of a value tested for equality with `d`, or the back end's own for it.
+const char* equalityConverter(StepContext& c, const ColumnDesc& d, const char* fn) {
+  const char* own = c.dialect().equalityConversion(d);
+  return own ? own : fn;
+}
+
 bool isValueToken(const Token& k) {
   return k.type == Tok::Param || k.type == Tok::String;
 }
@@ -451,11 +457,14 @@ void nlsConversions(StepContext& c) {
       size_t la = operandStart(t, i), lb = trimBack(t, la, i);
       size_t ra = nextSolid(t, i), rb = trimBack(t, ra, operandEnd(t, i + 1));
       if (la >= lb || ra >= rb || rb > t.size()) continue;
-      if (const char* fn = converterFor(c, c.exprKind(la, lb).kind); fn && textSide(ra, rb, fn)) {
-        edits.wrap(ra, rb, fn);
-      } else if (const char* fn2 = converterFor(c, c.exprKind(ra, rb).kind);
-                 fn2 && textSide(la, lb, fn2)) {
-        edits.wrap(la, lb, fn2);
+      const bool equality = k.type == Tok::Op && k.text == "=";
+      const ColumnDesc left = c.exprKind(la, lb);
+      if (const char* fn = converterFor(c, left.kind); fn && textSide(ra, rb, fn)) {
+        edits.wrap(ra, rb, equality ? equalityConverter(c, left, fn) : fn);
+      } else if (const ColumnDesc right = c.exprKind(ra, rb);
+                 const char* fn2 = converterFor(c, right.kind)) {
+        if (textSide(la, lb, fn2))
+          edits.wrap(la, lb, equality ? equalityConverter(c, right, fn2) : fn2);
       }
       if (isDateArithmetic(c, la, lb))
         edits.wrap(la, lb, c.dialect().helper("ORA_TODATE", kDateSum));
@@ -466,11 +475,12 @@ void nlsConversions(StepContext& c) {
       if (p != size_t(-1) && t[p].word("NOT")) end = p;
       size_t la = operandStart(t, end), lb = trimBack(t, la, end);
       if (la >= lb) continue;
-      const char* fn = converterFor(c, c.exprKind(la, lb).kind);
+      const ColumnDesc left = c.exprKind(la, lb);
+      const char* fn = converterFor(c, left.kind);
       if (!fn) continue;
       size_t r = nextSolid(t, i);
       if (k.word("IN") && r < t.size() && t[r].type == Tok::LParen) {
-        wrapList(r, fn);
+        wrapList(r, equalityConverter(c, left, fn));
       } else if (k.word("BETWEEN") && r < t.size()) {
         size_t loEnd = trimBack(t, r, operandEnd(t, r));
         size_t andAt = nextSolid(t, loEnd - 1), hi = nextSolid(t, andAt);
