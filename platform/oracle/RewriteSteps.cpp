@@ -683,29 +683,47 @@ void sessionTables(StepContext& c) {
   }
 }
 
+namespace {
+
+// Where the left operand of the operator at `op` starts when it binds as + and - do: over the
+// arithmetic before it, from the left.
+size_t leftOperandStart(const Tokens& t, size_t op) {
+  size_t start = atomStart(t, op);
+  for (;;) {
+    size_t p = prevSolid(t, start);
+    if (p == size_t(-1) || !isArithmetic(t[p])) break;
+    size_t q = prevSolid(t, p);
+    if (q == size_t(-1) || !endsOperand(t[q])) break;
+    start = atomStart(t, p);
+  }
+  return start;
+}
+
+// Where the right operand of such an operator at `op` ends: it takes in only what binds
+// tighter (* and /). Its first token goes to `start`.
+size_t rightOperandEnd(const Tokens& t, size_t op, size_t* start) {
+  size_t end = atomEnd(t, op + 1, start);
+  for (size_t n = nextSolid(t, end - 1);
+       n < t.size() && t[n].type == Tok::Op && (t[n].text == "*" || t[n].text == "/");
+       n = nextSolid(t, end - 1))
+    end = atomEnd(t, n + 1);
+  return end;
+}
+
+}  // namespace
+
 void concatenation(StepContext& c) {
   auto& t = c.t;
   for (size_t i = 0; i < t.size(); ++i) {
     if (!(t[i].type == Tok::Op && t[i].text == "||")) continue;
     // Oracle gives || the precedence of binary + and -: the left operand takes in the
     // arithmetic before it, each right operand only what binds tighter (* and /).
-    size_t start = atomStart(t, i);
-    for (;;) {
-      size_t p = prevSolid(t, start);
-      if (p == size_t(-1) || !isArithmetic(t[p])) break;
-      size_t q = prevSolid(t, p);
-      if (q == size_t(-1) || !endsOperand(t[q])) break;
-      start = atomStart(t, p);
-    }
+    size_t start = leftOperandStart(t, i);
     std::vector<std::pair<size_t, size_t>> operands{{start, trimBack(t, start, i)}};
     size_t pos = i;
     while (pos < t.size() && t[pos].type == Tok::Op && t[pos].text == "||") {
       size_t s;
-      size_t e = atomEnd(t, pos + 1, &s);
-      for (size_t n = nextSolid(t, e - 1);
-           n < t.size() && t[n].type == Tok::Op && (t[n].text == "*" || t[n].text == "/");
-           n = nextSolid(t, e - 1))
-        e = atomEnd(t, n + 1);
+      size_t e = rightOperandEnd(t, pos, &s);
       operands.emplace_back(s, e);
       pos = nextSolid(t, e - 1);
     }
@@ -777,20 +795,9 @@ void dateArithmetic(StepContext& c) {
   };
   for (size_t i = 0; i < t.size(); ++i) {
     if (!isAddition(i)) continue;
-    size_t start = atomStart(t, i);
-    for (;;) {
-      size_t p = prevSolid(t, start);
-      if (p == size_t(-1) || !isArithmetic(t[p])) break;
-      size_t q = prevSolid(t, p);
-      if (q == size_t(-1) || !endsOperand(t[q])) break;
-      start = atomStart(t, p);
-    }
+    size_t start = leftOperandStart(t, i);
     size_t rs;
-    size_t end = atomEnd(t, i + 1, &rs);
-    for (size_t n = nextSolid(t, end - 1);
-         n < t.size() && t[n].type == Tok::Op && (t[n].text == "*" || t[n].text == "/");
-         n = nextSolid(t, end - 1))
-      end = atomEnd(t, n + 1);
+    size_t end = rightOperandEnd(t, i, &rs);
     if (start >= i || rs >= end || end > t.size()) continue;
     const bool minus = t[i].text == "-";
     const bool leftDate = c.exprKind(start, i).kind == Kind::Date;
