@@ -12,7 +12,7 @@ namespace bde {
 
 // What the data layer knows of a write when the session was lost under it (ORA-03113).
 enum TLostWrite {
-  lwNone,          // no write of the cached updates or of a commit was under way
+  lwNone,          // neither the cached updates' write nor a commit: the data layer cannot tell
   lwNotCommitted,  // lost inside a transaction before its commit was sent: the server undid it
   lwInDoubt,       // lost during a commit, or a write that commits by itself: it may or may not
                    // be on the server
