@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -508,7 +509,11 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     // A session that could not be opened is told in the user's words, which name no address.
     const std::string sessao = erpdb::MensagemSessao(e.what());
-    std::cout << "erp-host: " << (sessao.empty() ? e.what() : sessao) << std::endl;
+    const std::string text = sessao.empty() ? e.what() : sessao;
+    std::cout << "erp-host: " << text << std::endl;
+    // Started from the desktop, the user has no console to read it on.
+    if (o->script.empty() && QGuiApplication::platformName() != "offscreen")
+      QMessageBox::critical(nullptr, "erp-host", QString::fromStdString(text));
     return kLoadFailed;
   }
 }

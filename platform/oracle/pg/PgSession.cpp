@@ -97,7 +97,8 @@ class ServerSession final : public detail::SessionBackend, public detail::Transl
   }
   void commit() override {
     try {
-      if (db_.inTransaction()) db_.commit();
+      // A lost session's commit says so (ORA-03113): its transaction is gone.
+      if (db_.inTransaction() || !db_.isAlive()) db_.commit();
     } catch (...) {
       nlsSent_.reset();
       throw;

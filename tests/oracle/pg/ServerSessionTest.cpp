@@ -126,12 +126,21 @@ TEST_F(ServerSession, RowsComeLockedForUpdate) {
   db().rollback();
 }
 
+// A commit on a lost session is never taken for one that worked, whether the loss was found by
+// a statement before it or by the commit itself.
 TEST_F(ServerSession, ALostSessionSaysSoAndStaysLost) {
+  auto other = server.connect();
+  db().startTransaction();
+  db().execute("INSERT INTO T1.EMP (ID, NOME) VALUES (92, 'x')");
+  other->startTransaction();
+  count(*other);
   server.admin->exec(
       "SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE datname = "
       "current_database() AND pid <> pg_backend_pid()");
   EXPECT_EQ(pgtest::errorOf([&] { count(db()); }).code(), 3113);
   EXPECT_EQ(pgtest::errorOf([&] { count(db()); }).code(), 3113);
+  EXPECT_EQ(pgtest::errorOf([&] { db().commit(); }).code(), 3113);
+  EXPECT_EQ(pgtest::errorOf([&] { other->commit(); }).code(), 3113);
 }
 
 }  // namespace
