@@ -9,6 +9,7 @@
 
 #include "Catalog.h"
 #include "Nls.h"
+#include "RecentTexts.h"
 #include "StatementGuard.h"
 #include "Translator.h"
 #include "Unicode.h"
@@ -76,13 +77,13 @@ class ServerSession final : public detail::SessionBackend, public detail::Transl
   pg::PgConnection& db() { return db_; }
   // The administrator's session makes logins and roles, and its DDL stays in its transaction.
   bool administrator() const { return administrator_; }
+  // Kept for the 2,000 texts used last; one that carries a password is never kept.
   std::shared_ptr<Cached> translation(std::string_view sql) {
-    if (auto it = cache_.find(std::string(sql)); it != cache_.end()) return it->second;
+    if (auto* kept = cache_.find(sql)) return *kept;
     auto c = std::make_shared<Cached>();
     c->tr = detail::translate(sql, *this, false);
     if (!c->tr->secret.empty()) return c;
-    if (cache_.size() >= 2000) cache_.clear();
-    cache_.emplace(std::string(sql), c);
+    cache_.put(std::string(sql), c);
     return c;
   }
   // After DDL: what was learned of the tables may be stale.
@@ -179,7 +180,7 @@ class ServerSession final : public detail::SessionBackend, public detail::Transl
   // defaults hold until something is set.
   std::optional<std::array<std::string, 3>> nlsSent_ = std::array<std::string, 3>{};
   std::vector<std::string> schemas_;
-  std::unordered_map<std::string, std::shared_ptr<Cached>> cache_;
+  detail::RecentTexts<std::shared_ptr<Cached>> cache_{detail::kKeptTexts};
   std::unordered_map<std::string, std::unique_ptr<detail::TableInfo>> tables_;  // "S.T"
   std::unordered_map<unsigned long long, ColumnDesc> origins_;  // (table OID, column)
 };
