@@ -7,9 +7,11 @@
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "pg/PgErrors.h"
@@ -78,6 +80,16 @@ bool carriesPassword(std::string_view sql) {
   std::string upper(sql);
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return upper.find("PASSWORD") != std::string::npos;
+}
+
+// The savepoint each statement runs under inside a transaction, and the session's prepared
+// statements that set and release it.
+constexpr const char* kSavepoint = "vorna_savepoint";
+constexpr const char* kRelease = "vorna_release";
+
+bool succeeded(const PGresult* r) {
+  ExecStatusType st = PQresultStatus(r);
+  return st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY;
 }
 
 struct FreeMem {
@@ -174,6 +186,7 @@ struct PgConnection::Impl {
   // The types whose parameters take marked values (PgValue.h); 0 when the database has none.
   unsigned marked[2] = {0, 0};
   std::unordered_map<std::string, Prepared> prepared;
+  bool guardPrepared = false;  // kSavepoint and kRelease
 
   void connect(const std::string& password);
   void checkAlive() const {
@@ -182,6 +195,17 @@ struct PgConnection::Impl {
   PgResult checked(PGresult* raw, std::string_view sql);
   void learnMarkedTypes();
   const Prepared& prepare(const std::string& sql);
+  // The prepared statement `name` of `sql`, described.
+  PgResult parse(const std::string& name, const std::string& sql);
+  PgResult execute(const Prepared& p, const std::vector<const char*>& values,
+                   const std::string& sql);
+  // Queues `calls` calls, each giving one result; false when one could not be sent.
+  using Send = std::function<bool(PGconn*)>;
+  // Sends, in one round trip, the engine's own statements `first` and the calls `send` queues,
+  // under the statement's savepoint when the session is in a transaction (as run() says), and
+  // gives the results of the calls. A failure rolls back to the savepoint and throws.
+  std::vector<PgResult> pipelined(const std::vector<std::string>& first, int calls,
+                                  const Send& send, const std::string& sql);
 };
 
 void PgConnection::Impl::connect(const std::string& password) {
@@ -274,9 +298,8 @@ void PgConnection::Impl::learnMarkedTypes() {
 const PgConnection::Impl::Prepared& PgConnection::Impl::prepare(const std::string& sql) {
   if (auto it = prepared.find(sql); it != prepared.end()) return it->second;
   std::string name = "vorna_" + std::to_string(prepared.size() + 1);
-  checked(PQprepare(conn.get(), name.c_str(), sql.c_str(), 0, nullptr), sql);
   // The parameter count, so that a wrong number of values is refused here in Oracle's words.
-  PgResult described = checked(PQdescribePrepared(conn.get(), name.c_str()), sql);
+  PgResult described = parse(name, sql);
   Prepared p{name, PQnparams(described.r_.get()), {}};
   for (int i = 0; i < p.params; ++i) {
     const unsigned type = PQparamtype(described.r_.get(), i);
@@ -288,6 +311,94 @@ const PgConnection::Impl::Prepared& PgConnection::Impl::prepare(const std::strin
                                                                               : ParamKind::Plain);
   }
   return prepared.emplace(sql, std::move(p)).first->second;
+}
+
+PgResult PgConnection::Impl::parse(const std::string& name, const std::string& sql) {
+  auto results = pipelined(
+      {}, 2,
+      [&](PGconn* to) {
+        return PQsendPrepare(to, name.c_str(), sql.c_str(), 0, nullptr) &&
+               PQsendDescribePrepared(to, name.c_str());
+      },
+      sql);
+  return std::move(results[1]);
+}
+
+PgResult PgConnection::Impl::execute(const Prepared& p, const std::vector<const char*>& values,
+                                     const std::string& sql) {
+  PGconn* c = conn.get();
+  if (PQtransactionStatus(c) != PQTRANS_INTRANS)
+    return checked(PQexecPrepared(c, p.name.c_str(), p.params, values.data(), nullptr, nullptr, 0),
+                   sql);
+  auto results = pipelined(
+      {}, 1,
+      [&](PGconn* to) {
+        return PQsendQueryPrepared(to, p.name.c_str(), p.params, values.data(), nullptr, nullptr,
+                                   0);
+      },
+      sql);
+  return std::move(results[0]);
+}
+
+std::vector<PgResult> PgConnection::Impl::pipelined(const std::vector<std::string>& first,
+                                                    int calls, const Send& send,
+                                                    const std::string& sql) {
+  PGconn* c = conn.get();
+  const bool guard = PQtransactionStatus(c) == PQTRANS_INTRANS;
+  const bool preparing = guard && !guardPrepared;
+  auto lose = [&]() -> OraError {
+    lost = true;
+    OraError e = lostConnection();
+    e.setDetail(PQerrorMessage(c));
+    return e;
+  };
+  if (!PQenterPipelineMode(c)) throw lose();
+  bool sent = true;
+  if (preparing)
+    sent = PQsendPrepare(c, kSavepoint, "SAVEPOINT \"ORA$STMT\"", 0, nullptr) &&
+           PQsendPrepare(c, kRelease, "RELEASE SAVEPOINT \"ORA$STMT\"", 0, nullptr);
+  if (guard) sent = sent && PQsendQueryPrepared(c, kSavepoint, 0, nullptr, nullptr, nullptr, 0);
+  for (const std::string& s : first)
+    sent = sent && PQsendQueryParams(c, s.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+  sent = sent && send(c);
+  if (guard) sent = sent && PQsendQueryPrepared(c, kRelease, 0, nullptr, nullptr, nullptr, 0);
+  // Nothing but a broken connection keeps a call from being queued.
+  if (!sent || !PQpipelineSync(c)) throw lose();
+
+  // Each call's result comes followed by a null one; the pipeline ends at its sync.
+  std::vector<PgResult> results;
+  bool synced = false;
+  for (int nulls = 0; !synced && nulls < 2 && PQstatus(c) == CONNECTION_OK;) {
+    PGresult* r = PQgetResult(c);
+    if (!r) {
+      ++nulls;
+      continue;
+    }
+    nulls = 0;
+    if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+      PQclear(r);
+      synced = true;
+    } else {
+      results.push_back(PgResult(r));
+    }
+  }
+  if (!synced || !PQexitPipelineMode(c)) throw lose();
+
+  const size_t lead = (preparing ? 2 : 0) + (guard ? 1 : 0) + first.size();
+  if (results.size() != lead + static_cast<size_t>(calls) + (guard ? 1 : 0)) throw lose();
+  if (preparing && succeeded(results[0].r_.get()) && succeeded(results[1].r_.get()))
+    guardPrepared = true;
+  for (PgResult& r : results) {
+    if (succeeded(r.r_.get())) continue;
+    // What came before the statement stays; the transaction goes on.
+    if (guard && PQstatus(c) == CONNECTION_OK && PQtransactionStatus(c) == PQTRANS_INERROR)
+      PQclear(PQexec(c, "ROLLBACK TO SAVEPOINT \"ORA$STMT\"; RELEASE SAVEPOINT \"ORA$STMT\""));
+    checked(r.r_.release(), sql);
+  }
+  std::vector<PgResult> out;
+  for (size_t i = lead; i < lead + static_cast<size_t>(calls); ++i)
+    out.push_back(std::move(results[i]));
+  return out;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -316,9 +427,7 @@ PgResult PgConnection::run(std::string_view sqlView, std::span<const Value> para
     texts.push_back(paramText(params[i], p.kinds[i]));
     values.push_back(texts.back() ? texts.back()->c_str() : nullptr);
   }
-  return impl_->checked(PQexecPrepared(impl_->conn.get(), p.name.c_str(), p.params, values.data(),
-                                       nullptr, nullptr, 0),
-                        sql);
+  return impl_->execute(p, values, sql);
 }
 
 PgResult PgConnection::exec(std::string_view sqlView) {

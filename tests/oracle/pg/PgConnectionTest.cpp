@@ -128,14 +128,23 @@ TEST_F(PgConnectionTest, TransactionsCommitAndRollBack) {
   db->run("INSERT INTO t VALUES (1)");
   db->commit();
   EXPECT_EQ(rows(), 1);
-  // A failed statement dooms its transaction: the server rolls back a COMMIT of it, and says so
-  // only in the command's tag.
+  // A failed statement is undone alone: the transaction goes on with what came before it.
   db->begin();
   db->run("INSERT INTO t VALUES (2)");
   EXPECT_EQ(errorOf([&] { db->run("INSERT INTO t VALUES (1)"); }).code(), 1);
+  EXPECT_EQ(errorOf([&] { db->run("INSERT INTO nowhere VALUES (1)"); }).code(), 942);
+  EXPECT_TRUE(db->inTransaction());
+  db->run("INSERT INTO t VALUES (3)");
+  db->commit();
+  EXPECT_EQ(rows(), 3);
+  // One of the engine's own statements that fails dooms its transaction: the server rolls back
+  // a COMMIT of it, and says so only in the command's tag.
+  db->begin();
+  db->run("INSERT INTO t VALUES (4)");
+  EXPECT_EQ(errorOf([&] { db->exec("INSERT INTO t VALUES (1)"); }).code(), 1);
   EXPECT_EQ(errorOf([&] { db->commit(); }).code(), 2091);
   EXPECT_FALSE(db->inTransaction());
-  EXPECT_EQ(rows(), 1);
+  EXPECT_EQ(rows(), 3);
 }
 
 // A session the server ended is reported as ORA-03113 by every call from then on; nothing

@@ -126,12 +126,22 @@ TEST_F(ServerSession, RowsComeLockedForUpdate) {
   db().rollback();
 }
 
+// In a transaction as well, where each statement goes with its savepoint in one round trip.
 TEST_F(ServerSession, ALostSessionSaysSoAndStaysLost) {
-  server.admin->exec(
-      "SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE datname = "
-      "current_database() AND pid <> pg_backend_pid()");
-  EXPECT_EQ(pgtest::errorOf([&] { count(db()); }).code(), 3113);
-  EXPECT_EQ(pgtest::errorOf([&] { count(db()); }).code(), 3113);
+  for (bool inTransaction : {false, true}) {
+    SCOPED_TRACE(inTransaction ? "in a transaction" : "autocommit");
+    auto lost = inTransaction ? server.connect() : server.session;
+    if (inTransaction) {
+      lost->startTransaction();
+      lost->execute("INSERT INTO T1.EMP (ID, NOME) VALUES (4, 'Dora')");
+    }
+    server.admin->exec(
+        "SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE datname = "
+        "current_database() AND pid <> pg_backend_pid()");
+    EXPECT_EQ(pgtest::errorOf([&] { count(*lost); }).code(), 3113);
+    EXPECT_EQ(pgtest::errorOf([&] { count(*lost); }).code(), 3113);
+  }
+  EXPECT_EQ(count(*server.connect()), 1);  // nothing of the lost transaction stayed
 }
 
 }  // namespace
