@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "RecentTexts.h"
 #include "pg/PgErrors.h"
 #include "pg/PgValue.h"
 
@@ -185,8 +186,10 @@ struct PgConnection::Impl {
   };
   // The types whose parameters take marked values (PgValue.h); 0 when the database has none.
   unsigned marked[2] = {0, 0};
-  std::unordered_map<std::string, Prepared> prepared;
-  bool guardPrepared = false;  // kSavepoint and kRelease
+  detail::RecentTexts<Prepared> prepared{detail::kKeptTexts};
+  std::unordered_map<std::string, int> held;  // by text: how many Helds keep it
+  unsigned long long named = 0;               // prepared statements named so far
+  bool guardPrepared = false;                 // kSavepoint and kRelease
 
   void connect(const std::string& password);
   void checkAlive() const {
@@ -195,7 +198,8 @@ struct PgConnection::Impl {
   PgResult checked(PGresult* raw, std::string_view sql);
   void learnMarkedTypes();
   const Prepared& prepare(const std::string& sql);
-  // The prepared statement `name` of `sql`, described.
+  PgResult run(const std::string& sql, std::span<const Value> params);
+  // The prepared statement `name` of `sql`, described; it makes room for itself first.
   PgResult parse(const std::string& name, const std::string& sql);
   PgResult execute(const Prepared& p, const std::vector<const char*>& values,
                    const std::string& sql);
@@ -206,6 +210,9 @@ struct PgConnection::Impl {
   // gives the results of the calls. A failure rolls back to the savepoint and throws.
   std::vector<PgResult> pipelined(const std::vector<std::string>& first, int calls,
                                   const Send& send, const std::string& sql);
+  // The prepared statements beyond the texts kept, least recently used first and never a held
+  // one: what DEALLOCATEs them. Each goes from the cache at once.
+  std::vector<std::string> overflow();
 };
 
 void PgConnection::Impl::connect(const std::string& password) {
@@ -296,8 +303,8 @@ void PgConnection::Impl::learnMarkedTypes() {
 }
 
 const PgConnection::Impl::Prepared& PgConnection::Impl::prepare(const std::string& sql) {
-  if (auto it = prepared.find(sql); it != prepared.end()) return it->second;
-  std::string name = "vorna_" + std::to_string(prepared.size() + 1);
+  if (const Prepared* kept = prepared.find(sql)) return *kept;
+  std::string name = "vorna_" + std::to_string(++named);
   // The parameter count, so that a wrong number of values is refused here in Oracle's words.
   PgResult described = parse(name, sql);
   Prepared p{name, PQnparams(described.r_.get()), {}};
@@ -310,12 +317,25 @@ const PgConnection::Impl::Prepared& PgConnection::Impl::prepare(const std::strin
                       : type != 0 && (type == marked[0] || type == marked[1]) ? ParamKind::Marked
                                                                               : ParamKind::Plain);
   }
-  return prepared.emplace(sql, std::move(p)).first->second;
+  return prepared.add(sql, std::move(p));
+}
+
+std::vector<std::string> PgConnection::Impl::overflow() {
+  std::vector<std::string> gone;
+  for (size_t looked = 0, n = prepared.size(); prepared.full() && looked < n; ++looked) {
+    if (held.count(prepared.oldest().first)) {
+      prepared.keepOldest();
+      continue;
+    }
+    gone.push_back("DEALLOCATE " + prepared.oldest().second.name);
+    prepared.dropOldest();
+  }
+  return gone;
 }
 
 PgResult PgConnection::Impl::parse(const std::string& name, const std::string& sql) {
   auto results = pipelined(
-      {}, 2,
+      overflow(), 2,
       [&](PGconn* to) {
         return PQsendPrepare(to, name.c_str(), sql.c_str(), 0, nullptr) &&
                PQsendDescribePrepared(to, name.c_str());
@@ -415,7 +435,11 @@ PgConnection::~PgConnection() = default;
 PgResult PgConnection::run(std::string_view sqlView, std::span<const Value> params) {
   impl_->checkAlive();
   std::string sql(sqlView);
-  const Impl::Prepared& p = impl_->prepare(sql);
+  return impl_->run(sql, params);
+}
+
+PgResult PgConnection::Impl::run(const std::string& sql, std::span<const Value> params) {
+  const Prepared& p = prepare(sql);
   if (static_cast<int>(params.size()) < p.params) throw OraError(1008, "not all variables bound");
   if (static_cast<int>(params.size()) > p.params)
     throw OraError(1006, "bind variable does not exist");
@@ -427,13 +451,26 @@ PgResult PgConnection::run(std::string_view sqlView, std::span<const Value> para
     texts.push_back(paramText(params[i], p.kinds[i]));
     values.push_back(texts.back() ? texts.back()->c_str() : nullptr);
   }
-  return impl_->execute(p, values, sql);
+  return execute(p, values, sql);
 }
 
 PgResult PgConnection::exec(std::string_view sqlView) {
   impl_->checkAlive();
   std::string sql(sqlView);
   return impl_->checked(PQexec(impl_->conn.get(), sql.c_str()), sql);
+}
+
+PgConnection::Held::Held(PgConnection& db, std::string sql) : db_(&db), sql_(std::move(sql)) {
+  ++db_->impl_->held[sql_];
+}
+
+PgConnection::Held::Held(Held&& other) noexcept
+    : db_(std::exchange(other.db_, nullptr)), sql_(std::move(other.sql_)) {}
+
+PgConnection::Held::~Held() {
+  if (!db_) return;
+  auto it = db_->impl_->held.find(sql_);
+  if (it != db_->impl_->held.end() && --it->second == 0) db_->impl_->held.erase(it);
 }
 
 void PgConnection::begin() {

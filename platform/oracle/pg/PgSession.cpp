@@ -352,6 +352,13 @@ class ServerStatement final : public detail::StatementBackend {
                                                                       : std::string());
         break;
     }
+    // What the statement runs stays prepared on the server for as long as it lives.
+    if (tr_->kind == K::Query || tr_->kind == K::Dml) held_.emplace_back(s_.db(), tr_->sql);
+    for (size_t n = 0; n < tr_->block.size(); ++n) {
+      const detail::BlockItem& item = tr_->block[n];
+      if (item.type == detail::BlockItem::Type::Sql) held_.emplace_back(s_.db(), item.sub->sql);
+      if (item.type == detail::BlockItem::Type::Call) held_.emplace_back(s_.db(), calls_[n]);
+    }
   }
 
   const std::string& sql() const override { return tr_->oracle; }
@@ -611,6 +618,7 @@ class ServerStatement final : public detail::StatementBackend {
   int row_ = -1;
   bool onRow_ = false;
   std::int64_t rows_ = 0;
+  std::vector<PgConnection::Held> held_;
 };
 
 std::unique_ptr<detail::StatementBackend> ServerSession::prepare(std::string_view sql,
