@@ -190,6 +190,9 @@ struct PgConnection::Impl {
   std::unordered_map<std::string, int> held;  // by text: how many Helds keep it
   unsigned long long named = 0;               // prepared statements named so far
   bool guardPrepared = false;                 // kSavepoint and kRelease
+  // Nothing ran yet in the transaction begin() began: its first statement needs no savepoint,
+  // since a failure can begin the transaction anew.
+  bool fresh = false;
 
   void connect(const std::string& password);
   void checkAlive() const {
@@ -347,7 +350,7 @@ PgResult PgConnection::Impl::parse(const std::string& name, const std::string& s
 PgResult PgConnection::Impl::execute(const Prepared& p, const std::vector<const char*>& values,
                                      const std::string& sql) {
   PGconn* c = conn.get();
-  if (PQtransactionStatus(c) != PQTRANS_INTRANS)
+  if (fresh || PQtransactionStatus(c) != PQTRANS_INTRANS)
     return checked(PQexecPrepared(c, p.name.c_str(), p.params, values.data(), nullptr, nullptr, 0),
                    sql);
   auto results = pipelined(
@@ -364,7 +367,7 @@ std::vector<PgResult> PgConnection::Impl::pipelined(const std::vector<std::strin
                                                     int calls, const Send& send,
                                                     const std::string& sql) {
   PGconn* c = conn.get();
-  const bool guard = PQtransactionStatus(c) == PQTRANS_INTRANS;
+  const bool guard = !fresh && PQtransactionStatus(c) == PQTRANS_INTRANS;
   const bool preparing = guard && !guardPrepared;
   auto lose = [&]() -> OraError {
     lost = true;
@@ -435,7 +438,19 @@ PgConnection::~PgConnection() = default;
 PgResult PgConnection::run(std::string_view sqlView, std::span<const Value> params) {
   impl_->checkAlive();
   std::string sql(sqlView);
-  return impl_->run(sql, params);
+  try {
+    PgResult r = impl_->run(sql, params);
+    impl_->fresh = false;
+    return r;
+  } catch (const OraError&) {
+    // A first statement that failed leaves its transaction as it began: empty.
+    PGconn* c = impl_->conn.get();
+    if (impl_->fresh && !impl_->lost && PQtransactionStatus(c) == PQTRANS_INERROR)
+      PQclear(PQexec(c, "ROLLBACK; BEGIN"));
+    else
+      impl_->fresh = false;
+    throw;
+  }
 }
 
 PgResult PgConnection::Impl::run(const std::string& sql, std::span<const Value> params) {
@@ -456,6 +471,7 @@ PgResult PgConnection::Impl::run(const std::string& sql, std::span<const Value> 
 
 PgResult PgConnection::exec(std::string_view sqlView) {
   impl_->checkAlive();
+  impl_->fresh = false;
   std::string sql(sqlView);
   return impl_->checked(PQexec(impl_->conn.get(), sql.c_str()), sql);
 }
@@ -475,6 +491,7 @@ PgConnection::Held::~Held() {
 
 void PgConnection::begin() {
   exec("BEGIN");
+  impl_->fresh = true;
 }
 
 void PgConnection::commit() {

@@ -163,7 +163,8 @@ TEST_F(BothBackEnds, TextConvertsByTheSessionsNlsSettings) {
 
 // A statement that fails inside a transaction is undone alone, as in Oracle: the rows written
 // before it stay, the statements after it run, and the commit keeps them all; of the failed one
-// nothing stays, not even the rows it had written before it failed.
+// nothing stays, not even the rows it had written before it failed. The first statement of a
+// transaction as well.
 TEST_F(BothBackEnds, AFailedStatementInATransactionIsUndoneAlone) {
   struct Case {
     const char* label;
@@ -181,24 +182,27 @@ TEST_F(BothBackEnds, AFailedStatementInATransactionIsUndoneAlone) {
   };
   for (ora::Connection* c : {db.get(), server.session.get()}) {
     auto other = c == db.get() ? connect() : server.connect();
-    for (const Case& k : cases) {
-      SCOPED_TRACE(std::string(c == db.get() ? "embedded: " : "server: ") + k.label);
-      c->startTransaction();
-      c->execute("INSERT INTO T1.EMP (ID, NOME) VALUES (50, 'antes')");
-      try {
-        c->execute(k.sql);
-        ADD_FAILURE() << "no error";
-      } catch (const ora::OraError& e) {
-        EXPECT_EQ(e.code(), k.code) << e.what();
+    for (bool first : {false, true})
+      for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(c == db.get() ? "embedded: " : "server: ") + k.label +
+                     (first ? ", first in its transaction" : ""));
+        c->startTransaction();
+        if (!first) c->execute("INSERT INTO T1.EMP (ID, NOME) VALUES (50, 'antes')");
+        try {
+          c->execute(k.sql);
+          ADD_FAILURE() << "no error";
+        } catch (const ora::OraError& e) {
+          EXPECT_EQ(e.code(), k.code) << e.what();
+        }
+        EXPECT_TRUE(c->inTransaction());
+        EXPECT_EQ(c->execute("INSERT INTO T1.EMP (ID, NOME) VALUES (51, 'depois')"), 1);
+        c->commit();
+        auto rows = other->prepare("SELECT ID, NOME FROM T1.EMP ORDER BY ID");
+        rows->execute();
+        EXPECT_EQ(vorna::test::RowsText(*rows),
+                  std::string("1|Ana;2|bruno;3|Ação;") + (first ? "" : "50|antes;") + "51|depois");
+        c->execute("DELETE FROM T1.EMP WHERE ID >= 50");
       }
-      EXPECT_TRUE(c->inTransaction());
-      EXPECT_EQ(c->execute("INSERT INTO T1.EMP (ID, NOME) VALUES (51, 'depois')"), 1);
-      c->commit();
-      auto rows = other->prepare("SELECT ID, NOME FROM T1.EMP ORDER BY ID");
-      rows->execute();
-      EXPECT_EQ(vorna::test::RowsText(*rows), "1|Ana;2|bruno;3|Ação;50|antes;51|depois");
-      c->execute("DELETE FROM T1.EMP WHERE ID >= 50");
-    }
   }
 }
 
