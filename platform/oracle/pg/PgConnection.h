@@ -94,7 +94,8 @@ class ORA_API PgConnection {
   };
 
   void begin();
-  // ORA-02091 when the server rolled the transaction back instead (a statement in it failed).
+  // ORA-02091 when the server rolled the transaction back instead (one of the engine's own
+  // statements in it failed, run by exec()).
   void commit();
   void rollback();
   bool inTransaction() const;
