@@ -139,6 +139,59 @@ std::string MensagemErro(std::string_view raw) {
   }
 }
 
+std::string MensagemSessao(std::string_view raw, Gravacao gravacao) {
+  struct Falha {
+    int code;
+    const char* mensagem;
+  };
+  static constexpr Falha kFalhas[] = {
+      {12541,
+       "Não foi possível conectar ao servidor de banco de dados (ORA-12541). Verifique se o "
+       "servidor está no ar e o endereço em DATABASE_URL."},
+      {12170,
+       "O servidor de banco de dados não respondeu a tempo (ORA-12170). Verifique se o servidor "
+       "está no ar e o endereço em DATABASE_URL."},
+      {12514, "O banco de dados indicado em DATABASE_URL não existe no servidor (ORA-12514)."},
+      {1033,
+       "O servidor de banco de dados está sendo iniciado ou desligado (ORA-01033). Aguarde um "
+       "instante e tente novamente."},
+      {1017,
+       "Usuário ou senha do banco de dados inválidos (ORA-01017). Verifique as configurações "
+       "DB_USER e DB_PASSWORD."},
+      {1979,
+       "Senha do papel VORNA_USER inválida (ORA-01979). Verifique a configuração ROLE_PASSWORD."},
+      {1924,
+       "O usuário do banco de dados não tem o papel VORNA_USER (ORA-01924). Peça ao "
+       "administrador do banco de dados que conceda o papel a este usuário."},
+      {1013,
+       "O banco de dados cancelou a operação por exceder o tempo limite (ORA-01013); ela não foi "
+       "concluída. Tente novamente e, se o problema continuar, avise o administrador do banco "
+       "de dados."},
+  };
+  const int code = FirstOraError(raw).code;
+  // Nothing reconnects by itself: a new start of the program opens a new session.
+  if (code == 3113) {
+    switch (gravacao) {
+      case Gravacao::NaoConfirmada:
+        return "A conexão com o banco de dados foi perdida antes de a gravação ser confirmada "
+               "(ORA-03113): nada desta gravação foi registrado no servidor. Feche o programa e "
+               "abra-o novamente para reconectar e refaça a alteração.";
+      case Gravacao::Incerta:
+        return "A conexão com o banco de dados foi perdida durante a confirmação da gravação "
+               "(ORA-03113): ela pode ou não ter sido registrada no servidor. Feche o programa e "
+               "abra-o novamente para reconectar e confira se a alteração foi gravada antes de "
+               "refazê-la.";
+      case Gravacao::Desconhecida:
+        return "A conexão com o banco de dados foi perdida (ORA-03113). O que já foi gravado "
+               "continua no servidor; se uma gravação estava em andamento, confira-a depois de "
+               "reconectar. Feche o programa e abra-o novamente para reconectar.";
+    }
+  }
+  for (const Falha& f : kFalhas)
+    if (f.code == code) return f.mensagem;
+  return {};
+}
+
 void RegisterPkgErro(ora::Registry& r) {
   r.addFunction({"VORNA.PKG_ERRO.MENSAGEM_ERRO", 1, 1, ora::Kind::Varchar,
                  [](ora::Connection& c, std::span<const ora::Value> args) {

@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include "PkgErro.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "U_RotinasGerais.h"
+#include "db/DBError.h"
 #include "db/Fields.h"
 #include "db/Query.h"
 #include "vcl/Application.h"
@@ -13,6 +15,24 @@
 namespace frame {
 
 TF_Erro* F_Erro = nullptr;
+
+namespace {
+
+// What the data layer knew of the save under way when the session was lost.
+erpdb::Gravacao GravacaoDe(const rtl::Exception& E) {
+  const auto* perdida = dynamic_cast<const bde::ESessionLost*>(&E);
+  switch (perdida ? perdida->LostWrite() : bde::lwNone) {
+    case bde::lwNotCommitted:
+      return erpdb::Gravacao::NaoConfirmada;
+    case bde::lwInDoubt:
+      return erpdb::Gravacao::Incerta;
+    case bde::lwNone:
+      break;
+  }
+  return erpdb::Gravacao::Desconhecida;
+}
+
+}  // namespace
 
 TF_Erro::TF_Erro(rtl::TComponent* AOwner) : vcl::TForm(AOwner) {
   SetName("F_Erro");
@@ -56,7 +76,10 @@ void TF_Erro::Translate(rtl::TObject*, rtl::Exception& E) {
     return;
   }
   sMensagemTecnica = mensagem;
-  {
+  // A fault of the session is told here: the session may be gone, and the package with it.
+  if (std::string sessao = erpdb::MensagemSessao(mensagem, GravacaoDe(E)); !sessao.empty()) {
+    Memo1->SetText(sessao);
+  } else {
     auto q = NovaQuery({"select vorna.pkg_erro.mensagem_erro(:1) mensagem from dual"});
     q->ParamByName("1")->SetAsString(mensagem);
     q->Open();

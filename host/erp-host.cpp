@@ -25,6 +25,7 @@
 #include "ErpDatabase.h"
 #include "FiscalWs.h"
 #include "HostProtocol.h"
+#include "PkgErro.h"
 #include "ScriptLanguage.h"
 #include "rtl/Installation.h"
 #include "rtl/Secrets.h"
@@ -505,7 +506,9 @@ int main(int argc, char** argv) {
   try {
     return Run(*o);
   } catch (const std::exception& e) {
-    std::cout << "erp-host: " << e.what() << std::endl;
+    // A session that could not be opened is told in the user's words, which name no address.
+    const std::string sessao = erpdb::MensagemSessao(e.what());
+    std::cout << "erp-host: " << (sessao.empty() ? e.what() : sessao) << std::endl;
     return kLoadFailed;
   }
 }

@@ -3,6 +3,8 @@
 #
 #   scripts/pg-cluster.sh start DIR   makes a cluster in DIR/data and starts it
 #   scripts/pg-cluster.sh stop DIR    stops it, whatever state it is in, and removes DIR
+#   scripts/pg-cluster.sh restart DIR stops it as an administrator would (every session is
+#                                     ended) and starts it again on the same port
 #
 # start first stops and removes what an earlier run left in DIR. The superuser is vorna_admin,
 # with a new random password in DIR/admin-password (mode 0600, never printed); every login
@@ -27,7 +29,7 @@ own_entries=" data socket env env.new admin-password pgpass server-home initdb.l
 started=0
 
 usage() {
-  echo "usage: $0 start|stop DIR" >&2
+  echo "usage: $0 start|stop|restart DIR" >&2
   exit 2
 }
 
@@ -235,11 +237,25 @@ EOF
   echo "PostgreSQL test cluster in $dir, on 127.0.0.1:$port and $sock"
 }
 
+do_restart() {
+  local dir=$1 home=$1 bindir
+  [ -f "$dir/server-home" ] && home=$(cat "$dir/server-home")
+  live_postmaster "$home/data" >/dev/null || {
+    echo "pg-cluster: no server runs in $dir" >&2
+    exit 1
+  }
+  bindir=$(pg_bindir)
+  # The port and the other options of the first start are the server's own (postmaster.opts).
+  as_server "$bindir/pg_ctl" -D "$home/data" -l "$home/data/server.log" -m fast -w -t 60 \
+    restart >/dev/null
+}
+
 [ $# -eq 2 ] || usage
 dir=$(realpath -m -- "$2")
 [ "$dir" != / ] || usage
 case $1 in
   start) do_start "$dir" ;;
   stop) do_stop "$dir" ;;
+  restart) do_restart "$dir" ;;
   *) usage ;;
 esac

@@ -143,7 +143,9 @@ void TDatabase::StartTransaction() {
 
 void TDatabase::Commit() {
   CheckConnected();
-  EngineCall([&] { handle_->commit(); });
+  // A session lost during the commit leaves the client unable to tell whether the server
+  // committed.
+  EngineCall([&] { handle_->commit(); }, lwInDoubt);
 }
 
 void TDatabase::Rollback() {

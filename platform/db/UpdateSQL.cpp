@@ -47,11 +47,14 @@ void TUpdateSQL::ExecRow(TUpdateKind kind, TDBDataSet& ds, const std::vector<ora
   std::string text = JoinLines(sql_[kind]);
   if (rtl::Trim(text).empty()) return;
   ora::Connection& c = ds.Connection();
+  // A session lost inside a transaction takes the write back with it; a write that commits by
+  // itself may have been committed before the session was lost.
+  const TLostWrite ifLost = c.inTransaction() ? lwNotCommitted : lwInDoubt;
   Prepared& p = prepared_[kind];
   if (!p.stmt || p.sql != text || p.connection != c.id() || p.dataSet != &ds ||
       p.layout != ds.LayoutVersion()) {
     p = Prepared();
-    p.stmt = EngineCall([&] { return c.prepare(text); });
+    p.stmt = EngineCall([&] { return c.prepare(text); }, ifLost);
     p.sql = text;
     p.connection = c.id();
     p.dataSet = &ds;
@@ -66,16 +69,18 @@ void TUpdateSQL::ExecRow(TUpdateKind kind, TDBDataSet& ds, const std::vector<ora
     }
   }
   TraceStatement(text);
-  EngineCall([&] {
-    p.stmt->clearBindings();
-    for (std::size_t i = 0; i < p.plan.size(); ++i) {
-      const Bound& b = p.plan[i];
-      const std::vector<ora::Value>& src = b.old ? asRead : current;
-      std::size_t f = static_cast<std::size_t>(b.field);
-      p.stmt->bind(static_cast<int>(i), b.field >= 0 && f < src.size() ? src[f] : kNull);
-    }
-    p.stmt->execute();
-  });
+  EngineCall(
+      [&] {
+        p.stmt->clearBindings();
+        for (std::size_t i = 0; i < p.plan.size(); ++i) {
+          const Bound& b = p.plan[i];
+          const std::vector<ora::Value>& src = b.old ? asRead : current;
+          std::size_t f = static_cast<std::size_t>(b.field);
+          p.stmt->bind(static_cast<int>(i), b.field >= 0 && f < src.size() ? src[f] : kNull);
+        }
+        p.stmt->execute();
+      },
+      ifLost);
   if (p.stmt->rowsAffected() != 1)
     DatabaseError("Update failed: the record was changed or deleted by another user");
 }

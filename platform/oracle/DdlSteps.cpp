@@ -155,7 +155,7 @@ void createTable(StepContext& c) {
       args = "38";  // never SQLite's INTEGER PRIMARY KEY, which would number a NULL key
     }
     std::string decl = typeName + (args.empty() ? "" : "(" + args + ")");
-    std::string declared = c.dialect().columnType(decl);
+    std::string declared = c.dialect().columnType(decl, c.env.isTempTable(schema, table));
     std::string rest;
     bool notNull = false,
          pk = std::find(pkColumns.begin(), pkColumns.end(), colName) != pkColumns.end();
@@ -202,8 +202,9 @@ void createTable(StepContext& c) {
       rest += e[q].text;
     }
     if (pk && !notNull) rest += " NOT NULL";
-    // A type without arguments ends where its constraints begin: "NUMBER PRIMARY KEY".
-    if (!rest.empty() && rest[0] != ' ' && args.empty()) rest.insert(0, " ");
+    // The type ends where its constraints begin: "NUMBER PRIMARY KEY", and a back end's type
+    // may have no parentheses where Oracle's had them.
+    if (!rest.empty() && rest[0] != ' ') rest.insert(0, " ");
     outElems.push_back(col + " " + declared + rest);
 
     ColumnDesc d;

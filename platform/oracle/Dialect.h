@@ -62,13 +62,17 @@ class Dialect {
   // The conversion of a bound value or a literal compared with or stored in a column of kind k;
   // null when the back end converts it by itself.
   virtual const char* valueConversion(Kind k) const = 0;
+  // The conversion of a value that a column `d` is tested for equality with, when the back end
+  // has one of its own for that column (one that keeps its index usable); null otherwise.
+  virtual const char* equalityConversion(const ColumnDesc& d) const = 0;
   // Whether a NUMBER(p,s) column rounds a written value to its scale by itself.
   virtual bool roundsToScale() const = 0;
   // A session table's qualifier, or a refusal.
   virtual std::string sessionTableQualifier() const = 0;
 
-  // CREATE TABLE: a column's type as declared in Oracle ("VARCHAR2(40)", "NUMBER(12,2)").
-  virtual std::string columnType(const std::string& oracleDecl) const = 0;
+  // CREATE TABLE: a column's type as declared in Oracle ("VARCHAR2(40)", "NUMBER(12,2)"), in
+  // a table of the database or in a session table.
+  virtual std::string columnType(const std::string& oracleDecl, bool sessionTable) const = 0;
   // The checks that keep what the declared type promises, where the back end does not.
   virtual std::vector<std::string> typeChecks(const std::string& column, const std::string& id,
                                               const ColumnDesc& d) const = 0;

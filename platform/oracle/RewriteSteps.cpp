@@ -26,6 +26,12 @@ const char* converterFor(StepContext& c, Kind k) {
   return c.dialect().valueConversion(k);
 }
 
+// The conversion `fn` of a value tested for equality with `d`, or the back end's own for it.
+const char* equalityConverter(StepContext& c, const ColumnDesc& d, const char* fn) {
+  const char* own = c.dialect().equalityConversion(d);
+  return own ? own : fn;
+}
+
 bool isValueToken(const Token& k) {
   return k.type == Tok::Param || k.type == Tok::String;
 }
@@ -451,11 +457,14 @@ void nlsConversions(StepContext& c) {
       size_t la = operandStart(t, i), lb = trimBack(t, la, i);
       size_t ra = nextSolid(t, i), rb = trimBack(t, ra, operandEnd(t, i + 1));
       if (la >= lb || ra >= rb || rb > t.size()) continue;
-      if (const char* fn = converterFor(c, c.exprKind(la, lb).kind); fn && textSide(ra, rb, fn)) {
-        edits.wrap(ra, rb, fn);
-      } else if (const char* fn2 = converterFor(c, c.exprKind(ra, rb).kind);
-                 fn2 && textSide(la, lb, fn2)) {
-        edits.wrap(la, lb, fn2);
+      const bool equality = k.type == Tok::Op && k.text == "=";
+      const ColumnDesc left = c.exprKind(la, lb);
+      if (const char* fn = converterFor(c, left.kind); fn && textSide(ra, rb, fn)) {
+        edits.wrap(ra, rb, equality ? equalityConverter(c, left, fn) : fn);
+      } else if (const ColumnDesc right = c.exprKind(ra, rb);
+                 const char* fn2 = converterFor(c, right.kind)) {
+        if (textSide(la, lb, fn2))
+          edits.wrap(la, lb, equality ? equalityConverter(c, right, fn2) : fn2);
       }
       if (isDateArithmetic(c, la, lb))
         edits.wrap(la, lb, c.dialect().helper("ORA_TODATE", kDateSum));
@@ -466,11 +475,12 @@ void nlsConversions(StepContext& c) {
       if (p != size_t(-1) && t[p].word("NOT")) end = p;
       size_t la = operandStart(t, end), lb = trimBack(t, la, end);
       if (la >= lb) continue;
-      const char* fn = converterFor(c, c.exprKind(la, lb).kind);
+      const ColumnDesc left = c.exprKind(la, lb);
+      const char* fn = converterFor(c, left.kind);
       if (!fn) continue;
       size_t r = nextSolid(t, i);
       if (k.word("IN") && r < t.size() && t[r].type == Tok::LParen) {
-        wrapList(r, fn);
+        wrapList(r, equalityConverter(c, left, fn));
       } else if (k.word("BETWEEN") && r < t.size()) {
         size_t loEnd = trimBack(t, r, operandEnd(t, r));
         size_t andAt = nextSolid(t, loEnd - 1), hi = nextSolid(t, andAt);
@@ -673,29 +683,47 @@ void sessionTables(StepContext& c) {
   }
 }
 
+namespace {
+
+// Where the left operand of the operator at `op` starts when it binds as + and - do: over the
+// arithmetic before it, from the left.
+size_t leftOperandStart(const Tokens& t, size_t op) {
+  size_t start = atomStart(t, op);
+  for (;;) {
+    size_t p = prevSolid(t, start);
+    if (p == size_t(-1) || !isArithmetic(t[p])) break;
+    size_t q = prevSolid(t, p);
+    if (q == size_t(-1) || !endsOperand(t[q])) break;
+    start = atomStart(t, p);
+  }
+  return start;
+}
+
+// Where the right operand of such an operator at `op` ends: it takes in only what binds
+// tighter (* and /). Its first token goes to `start`.
+size_t rightOperandEnd(const Tokens& t, size_t op, size_t* start) {
+  size_t end = atomEnd(t, op + 1, start);
+  for (size_t n = nextSolid(t, end - 1);
+       n < t.size() && t[n].type == Tok::Op && (t[n].text == "*" || t[n].text == "/");
+       n = nextSolid(t, end - 1))
+    end = atomEnd(t, n + 1);
+  return end;
+}
+
+}  // namespace
+
 void concatenation(StepContext& c) {
   auto& t = c.t;
   for (size_t i = 0; i < t.size(); ++i) {
     if (!(t[i].type == Tok::Op && t[i].text == "||")) continue;
     // Oracle gives || the precedence of binary + and -: the left operand takes in the
     // arithmetic before it, each right operand only what binds tighter (* and /).
-    size_t start = atomStart(t, i);
-    for (;;) {
-      size_t p = prevSolid(t, start);
-      if (p == size_t(-1) || !isArithmetic(t[p])) break;
-      size_t q = prevSolid(t, p);
-      if (q == size_t(-1) || !endsOperand(t[q])) break;
-      start = atomStart(t, p);
-    }
+    size_t start = leftOperandStart(t, i);
     std::vector<std::pair<size_t, size_t>> operands{{start, trimBack(t, start, i)}};
     size_t pos = i;
     while (pos < t.size() && t[pos].type == Tok::Op && t[pos].text == "||") {
       size_t s;
-      size_t e = atomEnd(t, pos + 1, &s);
-      for (size_t n = nextSolid(t, e - 1);
-           n < t.size() && t[n].type == Tok::Op && (t[n].text == "*" || t[n].text == "/");
-           n = nextSolid(t, e - 1))
-        e = atomEnd(t, n + 1);
+      size_t e = rightOperandEnd(t, pos, &s);
       operands.emplace_back(s, e);
       pos = nextSolid(t, e - 1);
     }
@@ -767,20 +795,9 @@ void dateArithmetic(StepContext& c) {
   };
   for (size_t i = 0; i < t.size(); ++i) {
     if (!isAddition(i)) continue;
-    size_t start = atomStart(t, i);
-    for (;;) {
-      size_t p = prevSolid(t, start);
-      if (p == size_t(-1) || !isArithmetic(t[p])) break;
-      size_t q = prevSolid(t, p);
-      if (q == size_t(-1) || !endsOperand(t[q])) break;
-      start = atomStart(t, p);
-    }
+    size_t start = leftOperandStart(t, i);
     size_t rs;
-    size_t end = atomEnd(t, i + 1, &rs);
-    for (size_t n = nextSolid(t, end - 1);
-         n < t.size() && t[n].type == Tok::Op && (t[n].text == "*" || t[n].text == "/");
-         n = nextSolid(t, end - 1))
-      end = atomEnd(t, n + 1);
+    size_t end = rightOperandEnd(t, i, &rs);
     if (start >= i || rs >= end || end > t.size()) continue;
     const bool minus = t[i].text == "-";
     const bool leftDate = c.exprKind(start, i).kind == Kind::Date;

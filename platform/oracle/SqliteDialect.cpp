@@ -61,9 +61,10 @@ class SqliteDialect final : public Dialect {
     if (k == Kind::Date) return "ORA_TODATE";
     return nullptr;
   }
+  const char* equalityConversion(const ColumnDesc&) const override { return nullptr; }
   bool roundsToScale() const override { return false; }
   std::string sessionTableQualifier() const override { return "TEMP"; }
-  std::string columnType(const std::string& oracleDecl) const override { return oracleDecl; }
+  std::string columnType(const std::string& oracleDecl, bool) const override { return oracleDecl; }
   // SQLite keeps any value in any column: the checks keep sizes, kinds and precisions.
   std::vector<std::string> typeChecks(const std::string& col, const std::string& id,
                                       const ColumnDesc& d) const override {

@@ -19,7 +19,7 @@
 //
 // The server is the private cluster of VORNA_TEST_PG_CLUSTER (as CTest's fixture starts it), or
 // one the benchmark starts for itself with scripts/pg-cluster.sh and stops again.
-// "--smoke" runs everything on tiny sizes and judges nothing.
+// "--smoke" runs everything on tiny sizes and judges nothing; "--only PART" runs one part.
 #include <libpq-fe.h>
 #include <unistd.h>
 
@@ -50,6 +50,8 @@ namespace fs = std::filesystem;
 namespace {
 
 int gRows = 100000, gLookups = 2000, gEdits = 1000, gCompanies = 5000, gSearches = 50, gSaves = 100;
+// "--only NAME" runs that part alone (its set-up still made), to profile it.
+std::string gOnly;
 
 const char* const kTable =
     "CREATE TABLE BENCH.T (ID NUMBER(10) PRIMARY KEY, C1 VARCHAR2(20), C2 VARCHAR2(20), "
@@ -699,6 +701,7 @@ int Run(bool smoke) {
       bench::kRuns);
   bool met = true;
   for (const Work& w : work) {
+    if (!gOnly.empty() && gOnly != w.label) continue;
     const bench::Figures server =
         Ours(w, world.server, [&] { return ora::Connection::open(world.url(), world.login()); });
     const bench::Figures raw =
@@ -726,6 +729,7 @@ int Run(bool smoke) {
                           {"search", SearchOurs, SearchRaw, nullptr, nullptr},
                           {"save", nullptr, nullptr, SaveOurs, SaveRaw}};
   for (const Work& w : erpWork) {
+    if (!gOnly.empty() && gOnly != w.label) continue;
     const bench::Figures server = Ours(w, erp.server, [&] { return erp.openServer(); });
     const bench::Figures raw = Raw(w, [&] { return erp.openRaw(); });
     const bench::Figures embedded = Ours(w, erp.embedded, [&] { return erp.openEmbedded(); });
@@ -744,8 +748,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--smoke") == 0) {
       smoke = true;
+    } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+      gOnly = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: bench_server [--smoke]\n");
+      std::fprintf(stderr, "usage: bench_server [--smoke] [--only PART]\n");
       return 2;
     }
   }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "TestDb.h"
+#include "db/DBError.h"
+#include "pg/PgConnection.h"
 #include "rtl/SysUtils.h"
 
 namespace {
@@ -404,6 +408,64 @@ TEST_F(CachedUpdates, EveryKindOfValueComesBackExactlyAsRead) {
   EXPECT_EQ(Scalar("SELECT NOTES FROM TSTB.KINDS WHERE ID = 1"), ora::Value::text(edited));
   EXPECT_EQ(Scalar("SELECT BIG FROM TSTB.KINDS WHERE ID = 1"), ora::Value::integer(big));
   EXPECT_EQ(k->FieldByName("NOTES")->OldValue(), rtl::Variant(edited));
+}
+
+// The session lost at each step of a save: the error says what became of the write, the server
+// holds the rows as they were before it, and the user's change waits in the cache.
+TEST_F(CachedUpdates, ALostSessionSaysWhatBecameOfTheWrite) {
+  if (!target->onServer()) GTEST_SKIP() << "an embedded session cannot be lost";
+  struct Case {
+    const char* what;
+    std::function<void()> before;   // on the live session
+    std::function<void()> failing;  // after the session was lost
+    bde::TLostWrite lost;
+  };
+  const Case cases[] = {
+      {"apply inside a transaction", [&] { db->StartTransaction(); }, [&] { q->ApplyUpdates(); },
+       bde::lwNotCommitted},
+      // Each statement commits by itself: the one cut may have been committed.
+      {"apply outside a transaction", [] {}, [&] { q->ApplyUpdates(); }, bde::lwInDoubt},
+      {"commit",
+       [&] {
+         db->StartTransaction();
+         q->ApplyUpdates();
+       },
+       [&] { db->Commit(); }, bde::lwInDoubt},
+  };
+  // Every other session of the test's database is ended: the one the data layer runs in.
+  const auto loseTheSession = [&] {
+    ora::pg::PgConnection(dir, password)
+        .run(
+            "SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity "
+            "WHERE datname = current_database() AND pid <> pg_backend_pid()");
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Edit(1, "uno");
+    k.before();
+    loseTheSession();
+    try {
+      k.failing();
+      ADD_FAILURE() << "the step did not fail";
+    } catch (const bde::ESessionLost& e) {
+      EXPECT_EQ(e.OraCode(), 3113);
+      EXPECT_EQ(e.LostWrite(), k.lost);
+    }
+    EXPECT_TRUE(q->UpdatesPending());
+    // A new session, as a new start of the program opens.
+    host = target->open();
+    db->SetHandle(host);
+    EXPECT_EQ(ItemNames(), "1=one;2=two;3=three");
+    q->Open();
+  }
+  // A read knows of no write.
+  loseTheSession();
+  try {
+    ItemNames();
+    ADD_FAILURE() << "the read did not fail";
+  } catch (const bde::ESessionLost& e) {
+    EXPECT_EQ(e.LostWrite(), bde::lwNone);
+  }
 }
 
 }  // namespace

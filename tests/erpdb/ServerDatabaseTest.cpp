@@ -90,7 +90,7 @@ class ServerDatabase : public ::testing::Test {
   Credentials cr_;
 };
 
-// A database made the way CreateOnServer makes one, with one small table in place of the ERP's
+// A database made the way CreateOnServer makes one, with two small tables in place of the ERP's
 // scripts: the role's check is the server's, whatever the tables. The packages are there for
 // StartSession; the tables that some of them read are not, so their bodies are not checked.
 void MakeWithOneTable(const std::string& adminUrl, const std::string& adminPassword,
@@ -111,6 +111,7 @@ void MakeWithOneTable(const std::string& adminUrl, const std::string& adminPassw
   admin->execute("GRANT VORNA_USER TO " + cr.user);
   admin->execute("CREATE TABLE VORNA_MAT.ESTADO (UF VARCHAR2(2) PRIMARY KEY, NOME VARCHAR2(40))");
   admin->execute("INSERT INTO VORNA_MAT.ESTADO (UF, NOME) VALUES ('MS', 'Mato Grosso do Sul')");
+  admin->execute("CREATE TABLE VORNA_MAT.CIDADE (CODIGO NUMBER(7) PRIMARY KEY, VALOR NUMBER(7,2))");
   ora::pg::protectSchemas(db);
   admin->commit();
 }
@@ -197,6 +198,38 @@ TEST_F(ServerRoleCheck, TheRolePasswordOpensTheRowsOfThatSessionOnly) {
           .asText();
   EXPECT_EQ(stored.find(cr_.rolePassword), std::string::npos);
   EXPECT_EQ(stored.rfind("$2a$10$", 0), 0u) << "a Blowfish crypt() hash";
+}
+
+// Under the role's row security the server still finds a row by a whole-number key through its
+// index: a key compared in a type whose comparison is not leakproof would be read by a scan of
+// the whole table for every look-up. The column keeps Oracle's description and its digits.
+TEST_F(ServerRoleCheck, AWholeNumberKeyIsFoundThroughItsIndexUnderTheRole) {
+  auto c = Login();
+  StartSession(*c, cr_.rolePassword);
+  c->execute("INSERT INTO VORNA_MAT.CIDADE (CODIGO, VALOR) VALUES (:1, :2)",
+             std::vector{Value::real(5002704.4), Value::real(12.345)});
+  auto st = c->prepare("SELECT CODIGO, VALOR FROM VORNA_MAT.CIDADE WHERE CODIGO = :1");
+  st->bind(0, Value::integer(5002704));
+  st->execute();
+  ASSERT_TRUE(st->next());
+  const std::string lookup = c->lastTranslation();
+  EXPECT_EQ(st->value(0).asInteger(), 5002704) << "stored rounded, as Oracle stores it";
+  EXPECT_EQ(st->column(0).kind, ora::Kind::Number);
+  EXPECT_EQ(st->column(0).precision, 7);
+  EXPECT_EQ(st->column(0).scale, 0);
+  EXPECT_EQ(ErrorCode([&] {
+              c->execute("UPDATE VORNA_MAT.CIDADE SET CODIGO = :1",
+                         std::vector{Value::integer(10000000)});
+            }),
+            1438);
+
+  ora::pg::PgConnection& server = ora::pg::serverConnection(*c);
+  server.exec("SET enable_seqscan = off");
+  const std::array<Value, 1> key = {Value::integer(5002704)};
+  ora::pg::PgResult plan = server.run("EXPLAIN " + lookup, key);
+  std::string text;
+  for (int i = 0; i < plan.rowCount(); ++i) text += plan.value(i, 0).asText() + "\n";
+  EXPECT_NE(text.find("Index"), std::string::npos) << text;
 }
 
 TEST_F(ServerRoleCheck, OnlyTheAdministratorMakesLoginsRolesAndGrants) {

@@ -4,6 +4,7 @@
 #include <libpq-fe.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -186,6 +187,8 @@ struct PgConnection::Impl {
   };
   // The types whose parameters take marked values (PgValue.h); 0 when the database has none.
   unsigned marked[2] = {0, 0};
+  // The database's whole-number types ("ORA$".number1 to number18), sorted.
+  std::vector<unsigned> whole;
   detail::RecentTexts<Prepared> prepared{detail::kKeptTexts};
   std::unordered_map<std::string, int> held;  // by text: how many Helds keep it
   unsigned long long named = 0;               // prepared statements named so far
@@ -295,14 +298,24 @@ PgResult PgConnection::Impl::checked(PGresult* raw, std::string_view sql) {
 }
 
 // The types of the engine's conversion parameters (ServerFunctions.cpp), 0 while the database
-// has none.
+// has none, and its whole-number types.
 void PgConnection::Impl::learnMarkedTypes() {
   PgResult r = checked(PQexec(conn.get(),
                               "SELECT coalesce(to_regtype('\"ORA$\".date_in')::oid, 0), "
-                              "coalesce(to_regtype('\"ORA$\".number_in')::oid, 0)"),
+                              "coalesce(to_regtype('\"ORA$\".number_in')::oid, 0), "
+                              "coalesce((SELECT string_agg(t.oid::text, ' ' ORDER BY t.oid) FROM "
+                              "pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace WHERE "
+                              "n.nspname = 'ORA$' AND t.typname ~ '^number[0-9]+$'), '')"),
                        "");
   for (int i = 0; i < 2; ++i)
     marked[i] = static_cast<unsigned>(std::strtoul(PQgetvalue(r.r_.get(), 0, i), nullptr, 10));
+  whole.clear();
+  for (const char* p = PQgetvalue(r.r_.get(), 0, 2); *p;) {
+    char* end = nullptr;
+    whole.push_back(static_cast<unsigned>(std::strtoul(p, &end, 10)));
+    if (end == p) break;
+    p = end;
+  }
 }
 
 const PgConnection::Impl::Prepared& PgConnection::Impl::prepare(const std::string& sql) {
@@ -315,10 +328,14 @@ const PgConnection::Impl::Prepared& PgConnection::Impl::prepare(const std::strin
     const unsigned type = PQparamtype(described.r_.get(), i);
     // A type of the database's own: the conversions' may have been made since the last look.
     constexpr unsigned kFirstNormalOid = 16384;
-    if (type >= kFirstNormalOid && type != marked[0] && type != marked[1]) learnMarkedTypes();
+    auto isWhole = [&] { return std::binary_search(whole.begin(), whole.end(), type); };
+    if (type >= kFirstNormalOid && type != marked[0] && type != marked[1] && !isWhole())
+      learnMarkedTypes();
     p.kinds.push_back(type == oid::kTimestamp || type == oid::kTimestampTz    ? ParamKind::Timestamp
                       : type != 0 && (type == marked[0] || type == marked[1]) ? ParamKind::Marked
-                                                                              : ParamKind::Plain);
+                      : type == oid::kInt8 || type == oid::kInt4 || type == oid::kInt2 || isWhole()
+                          ? ParamKind::Integer
+                          : ParamKind::Plain);
   }
   return prepared.add(sql, std::move(p));
 }

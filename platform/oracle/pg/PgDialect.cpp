@@ -4,6 +4,7 @@
 #include "pg/PgDialect.h"
 
 #include <array>
+#include <cctype>
 #include <string_view>
 
 #include "Catalog.h"
@@ -19,6 +20,15 @@ using detail::Tokens;
 using detail::wordToken;
 
 namespace {
+
+// NUMBER(p) with no fraction and up to this many digits is a bigint on the server, of the
+// type "ORA$".numberP ("ORA$" schema in ServerFunctions.cpp).
+constexpr int kWholeDigits = 18;
+constexpr std::string_view kWholeType = "number";
+
+bool isWhole(const ColumnDesc& d) {
+  return d.kind == Kind::Number && d.precision > 0 && d.precision <= kWholeDigits && d.scale == 0;
+}
 
 [[noreturn]] void refuse(std::string_view construct) {
   throw TranslateError(std::string(construct) +
@@ -90,6 +100,7 @@ constexpr ServerFunction kServerFunctions[] = {
     {"RTRIM", "\"ORA$\".rtrim"},
     {"ORA_TODATE", "\"ORA$\".todate"},
     {"ORA_TONUMBER", "\"ORA$\".tonumber"},
+    {"ORA_TOWHOLE", "\"ORA$\".towhole"},
     {"ORA_DATE_TO_CHAR", "\"ORA$\".date_to_char"},
     {"ORA_TRUNC_DATE", "\"ORA$\".trunc_date"},
     {"ORA_ROUND_DATE", "\"ORA$\".round_date"},
@@ -234,11 +245,17 @@ class ServerDialect final : public detail::Dialect {
     if (k == Kind::Number) return "ORA_TONUMBER";
     return nullptr;
   }
+  // A whole-number column is a bigint: the value it is compared with is made one too, or the
+  // server would compare both as numeric, which no index on the column serves (and row
+  // security would scan the table for).
+  const char* equalityConversion(const ColumnDesc& d) const override {
+    return isWhole(d) ? "ORA_TOWHOLE" : nullptr;
+  }
   bool roundsToScale() const override { return true; }
   // The session's own schema: a session table is created there by each session (PgSession.cpp).
   std::string sessionTableQualifier() const override { return "pg_temp"; }
 
-  std::string columnType(const std::string& oracleDecl) const override {
+  std::string columnType(const std::string& oracleDecl, bool sessionTable) const override {
     ColumnDesc d;
     detail::parseDeclType(oracleDecl, d);
     switch (d.kind) {
@@ -249,6 +266,11 @@ class ServerDialect final : public detail::Dialect {
         return "CHAR(" + std::to_string(d.size > 0 ? d.size : 1) + ")";
       case Kind::Number:
         if (d.precision <= 0) return "NUMERIC";
+        // A session table is the session's alone, under no row security: it keeps numeric,
+        // and so needs nothing of "ORA$" (a session makes its tables before the administrator
+        // has made that schema).
+        if (isWhole(d) && !sessionTable)
+          return "\"ORA$\".\"" + std::string(kWholeType) + std::to_string(d.precision) + "\"";
         return "NUMERIC(" + std::to_string(d.precision) +
                (d.scale >= 0 ? "," + std::to_string(d.scale) : std::string()) + ")";
       case Kind::Date:
@@ -324,6 +346,25 @@ class ServerDialect final : public detail::Dialect {
 const detail::Dialect& serverDialect() {
   static const ServerDialect d;
   return d;
+}
+
+std::string oracleDecl(const std::string& type) {
+  auto args = [&] {
+    size_t p = type.find('(');
+    return p == std::string::npos ? std::string() : type.substr(p);
+  };
+  // The whole-number types, named with their schema or not as the session's search path has it.
+  for (std::string whole : {"\"ORA$\"." + std::string(kWholeType), std::string(kWholeType)})
+    if (type.rfind(whole, 0) == 0 && type.size() > whole.size() &&
+        std::isdigit(static_cast<unsigned char>(type[whole.size()])))
+      return "NUMBER(" + type.substr(whole.size()) + ")";
+  if (type.rfind("character varying", 0) == 0) return "VARCHAR2" + args();
+  if (type.rfind("character", 0) == 0) return "CHAR" + args();
+  if (type.rfind("numeric", 0) == 0) return "NUMBER" + args();
+  if (type.rfind("timestamp", 0) == 0) return "DATE";
+  if (type == "bytea") return "BLOB";
+  if (type == "text") return "CLOB";
+  return {};
 }
 
 }  // namespace ora::pg

@@ -155,6 +155,10 @@ OraError mapped(const PgDiagnostics& d, Operation op) {
                         (parent ? "child record found" : "parent key not found"));
   }
   if (s == "23502") return OraError(1400, "cannot insert NULL into " + columnOf(d));
+  // A whole number past its column's digits breaks its type's check (ServerFunctions.cpp).
+  if (s == "23514" && d.constraint == "number_precision" && d.schema == "ORA$")
+    return OraError(
+        1438, "value larger than specified precision allowed for this column" + columnSuffix(d));
   if (s == "23514") return OraError(2290, "check constraint " + constraintOf(d) + " violated");
   if (s == "22001")
     return OraError(12899, "value too large for column" + columnSuffix(d) + maximumOf(d.message));

@@ -29,22 +29,6 @@ namespace {
                  "unimplemented feature: " + what + " is not available on the database server yet");
 }
 
-// A column's type as the server's catalogue writes it, in Oracle's words (the inverse of
-// PgDialect's columnType), so that both back ends describe a column alike.
-std::string oracleDecl(const std::string& type) {
-  auto args = [&] {
-    size_t p = type.find('(');
-    return p == std::string::npos ? std::string() : type.substr(p);
-  };
-  if (type.rfind("character varying", 0) == 0) return "VARCHAR2" + args();
-  if (type.rfind("character", 0) == 0) return "CHAR" + args();
-  if (type.rfind("numeric", 0) == 0) return "NUMBER" + args();
-  if (type.rfind("timestamp", 0) == 0) return "DATE";
-  if (type == "bytea") return "BLOB";
-  if (type == "text") return "CLOB";
-  return {};
-}
-
 struct Cached {
   std::shared_ptr<const detail::Translation> tr;
   std::shared_ptr<const std::vector<ColumnDesc>> columns;  // once described

@@ -88,6 +88,12 @@ std::string realText(double d) {
   return std::string(buf, ec == std::errc() ? end : buf);
 }
 
+// A whole number's text: what no whole number can be is left to the server to refuse.
+std::string wholeText(double d) {
+  if (!std::isfinite(d) || std::fabs(d) >= 9.2e18) return realText(d);
+  return std::to_string(static_cast<std::int64_t>(std::round(d)));
+}
+
 }  // namespace
 
 std::optional<double> daysOf(std::string_view s) {
@@ -176,6 +182,18 @@ std::optional<std::string> paramText(const Value& v, ParamKind kind) {
     // What no server date can be is left to the server to refuse, as text it cannot read.
     if (!std::isfinite(days) || std::fabs(days) > 1e8) return realText(days);
     return timestampText(days);
+  }
+  if (kind == ParamKind::Integer && v.type() == Value::Type::Real) return wholeText(v.asReal());
+  if (kind == ParamKind::Integer && v.type() == Value::Type::Text &&
+      v.asText().find_first_of(".eE") != std::string::npos) {
+    // A number in a text reads as Oracle would read it into the column; anything else is the
+    // server's to refuse.
+    std::string_view t = v.asText();
+    t.remove_prefix(std::min(t.find_first_not_of(' '), t.size()));
+    t.remove_suffix(t.size() - std::min(t.find_last_not_of(' ') + 1, t.size()));
+    double d = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), d);
+    if (!t.empty() && ec == std::errc() && end == t.data() + t.size()) return wholeText(d);
   }
   if (kind == ParamKind::Marked && number)
     return kMark + (v.type() == Value::Type::Integer ? std::to_string(v.asInteger())

@@ -34,6 +34,9 @@ enum class ParamKind {
   // a text by the session's NLS and a number (a date as days) as it is: a number goes as U+001F
   // and its C form, a text as it is, or with one U+001F more in front when it starts with one.
   Marked,
+  // A whole number (a column of NUMBER(p) with p up to 18 is one on the server): a number with
+  // a fraction is rounded half away from zero, as Oracle stores it in such a column.
+  Integer,
 };
 
 // A bound value as the server reads it as text; nullopt for NULL. Numbers are written in the

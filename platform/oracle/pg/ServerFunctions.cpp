@@ -32,6 +32,17 @@ DO $do$ BEGIN
   CREATE DOMAIN "ORA$".number_in AS text;
 EXCEPTION WHEN duplicate_object THEN NULL;
 END $do$;
+-- NUMBER(p) for p up to 18 is a whole number of at most p digits: a bigint, whose comparisons
+-- the server may use an index for under row security (numeric's are not leakproof).
+DO $do$ BEGIN
+  FOR p IN 1..18 LOOP
+    BEGIN
+      EXECUTE format('CREATE DOMAIN "ORA$".%I AS bigint CONSTRAINT number_precision '
+                     'CHECK (VALUE BETWEEN -%s AND %s)', 'number' || p, repeat('9', p), repeat('9', p));
+    EXCEPTION WHEN duplicate_object THEN NULL;
+    END;
+  END LOOP;
+END $do$;
 
 CREATE OR REPLACE FUNCTION "ORA$".fail(code int, msg text) RETURNS void
 LANGUAGE plpgsql VOLATILE AS $f$
@@ -416,6 +427,10 @@ BEGIN
   END IF;
   RETURN "ORA$".parse_number(v);
 END $f$;
+-- A value tested for equality with a whole-number column, as a whole number (rounded as that
+-- column would keep it), so that the column's index serves the test.
+CREATE OR REPLACE FUNCTION "ORA$".towhole(v "ORA$".number_in) RETURNS bigint
+LANGUAGE sql STABLE AS $f$ SELECT round("ORA$".tonumber(v))::bigint $f$;
 CREATE OR REPLACE FUNCTION "ORA$".tonumber(n numeric) RETURNS numeric
 LANGUAGE sql IMMUTABLE AS $f$ SELECT n $f$;
 

@@ -47,13 +47,12 @@ ServerDb::ServerDb() {
   cluster->exec("CREATE DATABASE " + name);
   admin = std::make_unique<ora::pg::PgConnection>(c.url("vorna_admin", name), c.password);
   admin->exec("CREATE SCHEMA \"T1\"; CREATE SCHEMA \"T2\"");
+  // The engine's functions and types come first: the tables' columns use its types, and the
+  // packages' bodies name the tables.
+  ora::pg::installServerFunctions(*admin);
   session = connect();
   for (const char* s : oratest::fixtureDdl()) session->execute(s);
-  // The packages' bodies name the tables, which must exist first.
-  admin->exec("BEGIN");
-  ora::pg::installServerFunctions(*admin);
   installTestPackages(*admin);
-  admin->exec("COMMIT");
 }
 
 ServerDb::~ServerDb() {
