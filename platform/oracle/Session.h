@@ -3,7 +3,6 @@
 #pragma once
 
 #include <exception>
-#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +15,7 @@
 #include "Dialect.h"
 #include "Nls.h"
 #include "Ora.h"
+#include "RecentTexts.h"
 #include "Sequences.h"
 #include "Translator.h"
 
@@ -140,9 +140,7 @@ class Session final : public TranslateEnv {
                                  const std::string& parent);
   std::string orphanedKey(const std::string& schema, const std::string& parent);
 
-  using Recent = std::list<std::pair<std::string, std::shared_ptr<CachedTranslation>>>;
-  Recent recent_;                                                        // most recently used first
-  std::unordered_map<std::string_view, Recent::iterator> translations_;  // keys point into recent_
+  RecentTexts<std::shared_ptr<CachedTranslation>> translations_{kKeptTexts};
   std::unordered_map<std::string, std::vector<StmtPtr>> idle_;
   size_t idleCount_ = 0;
   std::unordered_set<std::string> functions_;  // registered functions made callable

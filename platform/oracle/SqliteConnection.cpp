@@ -74,20 +74,11 @@ std::string Session::defaultSchema() const {
 }
 
 std::shared_ptr<CachedTranslation> Session::translation(std::string_view sql) {
-  constexpr std::size_t kKept = 2000;
-  if (auto it = translations_.find(sql); it != translations_.end()) {
-    recent_.splice(recent_.begin(), recent_, it->second);
-    return it->second->second;
-  }
+  if (auto* kept = translations_.find(sql)) return *kept;
   auto entry = std::make_shared<CachedTranslation>();
   entry->tr = translate(sql, *this, false);
   if (!entry->tr->secret.empty()) return entry;  // a password never stays in a cache
-  if (recent_.size() >= kKept) {
-    translations_.erase(recent_.back().first);
-    recent_.pop_back();
-  }
-  recent_.emplace_front(std::string(sql), entry);
-  translations_.emplace(recent_.front().first, recent_.begin());
+  translations_.put(std::string(sql), entry);
   return entry;
 }
 
@@ -149,7 +140,6 @@ void Session::release(const std::string& sql, StmtPtr st) {
 void Session::schemaChanged() {
   catalog->clear();
   translations_.clear();
-  recent_.clear();
 }
 
 namespace {

@@ -444,9 +444,7 @@ TEST_F(CompanyRecordTest, WritesRefusedByTheDatabase) {
 // A company that child rows still refer to stays; the error names the key of those rows, and the
 // error window's translation keeps that name.
 TEST_F(CompanyRecordTest, ADeleteHeldByChildRowsNamesTheirKey) {
-  // The cases go on in the transaction a refused statement was in: on the server that
-  // transaction is over once a statement fails (a statement is not undone alone there yet).
-  if (vorna::test::OnServer()) GTEST_SKIP() << "a failed statement ends the server's transaction";
+  // The cases go on in the transaction a refused statement was in.
   struct Case {
     const char* child;
     const char* key;

@@ -286,6 +286,23 @@ TEST_F(CachedUpdates, ATransactionAcrossTwoSchemasRollsBackAsAWhole) {
   EXPECT_EQ(Scalar("SELECT MSG FROM TSTB.LOG WHERE ID = 1").asText(), "changed");
 }
 
+// A row the database refuses does not end the transaction it was applied in: what the
+// transaction wrote before stays, the corrected row is applied again and all of it commits.
+TEST_F(CachedUpdates, ARefusedApplyLeavesItsTransactionGoing) {
+  auto log = Query("INSERT INTO TSTB.LOG (ID, MSG) VALUES (1, 'before')");
+  db->StartTransaction();
+  log->ExecSQL();
+  Edit(2, "BAD");
+  EXPECT_THROW(q->ApplyUpdates(), rtl::EDatabaseError);
+  EXPECT_TRUE(db->InTransaction());
+  Edit(2, "dos");
+  q->ApplyUpdates();
+  db->Commit();
+  q->CommitUpdates();
+  EXPECT_EQ(ItemNames(), "1=one;2=dos;3=three");
+  EXPECT_EQ(Scalar("SELECT MSG FROM TSTB.LOG WHERE ID = 1").asText(), "before");
+}
+
 // What a pending-change test of a screen sees: OldValue against NewValue as text, and a BLOB's
 // Modified flag.
 TEST_F(CachedUpdates, PendingChangeOfTheCurrentRow) {

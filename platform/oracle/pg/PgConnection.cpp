@@ -8,11 +8,14 @@
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "RecentTexts.h"
 #include "pg/PgErrors.h"
 #include "pg/PgValue.h"
 
@@ -79,6 +82,16 @@ bool carriesPassword(std::string_view sql) {
   std::string upper(sql);
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return upper.find("PASSWORD") != std::string::npos;
+}
+
+// The savepoint each statement runs under inside a transaction, and the session's prepared
+// statements that set and release it.
+constexpr const char* kSavepoint = "vorna_savepoint";
+constexpr const char* kRelease = "vorna_release";
+
+bool succeeded(const PGresult* r) {
+  ExecStatusType st = PQresultStatus(r);
+  return st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK || st == PGRES_EMPTY_QUERY;
 }
 
 struct FreeMem {
@@ -176,7 +189,13 @@ struct PgConnection::Impl {
   unsigned marked[2] = {0, 0};
   // The database's whole-number types ("ORA$".number1 to number18), sorted.
   std::vector<unsigned> whole;
-  std::unordered_map<std::string, Prepared> prepared;
+  detail::RecentTexts<Prepared> prepared{detail::kKeptTexts};
+  std::unordered_map<std::string, int> held;  // by text: how many Helds keep it
+  unsigned long long named = 0;               // prepared statements named so far
+  bool guardPrepared = false;                 // kSavepoint and kRelease
+  // Nothing ran yet in the transaction begin() began: its first statement needs no savepoint,
+  // since a failure can begin the transaction anew.
+  bool fresh = false;
 
   void connect(const std::string& password);
   void checkAlive() const {
@@ -185,6 +204,21 @@ struct PgConnection::Impl {
   PgResult checked(PGresult* raw, std::string_view sql);
   void learnMarkedTypes();
   const Prepared& prepare(const std::string& sql);
+  PgResult run(const std::string& sql, std::span<const Value> params);
+  // The prepared statement `name` of `sql`, described; it makes room for itself first.
+  PgResult parse(const std::string& name, const std::string& sql);
+  PgResult execute(const Prepared& p, const std::vector<const char*>& values,
+                   const std::string& sql);
+  // Queues `calls` calls, each giving one result; false when one could not be sent.
+  using Send = std::function<bool(PGconn*)>;
+  // Sends, in one round trip, the engine's own statements `first` and the calls `send` queues,
+  // under the statement's savepoint when the session is in a transaction (as run() says), and
+  // gives the results of the calls. A failure rolls back to the savepoint and throws.
+  std::vector<PgResult> pipelined(const std::vector<std::string>& first, int calls,
+                                  const Send& send, const std::string& sql);
+  // The prepared statements beyond the texts kept, least recently used first and never a held
+  // one: what DEALLOCATEs them. Each goes from the cache at once.
+  std::vector<std::string> overflow();
 };
 
 void PgConnection::Impl::connect(const std::string& password) {
@@ -285,11 +319,10 @@ void PgConnection::Impl::learnMarkedTypes() {
 }
 
 const PgConnection::Impl::Prepared& PgConnection::Impl::prepare(const std::string& sql) {
-  if (auto it = prepared.find(sql); it != prepared.end()) return it->second;
-  std::string name = "vorna_" + std::to_string(prepared.size() + 1);
-  checked(PQprepare(conn.get(), name.c_str(), sql.c_str(), 0, nullptr), sql);
+  if (const Prepared* kept = prepared.find(sql)) return *kept;
+  std::string name = "vorna_" + std::to_string(++named);
   // The parameter count, so that a wrong number of values is refused here in Oracle's words.
-  PgResult described = checked(PQdescribePrepared(conn.get(), name.c_str()), sql);
+  PgResult described = parse(name, sql);
   Prepared p{name, PQnparams(described.r_.get()), {}};
   for (int i = 0; i < p.params; ++i) {
     const unsigned type = PQparamtype(described.r_.get(), i);
@@ -304,7 +337,108 @@ const PgConnection::Impl::Prepared& PgConnection::Impl::prepare(const std::strin
                           ? ParamKind::Integer
                           : ParamKind::Plain);
   }
-  return prepared.emplace(sql, std::move(p)).first->second;
+  return prepared.add(sql, std::move(p));
+}
+
+std::vector<std::string> PgConnection::Impl::overflow() {
+  std::vector<std::string> gone;
+  for (size_t looked = 0, n = prepared.size(); prepared.full() && looked < n; ++looked) {
+    if (held.count(prepared.oldest().first)) {
+      prepared.keepOldest();
+      continue;
+    }
+    gone.push_back("DEALLOCATE " + prepared.oldest().second.name);
+    prepared.dropOldest();
+  }
+  return gone;
+}
+
+PgResult PgConnection::Impl::parse(const std::string& name, const std::string& sql) {
+  auto results = pipelined(
+      overflow(), 2,
+      [&](PGconn* to) {
+        return PQsendPrepare(to, name.c_str(), sql.c_str(), 0, nullptr) &&
+               PQsendDescribePrepared(to, name.c_str());
+      },
+      sql);
+  return std::move(results[1]);
+}
+
+PgResult PgConnection::Impl::execute(const Prepared& p, const std::vector<const char*>& values,
+                                     const std::string& sql) {
+  PGconn* c = conn.get();
+  if (fresh || PQtransactionStatus(c) != PQTRANS_INTRANS)
+    return checked(PQexecPrepared(c, p.name.c_str(), p.params, values.data(), nullptr, nullptr, 0),
+                   sql);
+  auto results = pipelined(
+      {}, 1,
+      [&](PGconn* to) {
+        return PQsendQueryPrepared(to, p.name.c_str(), p.params, values.data(), nullptr, nullptr,
+                                   0);
+      },
+      sql);
+  return std::move(results[0]);
+}
+
+std::vector<PgResult> PgConnection::Impl::pipelined(const std::vector<std::string>& first,
+                                                    int calls, const Send& send,
+                                                    const std::string& sql) {
+  PGconn* c = conn.get();
+  const bool guard = !fresh && PQtransactionStatus(c) == PQTRANS_INTRANS;
+  const bool preparing = guard && !guardPrepared;
+  auto lose = [&]() -> OraError {
+    lost = true;
+    OraError e = lostConnection();
+    e.setDetail(PQerrorMessage(c));
+    return e;
+  };
+  if (!PQenterPipelineMode(c)) throw lose();
+  bool sent = true;
+  if (preparing)
+    sent = PQsendPrepare(c, kSavepoint, "SAVEPOINT \"ORA$STMT\"", 0, nullptr) &&
+           PQsendPrepare(c, kRelease, "RELEASE SAVEPOINT \"ORA$STMT\"", 0, nullptr);
+  if (guard) sent = sent && PQsendQueryPrepared(c, kSavepoint, 0, nullptr, nullptr, nullptr, 0);
+  for (const std::string& s : first)
+    sent = sent && PQsendQueryParams(c, s.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+  sent = sent && send(c);
+  if (guard) sent = sent && PQsendQueryPrepared(c, kRelease, 0, nullptr, nullptr, nullptr, 0);
+  // Nothing but a broken connection keeps a call from being queued.
+  if (!sent || !PQpipelineSync(c)) throw lose();
+
+  // Each call's result comes followed by a null one; the pipeline ends at its sync.
+  std::vector<PgResult> results;
+  bool synced = false;
+  for (int nulls = 0; !synced && nulls < 2 && PQstatus(c) == CONNECTION_OK;) {
+    PGresult* r = PQgetResult(c);
+    if (!r) {
+      ++nulls;
+      continue;
+    }
+    nulls = 0;
+    if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+      PQclear(r);
+      synced = true;
+    } else {
+      results.push_back(PgResult(r));
+    }
+  }
+  if (!synced || !PQexitPipelineMode(c)) throw lose();
+
+  const size_t lead = (preparing ? 2 : 0) + (guard ? 1 : 0) + first.size();
+  if (results.size() != lead + static_cast<size_t>(calls) + (guard ? 1 : 0)) throw lose();
+  if (preparing && succeeded(results[0].r_.get()) && succeeded(results[1].r_.get()))
+    guardPrepared = true;
+  for (PgResult& r : results) {
+    if (succeeded(r.r_.get())) continue;
+    // What came before the statement stays; the transaction goes on.
+    if (guard && PQstatus(c) == CONNECTION_OK && PQtransactionStatus(c) == PQTRANS_INERROR)
+      PQclear(PQexec(c, "ROLLBACK TO SAVEPOINT \"ORA$STMT\"; RELEASE SAVEPOINT \"ORA$STMT\""));
+    checked(r.r_.release(), sql);
+  }
+  std::vector<PgResult> out;
+  for (size_t i = lead; i < lead + static_cast<size_t>(calls); ++i)
+    out.push_back(std::move(results[i]));
+  return out;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -321,7 +455,23 @@ PgConnection::~PgConnection() = default;
 PgResult PgConnection::run(std::string_view sqlView, std::span<const Value> params) {
   impl_->checkAlive();
   std::string sql(sqlView);
-  const Impl::Prepared& p = impl_->prepare(sql);
+  try {
+    PgResult r = impl_->run(sql, params);
+    impl_->fresh = false;
+    return r;
+  } catch (const OraError&) {
+    // A first statement that failed leaves its transaction as it began: empty.
+    PGconn* c = impl_->conn.get();
+    if (impl_->fresh && !impl_->lost && PQtransactionStatus(c) == PQTRANS_INERROR)
+      PQclear(PQexec(c, "ROLLBACK; BEGIN"));
+    else
+      impl_->fresh = false;
+    throw;
+  }
+}
+
+PgResult PgConnection::Impl::run(const std::string& sql, std::span<const Value> params) {
+  const Prepared& p = prepare(sql);
   if (static_cast<int>(params.size()) < p.params) throw OraError(1008, "not all variables bound");
   if (static_cast<int>(params.size()) > p.params)
     throw OraError(1006, "bind variable does not exist");
@@ -333,19 +483,32 @@ PgResult PgConnection::run(std::string_view sqlView, std::span<const Value> para
     texts.push_back(paramText(params[i], p.kinds[i]));
     values.push_back(texts.back() ? texts.back()->c_str() : nullptr);
   }
-  return impl_->checked(PQexecPrepared(impl_->conn.get(), p.name.c_str(), p.params, values.data(),
-                                       nullptr, nullptr, 0),
-                        sql);
+  return execute(p, values, sql);
 }
 
 PgResult PgConnection::exec(std::string_view sqlView) {
   impl_->checkAlive();
+  impl_->fresh = false;
   std::string sql(sqlView);
   return impl_->checked(PQexec(impl_->conn.get(), sql.c_str()), sql);
 }
 
+PgConnection::Held::Held(PgConnection& db, std::string sql) : db_(&db), sql_(std::move(sql)) {
+  ++db_->impl_->held[sql_];
+}
+
+PgConnection::Held::Held(Held&& other) noexcept
+    : db_(std::exchange(other.db_, nullptr)), sql_(std::move(other.sql_)) {}
+
+PgConnection::Held::~Held() {
+  if (!db_) return;
+  auto it = db_->impl_->held.find(sql_);
+  if (it != db_->impl_->held.end() && --it->second == 0) db_->impl_->held.erase(it);
+}
+
 void PgConnection::begin() {
   exec("BEGIN");
+  impl_->fresh = true;
 }
 
 void PgConnection::commit() {

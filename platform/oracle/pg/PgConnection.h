@@ -68,13 +68,34 @@ class ORA_API PgConnection {
   // Runs one statement with positional parameters ($1, $2, ...), sent as text; a Null is NULL.
   // A number bound to a timestamp is a date (days since 30/12/1899); one bound to a parameter of
   // the engine's conversions ("ORA$".date_in, "ORA$".number_in) is marked as such (PgValue.h).
-  // Each text is prepared once on the server and run from then on by its name.
+  // Each text is prepared on the server and run from then on by its name; the 2,000 texts used
+  // last stay prepared, and those a Held keeps. Inside a transaction the statement runs under a
+  // savepoint sent with it: a failed one is undone alone, as in Oracle, and the transaction
+  // goes on with everything before it.
   PgResult run(std::string_view sql, std::span<const Value> params = {});
-  // Runs the engine's own statements (no parameters, possibly several) without preparing them.
+  // Runs the engine's own statements (no parameters, possibly several) without preparing them;
+  // one that fails inside a transaction leaves it to be rolled back.
   PgResult exec(std::string_view sql);
 
+  // Keeps a text's prepared statement on the server while it lives, however many other texts
+  // run meanwhile: a statement of the engine holds the texts it runs.
+  class ORA_API Held {
+   public:
+    Held(PgConnection& db, std::string sql);
+    ~Held();
+    Held(Held&& other) noexcept;
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    Held& operator=(Held&&) = delete;
+
+   private:
+    PgConnection* db_;
+    std::string sql_;
+  };
+
   void begin();
-  // ORA-02091 when the server rolled the transaction back instead (a statement in it failed).
+  // ORA-02091 when the server rolled the transaction back instead (one of the engine's own
+  // statements in it failed, run by exec()).
   void commit();
   void rollback();
   bool inTransaction() const;

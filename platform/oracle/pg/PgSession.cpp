@@ -9,6 +9,7 @@
 
 #include "Catalog.h"
 #include "Nls.h"
+#include "RecentTexts.h"
 #include "StatementGuard.h"
 #include "Translator.h"
 #include "Unicode.h"
@@ -60,13 +61,13 @@ class ServerSession final : public detail::SessionBackend, public detail::Transl
   pg::PgConnection& db() { return db_; }
   // The administrator's session makes logins and roles, and its DDL stays in its transaction.
   bool administrator() const { return administrator_; }
+  // Kept for the 2,000 texts used last; one that carries a password is never kept.
   std::shared_ptr<Cached> translation(std::string_view sql) {
-    if (auto it = cache_.find(std::string(sql)); it != cache_.end()) return it->second;
+    if (auto* kept = cache_.find(sql)) return *kept;
     auto c = std::make_shared<Cached>();
     c->tr = detail::translate(sql, *this, false);
     if (!c->tr->secret.empty()) return c;
-    if (cache_.size() >= 2000) cache_.clear();
-    cache_.emplace(std::string(sql), c);
+    cache_.put(std::string(sql), c);
     return c;
   }
   // After DDL: what was learned of the tables may be stale.
@@ -164,7 +165,7 @@ class ServerSession final : public detail::SessionBackend, public detail::Transl
   // defaults hold until something is set.
   std::optional<std::array<std::string, 3>> nlsSent_ = std::array<std::string, 3>{};
   std::vector<std::string> schemas_;
-  std::unordered_map<std::string, std::shared_ptr<Cached>> cache_;
+  detail::RecentTexts<std::shared_ptr<Cached>> cache_{detail::kKeptTexts};
   std::unordered_map<std::string, std::unique_ptr<detail::TableInfo>> tables_;  // "S.T"
   std::unordered_map<unsigned long long, ColumnDesc> origins_;  // (table OID, column)
 };
@@ -335,6 +336,13 @@ class ServerStatement final : public detail::StatementBackend {
           calls_.push_back(item.type == detail::BlockItem::Type::Call ? callSql(item)
                                                                       : std::string());
         break;
+    }
+    // What the statement runs stays prepared on the server for as long as it lives.
+    if (tr_->kind == K::Query || tr_->kind == K::Dml) held_.emplace_back(s_.db(), tr_->sql);
+    for (size_t n = 0; n < tr_->block.size(); ++n) {
+      const detail::BlockItem& item = tr_->block[n];
+      if (item.type == detail::BlockItem::Type::Sql) held_.emplace_back(s_.db(), item.sub->sql);
+      if (item.type == detail::BlockItem::Type::Call) held_.emplace_back(s_.db(), calls_[n]);
     }
   }
 
@@ -595,6 +603,7 @@ class ServerStatement final : public detail::StatementBackend {
   int row_ = -1;
   bool onRow_ = false;
   std::int64_t rows_ = 0;
+  std::vector<PgConnection::Held> held_;
 };
 
 std::unique_ptr<detail::StatementBackend> ServerSession::prepare(std::string_view sql,

@@ -128,14 +128,61 @@ TEST_F(PgConnectionTest, TransactionsCommitAndRollBack) {
   db->run("INSERT INTO t VALUES (1)");
   db->commit();
   EXPECT_EQ(rows(), 1);
-  // A failed statement dooms its transaction: the server rolls back a COMMIT of it, and says so
-  // only in the command's tag.
+  // A failed statement is undone alone: the transaction goes on with what came before it.
   db->begin();
   db->run("INSERT INTO t VALUES (2)");
   EXPECT_EQ(errorOf([&] { db->run("INSERT INTO t VALUES (1)"); }).code(), 1);
+  EXPECT_EQ(errorOf([&] { db->run("INSERT INTO nowhere VALUES (1)"); }).code(), 942);
+  EXPECT_TRUE(db->inTransaction());
+  db->run("INSERT INTO t VALUES (3)");
+  db->commit();
+  EXPECT_EQ(rows(), 3);
+  // One of the engine's own statements that fails dooms its transaction: the server rolls back
+  // a COMMIT of it, and says so only in the command's tag.
+  db->begin();
+  db->run("INSERT INTO t VALUES (4)");
+  EXPECT_EQ(errorOf([&] { db->exec("INSERT INTO t VALUES (1)"); }).code(), 1);
   EXPECT_EQ(errorOf([&] { db->commit(); }).code(), 2091);
   EXPECT_FALSE(db->inTransaction());
-  EXPECT_EQ(rows(), 1);
+  EXPECT_EQ(rows(), 3);
+}
+
+// The session keeps prepared the 2,000 texts used last, and those held; a text given up is
+// prepared again when it runs again, and answers as before.
+TEST_F(PgConnectionTest, TheTextsUsedLastStayPrepared) {
+  auto text = [](int n) { return "SELECT $1::int + " + std::to_string(n); };
+  auto run = [&](int n) {
+    std::vector<Value> one = {I(1)};
+    return db->run(text(n), one).value(0, 0);
+  };
+  auto prepared = [&](const std::string& where) {
+    return db->exec("SELECT count(*) FROM pg_prepared_statements WHERE " + where).value(0, 0);
+  };
+  auto isPrepared = [&](int n) {
+    return prepared("statement = " + db->quotedLiteral(text(n))) == I(1);
+  };
+  const int kKept = 2000;
+  {
+    PgConnection::Held held(*db, text(0));
+    for (int n = 0; n < kKept; ++n) run(n);
+    run(1);  // the most recent now; the oldest not held is 2
+    EXPECT_EQ(run(kKept), I(kKept + 1));
+    EXPECT_TRUE(isPrepared(0));
+    EXPECT_TRUE(isPrepared(1));
+    EXPECT_FALSE(isPrepared(2));
+    EXPECT_TRUE(isPrepared(3));
+    EXPECT_EQ(prepared("name ~ '^vorna_[0-9]+$'"), I(kKept));
+    EXPECT_EQ(run(2), I(3));
+    EXPECT_TRUE(isPrepared(2));
+    EXPECT_EQ(prepared("name ~ '^vorna_[0-9]+$'"), I(kKept));
+  }
+  // Held no more, it goes in its turn, inside a transaction as well.
+  db->begin();
+  for (int n = kKept + 1; n < 2 * kKept + 1; ++n) run(n);
+  EXPECT_FALSE(isPrepared(0));
+  EXPECT_EQ(run(0), I(1));
+  db->commit();
+  EXPECT_EQ(prepared("name ~ '^vorna_[0-9]+$'"), I(kKept));
 }
 
 // A session the server ended is reported as ORA-03113 by every call from then on; nothing

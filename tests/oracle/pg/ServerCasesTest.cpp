@@ -161,4 +161,75 @@ TEST_F(BothBackEnds, TextConvertsByTheSessionsNlsSettings) {
   }
 }
 
+// A statement that fails inside a transaction is undone alone, as in Oracle: the rows written
+// before it stay, the statements after it run, and the commit keeps them all; of the failed one
+// nothing stays, not even the rows it had written before it failed. The first statement of a
+// transaction as well.
+TEST_F(BothBackEnds, AFailedStatementInATransactionIsUndoneAlone) {
+  struct Case {
+    const char* label;
+    const char* sql;
+    int code;
+  };
+  const Case cases[] = {
+      {"a key taken", "INSERT INTO T1.EMP (ID, NOME) VALUES (1, 'Outra')", 1},
+      {"its second row", "UPDATE T1.EMP SET NOME = 'mesmo' WHERE ID IN (2, 3)", 1},
+      {"refused before it runs", "INSERT INTO T1.NADA (ID) VALUES (1)", 942},
+      {"inside a block",
+       "BEGIN INSERT INTO T1.EMP (ID, NOME) VALUES (60, 'bloco'); UPDATE T1.EMP SET NOME = "
+       "'mesmo' WHERE ID = 2; INSERT INTO T1.EMP (ID, NOME) VALUES (1, 'Outra'); END;",
+       1},
+  };
+  for (ora::Connection* c : {db.get(), server.session.get()}) {
+    auto other = c == db.get() ? connect() : server.connect();
+    for (bool first : {false, true})
+      for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(c == db.get() ? "embedded: " : "server: ") + k.label +
+                     (first ? ", first in its transaction" : ""));
+        c->startTransaction();
+        if (!first) c->execute("INSERT INTO T1.EMP (ID, NOME) VALUES (50, 'antes')");
+        try {
+          c->execute(k.sql);
+          ADD_FAILURE() << "no error";
+        } catch (const ora::OraError& e) {
+          EXPECT_EQ(e.code(), k.code) << e.what();
+        }
+        EXPECT_TRUE(c->inTransaction());
+        EXPECT_EQ(c->execute("INSERT INTO T1.EMP (ID, NOME) VALUES (51, 'depois')"), 1);
+        c->commit();
+        auto rows = other->prepare("SELECT ID, NOME FROM T1.EMP ORDER BY ID");
+        rows->execute();
+        EXPECT_EQ(vorna::test::RowsText(*rows),
+                  std::string("1|Ana;2|bruno;3|Ação;") + (first ? "" : "50|antes;") + "51|depois");
+        c->execute("DELETE FROM T1.EMP WHERE ID >= 50");
+      }
+  }
+}
+
+// A row read FOR UPDATE stays the transaction's after a statement of it failed: another session
+// cannot take it until the commit, and the transaction changes it.
+TEST_F(BothBackEnds, AFailedStatementKeepsTheRowsLockedBeforeIt) {
+  for (ora::Connection* c : {db.get(), server.session.get()}) {
+    SCOPED_TRACE(c == db.get() ? "embedded" : "server");
+    const bool locks = c == server.session.get();  // the embedded back end locks the file
+    auto other = locks ? server.connect() : connect();
+    c->startTransaction();
+    EXPECT_EQ(c->scalar("SELECT NOME FROM T1.EMP WHERE ID = 3 FOR UPDATE"), T("Ação"));
+    EXPECT_THROW(c->execute("INSERT INTO T1.EMP (ID, NOME) VALUES (3, 'Outra')"), ora::OraError);
+    if (locks) {
+      other->startTransaction();
+      try {
+        other->scalar("SELECT NOME FROM T1.EMP WHERE ID = 3 FOR UPDATE NOWAIT");
+        ADD_FAILURE() << "the row was not locked any more";
+      } catch (const ora::OraError& e) {
+        EXPECT_EQ(e.code(), 54) << e.what();
+      }
+      other->rollback();
+    }
+    EXPECT_EQ(c->execute("UPDATE T1.EMP SET SALARIO = 2500 WHERE ID = 3"), 1);
+    c->commit();
+    EXPECT_EQ(other->scalar("SELECT SALARIO FROM T1.EMP WHERE ID = 3").asReal(), 2500.0);
+  }
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "PgFixture.h"
 #include "ServerDb.h"
+#include "pg/PgConnection.h"
+#include "pg/PgSession.h"
 
 namespace {
 
@@ -126,21 +128,61 @@ TEST_F(ServerSession, RowsComeLockedForUpdate) {
   db().rollback();
 }
 
-// A commit on a lost session is never taken for one that worked, whether the loss was found by
-// a statement before it or by the commit itself.
+// In a transaction as well, where each statement goes with its savepoint in one round trip. A
+// commit on a lost session is never taken for one that worked, whether the loss was found by a
+// statement before it or by the commit itself.
 TEST_F(ServerSession, ALostSessionSaysSoAndStaysLost) {
   auto other = server.connect();
-  db().startTransaction();
-  db().execute("INSERT INTO T1.EMP (ID, NOME) VALUES (92, 'x')");
   other->startTransaction();
   count(*other);
-  server.admin->exec(
-      "SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE datname = "
-      "current_database() AND pid <> pg_backend_pid()");
-  EXPECT_EQ(pgtest::errorOf([&] { count(db()); }).code(), 3113);
-  EXPECT_EQ(pgtest::errorOf([&] { count(db()); }).code(), 3113);
-  EXPECT_EQ(pgtest::errorOf([&] { db().commit(); }).code(), 3113);
+  for (bool inTransaction : {false, true}) {
+    SCOPED_TRACE(inTransaction ? "in a transaction" : "autocommit");
+    auto lost = inTransaction ? server.connect() : server.session;
+    if (inTransaction) {
+      lost->startTransaction();
+      lost->execute("INSERT INTO T1.EMP (ID, NOME) VALUES (4, 'Dora')");
+    }
+    server.admin->exec(
+        "SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE datname = "
+        "current_database() AND pid <> pg_backend_pid()");
+    EXPECT_EQ(pgtest::errorOf([&] { count(*lost); }).code(), 3113);
+    EXPECT_EQ(pgtest::errorOf([&] { count(*lost); }).code(), 3113);
+    EXPECT_EQ(pgtest::errorOf([&] { lost->commit(); }).code(), 3113);
+  }
   EXPECT_EQ(pgtest::errorOf([&] { other->commit(); }).code(), 3113);
+  EXPECT_EQ(count(*server.connect()), 1);  // nothing of the lost transaction stayed
+}
+
+// A session keeps the 2,000 texts used last translated and prepared, and what its live
+// statements run; a text given up comes back translated and prepared again, and answers right.
+TEST_F(ServerSession, TextsBeyondTheKeptComeBackRight) {
+  auto held = db().prepare("SELECT NOME FROM T1.EMP WHERE ID = :1");
+  held->bind(0, I(3));
+  auto name = [&] {
+    held->execute();
+    EXPECT_TRUE(held->next());
+    return held->value(0);
+  };
+  EXPECT_EQ(name(), T("Ação"));
+  const std::string heldText = db().lastTranslation();
+  const char* update = "UPDATE T1.EMP SET SALARIO = SALARIO + 1 WHERE ID = 3";
+  db().execute("UPDATE T1.EMP SET SALARIO = 1 WHERE ID = 3");
+  db().execute(update);
+  const std::string updateText = db().lastTranslation();
+  auto isPrepared = [&](const std::string& text) {
+    ora::pg::PgConnection& s = ora::pg::serverConnection(db());
+    return s.exec("SELECT count(*) FROM pg_prepared_statements WHERE statement = " +
+                  s.quotedLiteral(text))
+               .value(0, 0) == I(1);
+  };
+  EXPECT_TRUE(isPrepared(updateText));
+  for (int n = 0; n < 2000; ++n)
+    EXPECT_EQ(db().scalar("SELECT " + std::to_string(n) + " FROM DUAL"), I(n));
+  EXPECT_FALSE(isPrepared(updateText));
+  EXPECT_TRUE(isPrepared(heldText));
+  EXPECT_EQ(db().execute(update), 1);
+  EXPECT_EQ(db().scalar("SELECT SALARIO FROM T1.EMP WHERE ID = 3"), I(3));
+  EXPECT_EQ(name(), T("Ação"));
 }
 
 }  // namespace
