@@ -11,4 +11,13 @@ jobs=$(nproc)
 cmake --preset "$preset" -DVORNA_PCH=ON >/dev/null
 cmake --build --preset "$preset" -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
+# The tests' databases commit as the ERP's do, each commit waiting for the disk; in a folder in
+# memory (/dev/shm where it is one) they wait for nothing. The folder is the run's own and goes
+# with it; the cluster's server user passes through it to its own folder, as through /tmp.
+if [ "$(stat -f -c %T /dev/shm 2>/dev/null)" = tmpfs ] && [ -w /dev/shm ]; then
+  run_tmp=$(mktemp -d /dev/shm/vorna-tests.XXXXXX)
+  trap 'rm -rf -- "$run_tmp"' EXIT
+  chmod 1777 "$run_tmp"
+  export TMPDIR=$run_tmp
+fi
 ctest --preset "$preset" -j "$jobs"
