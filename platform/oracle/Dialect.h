@@ -10,6 +10,7 @@
 
 #include "Lexer.h"
 #include "Ora.h"
+#include "Translator.h"
 
 namespace ora::detail {
 
@@ -79,6 +80,11 @@ class Dialect {
 
   // The last step: names as the back end stores them.
   virtual void storedNames(Tokens& t) const = 0;
+  // After it: the conversion of a bound value at t[at] (the back end's function, then "(", the
+  // parameter and ")") made by the client instead, where the back end's own costs a call per
+  // value. Replaces the call with what takes the converted value, sets `place` (from 0) and
+  // says how to convert; None leaves the call as it is.
+  virtual BoundConversion clientConversion(Tokens& t, size_t at, size_t& place) const = 0;
 };
 
 const Dialect& sqliteDialect();

@@ -30,17 +30,18 @@ Nls nlsOf(const SessionState& state) {
   return n;
 }
 
-std::optional<double> parseNumber(std::string_view t, const Nls& nls) {
+std::optional<std::string> numberText(std::string_view t, const Nls& nls) {
   while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
   while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
   if (t.empty()) return std::nullopt;
   std::string buf;
   buf.reserve(t.size());
-  bool digits = false, point = false, exp = false;
+  bool digits = false, point = false, exp = false, expDigits = false;
   for (size_t i = 0; i < t.size(); ++i) {
     char c = t[i];
     if (std::isdigit(static_cast<unsigned char>(c))) {
       digits = true;
+      expDigits = exp;
       buf += c;
     } else if ((c == '+' || c == '-') &&
                (i == 0 || (exp && (t[i - 1] == 'e' || t[i - 1] == 'E')))) {
@@ -55,11 +56,27 @@ std::optional<double> parseNumber(std::string_view t, const Nls& nls) {
       return std::nullopt;
     }
   }
-  if (!digits) return std::nullopt;
+  if (!digits || (exp && !expDigits)) return std::nullopt;
+  return buf;
+}
+
+std::optional<double> parseNumber(std::string_view t, const Nls& nls) {
+  const std::optional<std::string> buf = numberText(t, nls);
+  if (!buf) return std::nullopt;
   char* end = nullptr;
-  double v = std::strtod(buf.c_str(), &end);
-  if (end != buf.c_str() + buf.size()) return std::nullopt;
+  double v = std::strtod(buf->c_str(), &end);
+  if (end != buf->c_str() + buf->size()) return std::nullopt;
   return v;
+}
+
+double nlsDate(std::string_view t, const Nls& nls, double clockOffset) {
+  try {
+    return parseDate(t, nls.dateFormat, *nls.language, clockOffset);
+  } catch (const OraError&) {
+    if (t.size() <= 10) throw;
+    // a date with its time in the usual form
+    return parseDate(t, "DD/MM/YYYY HH24:MI:SS", *nls.language, clockOffset);
+  }
 }
 
 // Digits and a decimal exponent ("12345", 19: 1.2345e19) written out in full, as Oracle writes a

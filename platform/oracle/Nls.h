@@ -27,6 +27,11 @@ Nls nlsOf(const SessionState& state);
 // A number in the session's form ("12,5" with decimal ','); a '.' is also taken as the decimal
 // point when it is not the group separator. nullopt when the text is not a number.
 std::optional<double> parseNumber(std::string_view text, const Nls& nls);
+// The same number in C form ("12.5" for "12,5"), as a server's numeric reads it exactly.
+std::optional<std::string> numberText(std::string_view text, const Nls& nls);
+// A text meeting a DATE: by NLS_DATE_FORMAT or, when longer than a date alone, with its time in
+// the usual form ("DD/MM/YYYY HH24:MI:SS"); OraError 18xx as parseDate (DateFormat.h) throws.
+double nlsDate(std::string_view text, const Nls& nls, double clockOffset);
 std::string formatNumber(double v, const Nls& nls);
 // TO_CHAR(number, fmt) for the usual masks: 9, 0, D, G, ',', '.', FM.
 std::string formatNumberMask(double v, std::string_view fmt, const Nls& nls);

@@ -897,4 +897,19 @@ void storedNames(StepContext& c) {
   c.dialect().storedNames(c.t);
 }
 
+void clientConversions(StepContext& c) {
+  auto& t = c.t;
+  for (size_t i = 0; i + 3 < t.size(); ++i) {
+    if (t[i].type != Tok::Word || t[i + 1].type != Tok::LParen || t[i + 2].type != Tok::Param ||
+        t[i + 3].type != Tok::RParen)
+      continue;
+    size_t place = 0;
+    const BoundConversion how = c.dialect().clientConversion(t, i, place);
+    if (how == BoundConversion::None) continue;
+    auto& conv = c.out.conversions;
+    if (conv.size() < c.out.places.size()) conv.resize(c.out.places.size(), BoundConversion::None);
+    if (place < conv.size()) conv[place] = how;
+  }
+}
+
 }  // namespace ora::detail

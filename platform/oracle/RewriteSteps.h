@@ -39,5 +39,6 @@ void schemaNames(StepContext& c);  // SchemaNames.cpp
 void createTable(StepContext& c);
 void createIndex(StepContext& c);
 void storedNames(StepContext& c);
+void clientConversions(StepContext& c);
 
 }  // namespace ora::detail

@@ -61,13 +61,7 @@ double toDate(sqlite3_context* c, sqlite3_value* v, std::string_view fmt) {
   Session& s = sessionOf(c);
   Nls nls = s.nls();
   if (!fmt.empty()) return parseDate(t, fmt, *nls.language, s.clockOffset);
-  try {
-    return parseDate(t, nls.dateFormat, *nls.language, s.clockOffset);
-  } catch (const OraError&) {
-    if (t.size() <= 10) throw;
-    // a date with its time in the usual form
-    return parseDate(t, "DD/MM/YYYY HH24:MI:SS", *nls.language, s.clockOffset);
-  }
+  return nlsDate(t, nls, s.clockOffset);
 }
 
 bool substrSpan(sqlite3_context* c, int argc, Args a, long long len, long long& start,

@@ -84,6 +84,10 @@ class SqliteDialect final : public Dialect {
   }
   // Unquoted names are found whatever their case.
   void storedNames(Tokens&) const override {}
+  // ORA_TONUMBER and ORA_TODATE of a bound value run once per statement in SQLite.
+  BoundConversion clientConversion(Tokens&, size_t, size_t&) const override {
+    return BoundConversion::None;
+  }
 };
 
 }  // namespace

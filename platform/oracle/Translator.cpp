@@ -51,6 +51,7 @@ constexpr Step kSqlSteps[] = {
     {"nulls sort high", nullOrdering},
     {"schema names", schemaNames},
     {"names as the back end stores them", storedNames},
+    {"bound values the client converts", clientConversions},
 };
 
 constexpr Step kDdlSteps[] = {

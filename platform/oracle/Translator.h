@@ -47,6 +47,11 @@ enum class StmtKind {
 
 struct Translation;
 
+// How a value bound at one place is converted before the back end reads it, where the client
+// converts it (Dialect::clientConversion): a text by the session's NLS, as Oracle converts
+// text meeting a number or a date.
+enum class BoundConversion : unsigned char { None, Number, Date };
+
 // One statement of an anonymous block.
 struct BlockItem {
   enum class Type { Call, Sql, Commit, Rollback, Null } type = Type::Null;
@@ -75,6 +80,8 @@ struct Translation {
   // Where the back end takes a parameter per place (Dialect::parameterPerPlace): the index in
   // `params` of each place's value, in the order of the places.
   std::vector<size_t> places;
+  // Per place, where any place's value is converted by the client: how (BoundConversion).
+  std::vector<BoundConversion> conversions;
   std::unordered_map<std::string, ColumnDesc> hints;  // select-list expressions by output name
   std::string targetSchema, targetTable;              // the table a DML statement writes
   std::vector<BlockItem> block;

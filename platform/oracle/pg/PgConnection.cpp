@@ -164,6 +164,13 @@ Value PgResult::value(int row, int col) const {
                  std::string_view(PQgetvalue(r_.get(), row, col), PQgetlength(r_.get(), row, col)));
 }
 
+ValueView PgResult::view(int row, int col, Bytes& blob) const {
+  if (isNull(row, col)) return {};
+  return viewOf(PQftype(r_.get(), col),
+                std::string_view(PQgetvalue(r_.get(), row, col), PQgetlength(r_.get(), row, col)),
+                blob);
+}
+
 std::int64_t PgResult::rowsAffected() const {
   const char* n = PQcmdTuples(r_.get());
   return n && *n ? std::stoll(n) : 0;
@@ -185,8 +192,6 @@ struct PgConnection::Impl {
     int params = 0;
     std::vector<ParamKind> kinds;
   };
-  // The types whose parameters take marked values (PgValue.h); 0 when the database has none.
-  unsigned marked[2] = {0, 0};
   // The database's whole-number types ("ORA$".number1 to number18), sorted.
   std::vector<unsigned> whole;
   detail::RecentTexts<Prepared> prepared{detail::kKeptTexts};
@@ -202,7 +207,7 @@ struct PgConnection::Impl {
     if (lost) throw lostConnection();
   }
   PgResult checked(PGresult* raw, std::string_view sql);
-  void learnMarkedTypes();
+  void learnWholeTypes();
   const Prepared& prepare(const std::string& sql);
   PgResult run(const std::string& sql, std::span<const Value> params);
   // The prepared statement `name` of `sql`, described; it makes room for itself first.
@@ -297,20 +302,15 @@ PgResult PgConnection::Impl::checked(PGresult* raw, std::string_view sql) {
   throw oraErrorOf(d, operationOf(sql));
 }
 
-// The types of the engine's conversion parameters (ServerFunctions.cpp), 0 while the database
-// has none, and its whole-number types.
-void PgConnection::Impl::learnMarkedTypes() {
+// The database's whole-number types (ServerFunctions.cpp), none while it has none.
+void PgConnection::Impl::learnWholeTypes() {
   PgResult r = checked(PQexec(conn.get(),
-                              "SELECT coalesce(to_regtype('\"ORA$\".date_in')::oid, 0), "
-                              "coalesce(to_regtype('\"ORA$\".number_in')::oid, 0), "
-                              "coalesce((SELECT string_agg(t.oid::text, ' ' ORDER BY t.oid) FROM "
-                              "pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace WHERE "
+                              "SELECT coalesce((SELECT string_agg(t.oid::text, ' ' ORDER BY t.oid) "
+                              "FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace WHERE "
                               "n.nspname = 'ORA$' AND t.typname ~ '^number[0-9]+$'), '')"),
                        "");
-  for (int i = 0; i < 2; ++i)
-    marked[i] = static_cast<unsigned>(std::strtoul(PQgetvalue(r.r_.get(), 0, i), nullptr, 10));
   whole.clear();
-  for (const char* p = PQgetvalue(r.r_.get(), 0, 2); *p;) {
+  for (const char* p = PQgetvalue(r.r_.get(), 0, 0); *p;) {
     char* end = nullptr;
     whole.push_back(static_cast<unsigned>(std::strtoul(p, &end, 10)));
     if (end == p) break;
@@ -326,13 +326,12 @@ const PgConnection::Impl::Prepared& PgConnection::Impl::prepare(const std::strin
   Prepared p{name, PQnparams(described.r_.get()), {}};
   for (int i = 0; i < p.params; ++i) {
     const unsigned type = PQparamtype(described.r_.get(), i);
-    // A type of the database's own: the conversions' may have been made since the last look.
+    // A type of the database's own: the whole-number types may have been made since the last
+    // look.
     constexpr unsigned kFirstNormalOid = 16384;
     auto isWhole = [&] { return std::binary_search(whole.begin(), whole.end(), type); };
-    if (type >= kFirstNormalOid && type != marked[0] && type != marked[1] && !isWhole())
-      learnMarkedTypes();
-    p.kinds.push_back(type == oid::kTimestamp || type == oid::kTimestampTz    ? ParamKind::Timestamp
-                      : type != 0 && (type == marked[0] || type == marked[1]) ? ParamKind::Marked
+    if (type >= kFirstNormalOid && !isWhole()) learnWholeTypes();
+    p.kinds.push_back(type == oid::kTimestamp || type == oid::kTimestampTz ? ParamKind::Timestamp
                       : type == oid::kInt8 || type == oid::kInt4 || type == oid::kInt2 || isWhole()
                           ? ParamKind::Integer
                           : ParamKind::Plain);

@@ -35,6 +35,8 @@ class ORA_API PgResult {
   bool isNull(int row, int col) const;
   // The cell as the engine keeps values (see PgValue.h for each type).
   Value value(int row, int col) const;
+  // The same in place, valid while the result lives (a bytea's bytes are decoded into `blob`).
+  ValueView view(int row, int col, Bytes& blob) const;
   // Rows an INSERT, UPDATE or DELETE touched (or a SELECT returned); 0 for other statements.
   std::int64_t rowsAffected() const;
   // The command tag, "INSERT 0 1", "COMMIT", ...
@@ -66,8 +68,8 @@ class ORA_API PgConnection {
   PgConnection& operator=(const PgConnection&) = delete;
 
   // Runs one statement with positional parameters ($1, $2, ...), sent as text; a Null is NULL.
-  // A number bound to a timestamp is a date (days since 30/12/1899); one bound to a parameter of
-  // the engine's conversions ("ORA$".date_in, "ORA$".number_in) is marked as such (PgValue.h).
+  // A number bound to a timestamp is a date (days since 30/12/1899), one bound to a whole number
+  // is rounded as Oracle stores it (PgValue.h).
   // Each text is prepared on the server and run from then on by its name; the 2,000 texts used
   // last stay prepared, and those a Held keeps. Inside a transaction the statement runs under a
   // savepoint sent with it: a failed one is undone alone, as in Oracle, and the transaction

@@ -339,6 +339,36 @@ class ServerDialect final : public detail::Dialect {
       t[i] = Token{Tok::Quoted, quotedName(up)};
     }
   }
+  // A bound value the engine's conversions would take as text: the client converts it by the
+  // session's NLS instead (a call of PL/pgSQL per value costs what a statement of a hundred
+  // values feels), and the server reads it as the type the conversion gives. A whole number is
+  // still rounded here, as the column keeps it.
+  detail::BoundConversion clientConversion(Tokens& t, size_t at, size_t& place) const override {
+    using detail::BoundConversion;
+    const std::string& fn = t[at].text;
+    const bool whole = fn == "\"ORA$\".towhole";
+    const BoundConversion how = fn == "\"ORA$\".tonumber" || whole ? BoundConversion::Number
+                                : fn == "\"ORA$\".todate"          ? BoundConversion::Date
+                                                                   : BoundConversion::None;
+    const std::string& param = t[at + 2].text;  // "$n": the n-th place
+    if (how == BoundConversion::None || param.size() < 2 || param[0] != '$') return how;
+    place = std::stoul(param.substr(1)) - 1;
+    auto cast = [](Tokens inner, const char* type) {
+      Tokens r = {wordToken("CAST"), opToken(Tok::LParen, "(")};
+      r.insert(r.end(), inner.begin(), inner.end());
+      append(r, {space(), wordToken("AS"), space(), wordToken(type), opToken(Tok::RParen, ")")});
+      return r;
+    };
+    Tokens with = cast({t[at + 2]}, how == BoundConversion::Date ? "timestamp" : "numeric");
+    if (whole) {
+      Tokens rounded = {wordToken("round"), opToken(Tok::LParen, "(")};
+      rounded.insert(rounded.end(), with.begin(), with.end());
+      rounded.push_back(opToken(Tok::RParen, ")"));
+      with = cast(std::move(rounded), "bigint");
+    }
+    detail::replaceTokens(t, at, at + 4, std::move(with));
+    return how;
+  }
 };
 
 }  // namespace

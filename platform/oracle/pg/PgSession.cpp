@@ -425,9 +425,12 @@ class ServerStatement final : public detail::StatementBackend {
       return false;
     }
     onRow_ = true;
+    // The row is read in place: its texts stay in the server's result until the next row.
     const int n = result_->columnCount();
     current_.resize(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) current_[static_cast<size_t>(i)] = result_->value(row_, i);
+    blobs_.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+      current_[static_cast<size_t>(i)] = result_->view(row_, i, blobs_[static_cast<size_t>(i)]);
     return true;
   }
 
@@ -437,7 +440,7 @@ class ServerStatement final : public detail::StatementBackend {
     if (!onRow_) throw OraError(1002, "fetch out of sequence");
     if (i < 0 || static_cast<size_t>(i) >= current_.size())
       throw OraError(1007, "variable not in select list");
-    return ValueView::of(current_[static_cast<size_t>(i)]);
+    return current_[static_cast<size_t>(i)];
   }
   std::int64_t rowsAffected() const override { return rows_; }
   void reset() override {
@@ -454,11 +457,21 @@ class ServerStatement final : public detail::StatementBackend {
     }
     columns_ = cached_->columns;
   }
-  // The bound values in the order of their places in the statement.
+  // The bound values in the order of their places in the statement, converted where the
+  // statement has the client convert them.
   const std::vector<Value>& placed() {
     placed_.resize(tr_->places.size());
     for (size_t i = 0; i < tr_->places.size(); ++i) placed_[i] = binds_[tr_->places[i]];
+    converted(*tr_, placed_);
     return placed_;
+  }
+  void converted(const detail::Translation& tr, std::vector<Value>& values) const {
+    std::optional<detail::Nls> nls;
+    for (size_t i = 0; i < tr.conversions.size() && i < values.size(); ++i) {
+      if (tr.conversions[i] == detail::BoundConversion::None || values[i].isNull()) continue;
+      if (!nls) nls = detail::nlsOf(s_.state());
+      values[i] = convertedBound(values[i], tr.conversions[i], *nls);
+    }
   }
   // The password of SET ROLE, CREATE USER or CREATE ROLE, written in the text or bound.
   std::string password() const {
@@ -513,6 +526,7 @@ class ServerStatement final : public detail::StatementBackend {
     if (!item.sub) return v;
     v.reserve(item.sub->places.size());
     for (size_t p : item.sub->places) v.push_back(binds_[static_cast<size_t>(item.paramMap[p])]);
+    converted(*item.sub, v);
     return v;
   }
 
@@ -524,7 +538,7 @@ class ServerStatement final : public detail::StatementBackend {
     PgConnection& db = s_.db();
     bool own = !db.inTransaction();
     db.exec(own ? "BEGIN" : "SAVEPOINT \"ORA$BLOCK\"");
-    bool called = false;
+    bool called = false, nlsStale = false;
     std::string kept;  // the package state a failed procedure keeps (ServerRoutines.h)
     try {
       for (size_t n = 0; n < tr_->block.size(); ++n) {
@@ -542,10 +556,15 @@ class ServerStatement final : public detail::StatementBackend {
             own = true;
             break;
           case T::Sql:
+            // A procedure before it may have changed the NLS its values convert by.
+            if (nlsStale && !item.sub->conversions.empty()) {
+              s_.readNls();
+              nlsStale = false;
+            }
             db.run(item.sub->sql, bindsOf(item));
             break;
           case T::Call: {
-            called = true;
+            called = nlsStale = true;
             PgResult r = db.run(calls_[n], bindsOf(item));
             if (!r.isNull(0, 0)) {
               kept = r.value(0, 1).asText();
@@ -599,7 +618,8 @@ class ServerStatement final : public detail::StatementBackend {
   std::vector<std::string> calls_;  // a block's: the call of each procedure, by item
   std::optional<PgResult> result_;
   std::shared_ptr<const std::vector<ColumnDesc>> columns_;
-  std::vector<Value> current_;
+  std::vector<ValueView> current_;  // the row, in place in result_
+  std::vector<Bytes> blobs_;        // its bytea cells, decoded
   int row_ = -1;
   bool onRow_ = false;
   std::int64_t rows_ = 0;

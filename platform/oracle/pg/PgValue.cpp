@@ -52,13 +52,24 @@ std::optional<double> realNumber(std::string_view t) {
 }
 
 // A numeric is whole when no digit after its point is other than 0 ("12.00" is 12).
-Value numericValue(std::string_view t) {
+ValueView numericView(std::string_view t) {
+  ValueView v;
   size_t dot = t.find('.');
   std::string_view fraction = dot == std::string_view::npos ? "" : t.substr(dot + 1);
   if (std::all_of(fraction.begin(), fraction.end(), [](char c) { return c == '0'; }))
-    if (auto v = wholeNumber(t.substr(0, dot))) return Value::integer(*v);
-  if (auto v = realNumber(t)) return Value::real(*v);
-  return Value::text(std::string(t));
+    if (auto n = wholeNumber(t.substr(0, dot))) {
+      v.type = Value::Type::Integer;
+      v.integer = *n;
+      return v;
+    }
+  if (auto d = realNumber(t)) {
+    v.type = Value::Type::Real;
+    v.real = *d;
+    return v;
+  }
+  v.type = Value::Type::Text;
+  v.bytes = t;
+  return v;
 }
 
 int hexDigit(char c) {
@@ -68,16 +79,16 @@ int hexDigit(char c) {
   return -1;
 }
 
-std::optional<Bytes> byteaValue(std::string_view t) {
-  if (t.size() < 2 || t[0] != '\\' || t[1] != 'x' || t.size() % 2 != 0) return std::nullopt;
-  Bytes b;
+bool byteaValue(std::string_view t, Bytes& b) {
+  if (t.size() < 2 || t[0] != '\\' || t[1] != 'x' || t.size() % 2 != 0) return false;
+  b.clear();
   b.reserve(t.size() / 2 - 1);
   for (size_t i = 2; i < t.size(); i += 2) {
     int hi = hexDigit(t[i]), lo = hexDigit(t[i + 1]);
-    if (hi < 0 || lo < 0) return std::nullopt;
+    if (hi < 0 || lo < 0) return false;
     b.push_back(static_cast<unsigned char>(hi * 16 + lo));
   }
-  return b;
+  return true;
 }
 
 std::string realText(double d) {
@@ -135,34 +146,78 @@ std::optional<double> daysOf(std::string_view s) {
   return days + static_cast<double>(carry) + static_cast<double>(us) / kMicrosPerDay;
 }
 
-Value valueOf(unsigned typeOid, std::string_view text) {
+ValueView viewOf(unsigned typeOid, std::string_view text, Bytes& blob) {
+  ValueView v;
   switch (typeOid) {
     case oid::kInt2:
     case oid::kInt4:
     case oid::kInt8:
-      if (auto v = wholeNumber(text)) return Value::integer(*v);
+      if (auto n = wholeNumber(text)) {
+        v.type = Value::Type::Integer;
+        v.integer = *n;
+        return v;
+      }
       break;
     case oid::kNumeric:
-      return numericValue(text);
+      return numericView(text);
     case oid::kFloat4:
     case oid::kFloat8:
-      if (auto v = realNumber(text)) return Value::real(*v);
+      if (auto d = realNumber(text)) {
+        v.type = Value::Type::Real;
+        v.real = *d;
+        return v;
+      }
       break;
     case oid::kBool:
-      if (text == "t" || text == "f") return Value::integer(text == "t" ? 1 : 0);
+      if (text == "t" || text == "f") {
+        v.type = Value::Type::Integer;
+        v.integer = text == "t" ? 1 : 0;
+        return v;
+      }
       break;
     case oid::kBytea:
-      if (auto b = byteaValue(text)) return Value::blob(std::move(*b));
+      if (byteaValue(text, blob)) {
+        v.type = Value::Type::Blob;
+        v.bytes = std::string_view(reinterpret_cast<const char*>(blob.data()), blob.size());
+        return v;
+      }
       break;
     case oid::kDate:
     case oid::kTimestamp:
     case oid::kTimestampTz:
-      if (auto days = daysOf(text)) return Value::real(*days);
+      if (auto days = daysOf(text)) {
+        v.type = Value::Type::Real;
+        v.real = *days;
+        return v;
+      }
       break;
     default:
       break;
   }
-  return Value::text(std::string(text));
+  v.type = Value::Type::Text;
+  v.bytes = text;
+  return v;
+}
+
+Value valueOf(unsigned typeOid, std::string_view text) {
+  Bytes blob;
+  const ValueView v = viewOf(typeOid, text, blob);
+  return v.type == Value::Type::Blob ? Value::blob(std::move(blob)) : v.toValue();
+}
+
+Value convertedBound(const Value& v, detail::BoundConversion how, const detail::Nls& nls) {
+  using detail::BoundConversion;
+  const Value::Type type = v.type();
+  if (how == BoundConversion::Date) {
+    if (type == Value::Type::Integer || type == Value::Type::Real)
+      return Value::real(detail::checkedDate(v.asReal()));
+    if (type == Value::Type::Text) return Value::real(detail::nlsDate(v.asText(), nls, 0));
+  } else if (how == BoundConversion::Number && type == Value::Type::Text) {
+    std::optional<std::string> number = detail::numberText(v.asText(), nls);
+    if (!number) throw OraError(1722, "invalid number");
+    return Value::text(std::move(*number));
+  }
+  return v;
 }
 
 std::string timestampText(double days) {
@@ -175,7 +230,6 @@ std::string timestampText(double days) {
 }
 
 std::optional<std::string> paramText(const Value& v, ParamKind kind) {
-  constexpr char kMark = '\x1f';
   const bool number = v.type() == Value::Type::Integer || v.type() == Value::Type::Real;
   if (kind == ParamKind::Timestamp && number) {
     const double days = v.asReal();
@@ -195,12 +249,6 @@ std::optional<std::string> paramText(const Value& v, ParamKind kind) {
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), d);
     if (!t.empty() && ec == std::errc() && end == t.data() + t.size()) return wholeText(d);
   }
-  if (kind == ParamKind::Marked && number)
-    return kMark + (v.type() == Value::Type::Integer ? std::to_string(v.asInteger())
-                                                     : realText(v.asReal()));
-  if (kind == ParamKind::Marked && v.type() == Value::Type::Text && !v.asText().empty() &&
-      v.asText()[0] == kMark)
-    return kMark + v.asText();
   switch (v.type()) {
     case Value::Type::Null:
       return std::nullopt;

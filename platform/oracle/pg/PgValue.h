@@ -7,6 +7,11 @@
 #include <string_view>
 
 #include "Ora.h"
+#include "Translator.h"
+
+namespace ora::detail {
+struct Nls;
+}
 
 namespace ora::pg {
 
@@ -20,6 +25,9 @@ constexpr unsigned kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, 
 // A cell in the text form of a session with DateStyle ISO and TimeZone UTC. A text the type's
 // form does not match (a date of 'infinity', say) comes as the server gave it, in a Text.
 Value valueOf(unsigned typeOid, std::string_view text);
+// The same in place: a text, and a cell the type's form does not match, point into `text`; a
+// bytea's bytes are decoded into `blob`, which the view then points into.
+ValueView viewOf(unsigned typeOid, std::string_view text, Bytes& blob);
 
 // "YYYY-MM-DD[ HH:MM:SS[.ffffff]][+HH[:MM[:SS]]][ BC]" as days since 30/12/1899 with the time
 // of day as the fraction; an offset is taken off, so a timestamptz gives UTC.
@@ -30,10 +38,6 @@ enum class ParamKind {
   Plain,
   // A timestamp: a number is a date, days since 30/12/1899, written as the server reads one.
   Timestamp,
-  // The parameter of the engine's conversions ("ORA$".date_in, "ORA$".number_in), which take
-  // a text by the session's NLS and a number (a date as days) as it is: a number goes as U+001F
-  // and its C form, a text as it is, or with one U+001F more in front when it starts with one.
-  Marked,
   // A whole number (a column of NUMBER(p) with p up to 18 is one on the server): a number with
   // a fraction is rounded half away from zero, as Oracle stores it in such a column.
   Integer,
@@ -42,6 +46,12 @@ enum class ParamKind {
 // A bound value as the server reads it as text; nullopt for NULL. Numbers are written in the
 // C locale's form whatever the process's is; a Blob in bytea's hex form.
 std::optional<std::string> paramText(const Value& v, ParamKind kind = ParamKind::Plain);
+
+// A value bound where the statement has the client convert it (detail::BoundConversion), as the
+// embedded back end converts it: a number stays one (a date, days, is checked to lie within
+// Oracle's years: ORA-01841), a text is read by the session's NLS (ORA-01722 for no number,
+// ORA-018xx for no date) and sent in C form. Null and bytes stay as they are.
+Value convertedBound(const Value& v, detail::BoundConversion how, const detail::Nls& nls);
 
 // Days since 30/12/1899 as the server writes a timestamp, to the second ("0044-03-15 12:00:00
 // BC" before 1 AD).

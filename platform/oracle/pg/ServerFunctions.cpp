@@ -9,9 +9,9 @@
 // An error is raised with the SQLSTATE VR000 and the message "ORA-nnnnn: text" (PgErrors.cpp
 // reads it back); no text here ever quotes a value.
 //
-// A value bound to a conversion's parameter ("ORA$".date_in, "ORA$".number_in) comes from the
-// client: a number (a date as days since 30/12/1899) as U+001F and its C form, a text as it
-// is, or with one U+001F more in front when it starts with that character (PgValue.cpp).
+// The conversions of a text meeting a number or a date take "ORA$".number_in and "ORA$".date_in,
+// domains of text, so that a literal of the statement finds them beside the overloads for
+// numbers and dates; a bound value the client converts itself (PgValue.h).
 #include "pg/ServerFunctions.h"
 
 #include "pg/PgConnection.h"
@@ -364,15 +364,7 @@ END $f$;
 
 -- What a text, a bound value or a date compared with or stored as a DATE becomes.
 CREATE OR REPLACE FUNCTION "ORA$".todate(v "ORA$".date_in) RETURNS timestamp
-LANGUAGE plpgsql STABLE AS $f$
-BEGIN
-  IF v IS NULL THEN RETURN NULL; END IF;
-  IF left(v, 1) = chr(31) THEN
-    IF substr(v, 2, 1) <> chr(31) THEN RETURN "ORA$".from_days(substr(v, 2)::float8); END IF;
-    RETURN "ORA$".nls_date(substr(v, 2));
-  END IF;
-  RETURN "ORA$".nls_date(v);
-END $f$;
+LANGUAGE sql STABLE AS $f$ SELECT "ORA$".nls_date(v) $f$;
 CREATE OR REPLACE FUNCTION "ORA$".todate(d timestamp) RETURNS timestamp
 LANGUAGE sql IMMUTABLE AS $f$ SELECT "ORA$".checked(d) $f$;
 
@@ -418,15 +410,7 @@ BEGIN
 END $f$;
 
 CREATE OR REPLACE FUNCTION "ORA$".tonumber(v "ORA$".number_in) RETURNS numeric
-LANGUAGE plpgsql STABLE AS $f$
-BEGIN
-  IF v IS NULL THEN RETURN NULL; END IF;
-  IF left(v, 1) = chr(31) THEN
-    IF substr(v, 2, 1) <> chr(31) THEN RETURN substr(v, 2)::numeric; END IF;
-    RETURN "ORA$".parse_number(substr(v, 2));
-  END IF;
-  RETURN "ORA$".parse_number(v);
-END $f$;
+LANGUAGE sql STABLE AS $f$ SELECT "ORA$".parse_number(v) $f$;
 -- A value tested for equality with a whole-number column, as a whole number (rounded as that
 -- column would keep it), so that the column's index serves the test.
 CREATE OR REPLACE FUNCTION "ORA$".towhole(v "ORA$".number_in) RETURNS bigint

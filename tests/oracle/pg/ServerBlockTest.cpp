@@ -189,6 +189,12 @@ TEST_F(ServerBlock, TheSessionsNlsFollowsWhatItsProceduresSet) {
   db().execute("BEGIN T1.PKG_TESTE.SET_NLS(NULL); END;");
   EXPECT_TRUE(db().state().get("NLS_NUMERIC_CHARACTERS").isNull());
   EXPECT_EQ(db().decimalSeparator(), '.');
+  // A statement after the procedure in the same block converts by what the procedure set.
+  db().execute(
+      "BEGIN T1.PKG_TESTE.SET_NLS(',.'); INSERT INTO T1.EMP (ID, NOME, SALARIO) VALUES (70, 'N', "
+      ":1); END;",
+      std::vector<Value>{T("2,5")});
+  EXPECT_EQ(db().scalar("SELECT SALARIO FROM T1.EMP WHERE ID = 70").asReal(), 2.5);
 }
 
 // Package state outlives the failure of the procedure that set it, as Oracle's package

@@ -117,7 +117,7 @@ TEST_F(BothBackEnds, ADateBoundAsAValueIsTheSameDateOnBoth) {
       EXPECT_EQ(st->value(2).asReal(), 31);
       EXPECT_FALSE(st->next());
     }
-    // A text that starts as the server's mark of a bound number is still a text.
+    // A bound text is read as a date by the NLS, whatever character it starts with.
     try {
       c->execute("SELECT COUNT(*) FROM T1.EMP WHERE ADMISSAO = :1",
                  std::vector{Value::text("\x1f"
@@ -158,6 +158,52 @@ TEST_F(BothBackEnds, TextConvertsByTheSessionsNlsSettings) {
     } catch (const ora::OraError& e) {
       EXPECT_EQ(e.code(), 1722) << e.what();
     }
+  }
+}
+
+// A bound value meeting a number or a date converts alike on both back ends (the server's
+// client converts it before the server reads it): a text by the session's NLS, a date checked
+// to lie within Oracle's years.
+TEST_F(BothBackEnds, BoundValuesConvertAlikeOnBoth) {
+  struct Case {
+    const char* column;
+    Value v;
+    const char* numeric;  // NLS_NUMERIC_CHARACTERS
+    const char* expected;
+    int code;
+  } cases[] = {
+      {"SALARIO", T(" 12,5 "), ",.", "12.5", 0},
+      {"SALARIO", T("-1,5e2"), ",.", "-150", 0},
+      {"SALARIO", T("1.5"), ".,", "1.5", 0},
+      {"SALARIO", T("12.5"), ",.", nullptr, 1722},  // the group separator
+      {"SALARIO", T("5e"), ".,", nullptr, 1722},
+      {"SALARIO", Value::real(0.25), ",.", ".25", 0},
+      {"ADMISSAO", T("15/01/2024"), ".,", "15/01/2024 00:00:00", 0},
+      {"ADMISSAO", T("15/01/2024 13:45:10"), ".,", "15/01/2024 13:45:10", 0},
+      {"ADMISSAO", T("31/02/2024"), ".,", nullptr, 1847},
+      {"ADMISSAO", Value::real(45306.5), ".,", "15/01/2024 12:00:00", 0},
+      {"ADMISSAO", Value::real(1e7), ".,", nullptr, 1841},
+  };
+  for (ora::Connection* c : {db.get(), server.session.get()}) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(std::string(c == db.get() ? "embedded: " : "server: ") + k.column + " " +
+                   vorna::test::ValueText(k.v) + " with " + k.numeric);
+      c->state().set(ora::session::kNlsNumericCharacters, Value::text(k.numeric));
+      const std::string column = k.column;
+      try {
+        c->execute("UPDATE T1.EMP SET " + column + " = :1 WHERE ID = 2", std::vector{k.v});
+        EXPECT_EQ(k.code, 0) << "no error";
+        c->state().set(ora::session::kNlsNumericCharacters, Value::text(".,"));
+        const Value got =
+            c->scalar(column == "SALARIO" ? "SELECT SALARIO || '' FROM T1.EMP WHERE ID = 2"
+                                          : "SELECT TO_CHAR(ADMISSAO, 'DD/MM/YYYY HH24:MI:SS') "
+                                            "FROM T1.EMP WHERE ID = 2");
+        EXPECT_EQ(got, T(k.expected ? k.expected : ""));
+      } catch (const ora::OraError& e) {
+        EXPECT_EQ(e.code(), k.code) << e.what();
+      }
+    }
+    c->state().erase(ora::session::kNlsNumericCharacters);
   }
 }
 
