@@ -12,10 +12,10 @@
 //   save       companies saved one by one through the company record's update object, each in
 //              its own transaction, against an UPDATE of the same columns through libpq.
 // Each is timed cold (on a connection opened just before, after an untimed first run in the
-// process) and warm (on a connection that ran it already), the median of five runs, in wall
-// time: the server does its part of the work in a process of its own, which the thread's CPU
-// time would leave out. The goal is ours on the server within 1.5 times libpq; the embedded
-// back end's figure is reported beside it, with no goal.
+// process) and warm (on a connection that ran it already), the median of five runs, the three
+// sides' runs taken in turns, in wall time: the server does its part of the work in a process of
+// its own, which the thread's CPU time would leave out. The goal is ours on the server within 1.5
+// times libpq; the embedded back end's figure is reported beside it, with no goal.
 //
 // The server is the private cluster of VORNA_TEST_PG_CLUSTER (as CTest's fixture starts it), or
 // one the benchmark starts for itself with scripts/pg-cluster.sh and stops again.
@@ -629,36 +629,65 @@ double Time(const std::function<void()>& f) {
   return bench::Ms(t0, bench::WallClock::now());
 }
 
-// Ours on the back end of `conn`: cold on a connection of `open` made just before, warm on
-// `conn` after a first run on it. The first run in the process is untimed, on a connection
-// thrown away.
-bench::Figures Ours(const Work& w, const std::shared_ptr<ora::Connection>& conn,
-                    const std::function<std::shared_ptr<ora::Connection>()>& open) {
-  auto run = [&] { return w.oursTimed ? w.oursTimed() : Time(w.ours); };
-  bench::Figures f;
-  gWorld->db->SetHandle(open());
-  run();
-  f.cold = bench::MedianOf([&] {
-    gWorld->db->SetHandle(open());
-    return run();
-  });
-  gWorld->db->SetHandle(conn);
-  run();
-  f.warm = bench::MedianOf(run);
-  return f;
+// One side of a comparison: its runs cold (on a connection opened just before) and warm (on a
+// connection that ran the work already), and its untimed first runs.
+struct Side {
+  std::function<void()> first;      // the first run in the process, on a connection thrown away
+  std::function<double()> cold;     // opens a connection and runs
+  std::function<void()> firstWarm;  // the first run on the warm connection
+  std::function<double()> warm;
+};
+
+// Ours on the back end of `conn`, with `open` opening another connection to it.
+Side Ours(const Work& w, const std::shared_ptr<ora::Connection>& conn,
+          const std::function<std::shared_ptr<ora::Connection>()>& open) {
+  auto run = [&w] { return w.oursTimed ? w.oursTimed() : Time(w.ours); };
+  return {[=] {
+            gWorld->db->SetHandle(open());
+            run();
+          },
+          [=] {
+            gWorld->db->SetHandle(open());
+            return run();
+          },
+          [=] {
+            gWorld->db->SetHandle(conn);
+            run();
+          },
+          [=] {
+            gWorld->db->SetHandle(conn);
+            return run();
+          }};
 }
 
-bench::Figures Raw(const Work& w, const std::function<std::unique_ptr<PgConn>()>& open) {
-  auto run = [&](PgConn& c) { return w.rawTimed ? w.rawTimed(c) : Time([&] { w.raw(c); }); };
-  bench::Figures f;
-  run(*open());
-  f.cold = bench::MedianOf([&] {
-    auto fresh = open();
-    return run(*fresh);
-  });
-  auto warm = open();
-  run(*warm);
-  f.warm = bench::MedianOf([&] { return run(*warm); });
+Side Raw(const Work& w, const std::function<std::unique_ptr<PgConn>()>& open) {
+  auto run = [&w](PgConn& c) { return w.rawTimed ? w.rawTimed(c) : Time([&] { w.raw(c); }); };
+  auto warm = std::make_shared<std::unique_ptr<PgConn>>();
+  return {[=] { run(*open()); },
+          [=] {
+            auto fresh = open();
+            return run(*fresh);
+          },
+          [=] {
+            *warm = open();
+            run(**warm);
+          },
+          [=] { return run(**warm); }};
+}
+
+// The sides' runs taken in turns, so that what else the machine does at a time weighs on every
+// side alike: the median of each side's cold runs, then of its warm runs.
+std::vector<bench::Figures> Interleaved(const std::vector<Side>& sides) {
+  const std::size_t n = sides.size();
+  std::vector<std::vector<double>> cold(n), warm(n);
+  for (const Side& s : sides) s.first();
+  for (int k = 0; k < bench::kRuns; ++k)
+    for (std::size_t i = 0; i < n; ++i) cold[i].push_back(sides[i].cold());
+  for (const Side& s : sides) s.firstWarm();
+  for (int k = 0; k < bench::kRuns; ++k)
+    for (std::size_t i = 0; i < n; ++i) warm[i].push_back(sides[i].warm());
+  std::vector<bench::Figures> f(n);
+  for (std::size_t i = 0; i < n; ++i) f[i] = {bench::Median(cold[i]), bench::Median(warm[i])};
   return f;
 }
 
@@ -702,13 +731,12 @@ int Run(bool smoke) {
   bool met = true;
   for (const Work& w : work) {
     if (!gOnly.empty() && gOnly != w.label) continue;
-    const bench::Figures server =
-        Ours(w, world.server, [&] { return ora::Connection::open(world.url(), world.login()); });
-    const bench::Figures raw =
-        Raw(w, [&] { return std::make_unique<PgConn>(world.url(), world.cluster.password); });
-    const bench::Figures embedded =
-        Ours(w, world.embedded, [&] { return ora::Connection::open(world.dir, World::kEmbedded); });
-    met = Report(w.label, server, raw, embedded, smoke) && met;
+    const auto f = Interleaved(
+        {Ours(w, world.server, [&] { return ora::Connection::open(world.url(), world.login()); }),
+         Raw(w, [&] { return std::make_unique<PgConn>(world.url(), world.cluster.password); }),
+         Ours(w, world.embedded,
+              [&] { return ora::Connection::open(world.dir, World::kEmbedded); })});
+    met = Report(w.label, f[0], f[1], f[2], smoke) && met;
   }
 
   ErpWorld erp(cluster.get());
@@ -730,10 +758,10 @@ int Run(bool smoke) {
                           {"save", nullptr, nullptr, SaveOurs, SaveRaw}};
   for (const Work& w : erpWork) {
     if (!gOnly.empty() && gOnly != w.label) continue;
-    const bench::Figures server = Ours(w, erp.server, [&] { return erp.openServer(); });
-    const bench::Figures raw = Raw(w, [&] { return erp.openRaw(); });
-    const bench::Figures embedded = Ours(w, erp.embedded, [&] { return erp.openEmbedded(); });
-    met = Report(w.label, server, raw, embedded, smoke) && met;
+    const auto f = Interleaved({Ours(w, erp.server, [&] { return erp.openServer(); }),
+                                Raw(w, [&] { return erp.openRaw(); }),
+                                Ours(w, erp.embedded, [&] { return erp.openEmbedded(); })});
+    met = Report(w.label, f[0], f[1], f[2], smoke) && met;
   }
   world.db->SetHandle(nullptr);
   gErp = nullptr;

@@ -164,11 +164,22 @@ Value PgResult::value(int row, int col) const {
                  std::string_view(PQgetvalue(r_.get(), row, col), PQgetlength(r_.get(), row, col)));
 }
 
-ValueView PgResult::view(int row, int col, Bytes& blob) const {
-  if (isNull(row, col)) return {};
-  return viewOf(PQftype(r_.get(), col),
-                std::string_view(PQgetvalue(r_.get(), row, col), PQgetlength(r_.get(), row, col)),
-                blob);
+void PgResult::viewRow(int row, std::vector<ValueView>& cells, std::vector<Bytes>& blobs) const {
+  PGresult* r = r_.get();
+  const int n = PQnfields(r);
+  if (row < 0 || row >= PQntuples(r)) throw OraError(1002, "fetch out of sequence");
+  if (types_.empty())
+    for (int col = 0; col < n; ++col) types_.push_back(PQftype(r, col));
+  cells.resize(static_cast<size_t>(n));
+  blobs.resize(static_cast<size_t>(n));
+  for (int col = 0; col < n; ++col) {
+    const auto c = static_cast<size_t>(col);
+    cells[c] =
+        PQgetisnull(r, row, col)
+            ? ValueView()
+            : viewOf(types_[c], std::string_view(PQgetvalue(r, row, col), PQgetlength(r, row, col)),
+                     blobs[c]);
+  }
 }
 
 std::int64_t PgResult::rowsAffected() const {

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Ora.h"
 
@@ -35,8 +36,9 @@ class ORA_API PgResult {
   bool isNull(int row, int col) const;
   // The cell as the engine keeps values (see PgValue.h for each type).
   Value value(int row, int col) const;
-  // The same in place, valid while the result lives (a bytea's bytes are decoded into `blob`).
-  ValueView view(int row, int col, Bytes& blob) const;
+  // A whole row in place, valid while the result lives: one cell per column in `cells`, each
+  // bytea's bytes decoded into `blobs`.
+  void viewRow(int row, std::vector<ValueView>& cells, std::vector<Bytes>& blobs) const;
   // Rows an INSERT, UPDATE or DELETE touched (or a SELECT returned); 0 for other statements.
   std::int64_t rowsAffected() const;
   // The command tag, "INSERT 0 1", "COMMIT", ...
@@ -49,6 +51,7 @@ class ORA_API PgResult {
   };
   explicit PgResult(pg_result* r) : r_(r) {}
   std::unique_ptr<pg_result, Clear> r_;
+  mutable std::vector<unsigned> types_;  // the columns' types, once viewRow asked for them
 };
 
 // Whether a libpq URI carries a password (which must be given apart from it); false for one that

@@ -426,11 +426,7 @@ class ServerStatement final : public detail::StatementBackend {
     }
     onRow_ = true;
     // The row is read in place: its texts stay in the server's result until the next row.
-    const int n = result_->columnCount();
-    current_.resize(static_cast<size_t>(n));
-    blobs_.resize(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-      current_[static_cast<size_t>(i)] = result_->view(row_, i, blobs_[static_cast<size_t>(i)]);
+    result_->viewRow(row_, current_, blobs_);
     return true;
   }
 

@@ -105,9 +105,36 @@ std::string wholeText(double d) {
   return std::to_string(static_cast<std::int64_t>(std::round(d)));
 }
 
+// Whole days and microseconds apart, so that the one rounding is the fraction's.
+double daysAndMicros(double days, std::int64_t us) {
+  std::int64_t carry = us >= 0 ? us / kMicrosPerDay : -((-us + kMicrosPerDay - 1) / kMicrosPerDay);
+  us -= carry * kMicrosPerDay;
+  return days + static_cast<double>(carry) + static_cast<double>(us) / kMicrosPerDay;
+}
+
+// "YYYY-MM-DD HH:MM:SS", the form every date of a DATE column comes in (whole seconds, a year
+// of four digits), read at once; nullopt for any other form.
+std::optional<double> usualDays(std::string_view s) {
+  if (s.size() != 19 || s[4] != '-' || s[7] != '-' || s[10] != ' ' || s[13] != ':' || s[16] != ':')
+    return std::nullopt;
+  auto two = [&](size_t i) {
+    const unsigned a = static_cast<unsigned char>(s[i]) - '0',
+                   b = static_cast<unsigned char>(s[i + 1]) - '0';
+    return a < 10 && b < 10 ? static_cast<int>(a * 10 + b) : -1;
+  };
+  const int c = two(0), y = two(2), mo = two(5), d = two(8), h = two(11), mi = two(14),
+            sec = two(17);
+  if (c < 0 || y < 0 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 24 || mi < 0 ||
+      mi > 59 || sec < 0 || sec > 60)
+    return std::nullopt;
+  return daysAndMicros(detail::daysFromCivil(c * 100 + y, mo, d),
+                       static_cast<std::int64_t>((h * 60 + mi) * 60 + sec) * 1000000);
+}
+
 }  // namespace
 
 std::optional<double> daysOf(std::string_view s) {
+  if (auto usual = usualDays(s)) return usual;
   bool bc = s.size() > 3 && s.substr(s.size() - 3) == " BC";
   if (bc) s.remove_suffix(3);
   size_t i = 0;
@@ -139,11 +166,7 @@ std::optional<double> daysOf(std::string_view s) {
   if (bc) y = 1 - y;  // the server's 1 BC is the calendar's year 0
   double days =
       detail::daysFromCivil(static_cast<int>(y), static_cast<int>(mo), static_cast<int>(d));
-  // Whole days and microseconds apart, so that the one rounding is the fraction's.
-  std::int64_t us = ((h * 60 + mi) * 60 + sec - offset) * 1000000 + micros;
-  std::int64_t carry = us >= 0 ? us / kMicrosPerDay : -((-us + kMicrosPerDay - 1) / kMicrosPerDay);
-  us -= carry * kMicrosPerDay;
-  return days + static_cast<double>(carry) + static_cast<double>(us) / kMicrosPerDay;
+  return daysAndMicros(days, ((h * 60 + mi) * 60 + sec - offset) * 1000000 + micros);
 }
 
 ValueView viewOf(unsigned typeOid, std::string_view text, Bytes& blob) {
