@@ -151,6 +151,21 @@ TEST_F(ServerRoleCheck, ALoginThatSkipsTheCheckReachesNoRow) {
       {"INSERT INTO \"ORA$\".enabled_roles VALUES (pg_backend_pid(), now(), 'VORNA_USER')", 1031},
   };
   for (const auto& k : cases) EXPECT_EQ(ErrorCode([&] { raw->run(k.sql); }), k.code) << k.sql;
+  // Nor can it hand the check a session start of its choosing through functions of its own
+  // ahead of the catalog's (in a database that lets it make some): here the start of a record
+  // of its process left by an earlier session.
+  auto admin = Admin();
+  admin->exec("CREATE SCHEMA proprio AUTHORIZATION " + admin->quotedIdentifier(cr_.user));
+  raw->exec(
+      "CREATE FUNCTION proprio.pg_stat_get_activity(integer) RETURNS TABLE (backend_start "
+      "timestamptz) LANGUAGE sql AS $$ SELECT timestamptz '2000-01-01 00:00:00+00' $$");
+  const std::array<Value, 1> pid = {Value::integer(raw->backendPid())};
+  admin->run(
+      "INSERT INTO \"ORA$\".enabled_roles VALUES ($1::int, timestamptz '2000-01-01 00:00:00+00', "
+      "'VORNA_USER')",
+      pid);
+  raw->exec("SET search_path = proprio, pg_catalog");
+  EXPECT_EQ(ErrorCode([&] { raw->run("SELECT COUNT(*) FROM \"VORNA_MAT\".\"ESTADO\""); }), 942);
   // Through the engine as well.
   auto c = Login();
   EXPECT_EQ(ErrorCode([&] { c->scalar("SELECT COUNT(*) FROM VORNA_MAT.ESTADO"); }), 942);

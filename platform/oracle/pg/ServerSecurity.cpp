@@ -92,17 +92,19 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f
                   WHERE pid = pg_backend_pid() AND started = p_started AND role = p_role)
 $f$;
 
-CREATE OR REPLACE FUNCTION "ORA$".role_enabled(p_role text) RETURNS boolean
-LANGUAGE sql STABLE SECURITY INVOKER SET search_path = pg_catalog, pg_temp AS $f$
-  SELECT "ORA$".role_recorded(p_role, "ORA$".session_started())
-$f$;
-
 -- What a table of the role's schemas asks of each statement that reaches one of its rows: as
--- on the embedded back end, the table does not exist for a session without the role.
+-- on the embedded back end, the table does not exist for a session without the role. It runs
+-- for every statement and table, so it reads the session's start itself and keeps its plan for
+-- the session, with no search path of its own to set and restore: every name in it is one that
+-- no object of a login's can stand in for.
 CREATE OR REPLACE FUNCTION "ORA$".role_required(p_role text) RETURNS boolean
-LANGUAGE plpgsql STABLE SECURITY INVOKER SET search_path = pg_catalog, pg_temp AS $f$
+LANGUAGE plpgsql STABLE SECURITY INVOKER AS $f$
+DECLARE
+  started pg_catalog.timestamptz;
 BEGIN
-  IF NOT "ORA$".role_enabled(p_role) THEN
+  SELECT a.backend_start INTO started
+    FROM pg_catalog.pg_stat_get_activity(pg_catalog.pg_backend_pid()) AS a;
+  IF NOT "ORA$".role_recorded(p_role, started) THEN
     RAISE EXCEPTION 'table or view does not exist' USING ERRCODE = 'undefined_table';
   END IF;
   RETURN true;
