@@ -212,6 +212,7 @@ struct PgConnection::Impl {
   // Nothing ran yet in the transaction begin() began: its first statement needs no savepoint,
   // since a failure can begin the transaction anew.
   bool fresh = false;
+  int parts = 0;  // OneStatement scopes open: no savepoint per statement
 
   void connect(const std::string& password);
   void checkAlive() const {
@@ -377,7 +378,7 @@ PgResult PgConnection::Impl::parse(const std::string& name, const std::string& s
 PgResult PgConnection::Impl::execute(const Prepared& p, const std::vector<const char*>& values,
                                      const std::string& sql) {
   PGconn* c = conn.get();
-  if (fresh || PQtransactionStatus(c) != PQTRANS_INTRANS)
+  if (fresh || parts > 0 || PQtransactionStatus(c) != PQTRANS_INTRANS)
     return checked(PQexecPrepared(c, p.name.c_str(), p.params, values.data(), nullptr, nullptr, 0),
                    sql);
   auto results = pipelined(
@@ -394,7 +395,7 @@ std::vector<PgResult> PgConnection::Impl::pipelined(const std::vector<std::strin
                                                     int calls, const Send& send,
                                                     const std::string& sql) {
   PGconn* c = conn.get();
-  const bool guard = !fresh && PQtransactionStatus(c) == PQTRANS_INTRANS;
+  const bool guard = !fresh && parts == 0 && PQtransactionStatus(c) == PQTRANS_INTRANS;
   const bool preparing = guard && !guardPrepared;
   auto lose = [&]() -> OraError {
     lost = true;
@@ -514,6 +515,14 @@ PgConnection::Held::~Held() {
   if (!db_) return;
   auto it = db_->impl_->held.find(sql_);
   if (it != db_->impl_->held.end() && --it->second == 0) db_->impl_->held.erase(it);
+}
+
+PgConnection::OneStatement::OneStatement(PgConnection& db) : db_(db) {
+  ++db_.impl_->parts;
+}
+
+PgConnection::OneStatement::~OneStatement() {
+  --db_.impl_->parts;
 }
 
 void PgConnection::begin() {

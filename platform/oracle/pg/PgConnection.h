@@ -98,6 +98,19 @@ class ORA_API PgConnection {
     std::string sql_;
   };
 
+  // While it lives, the statements run are parts of one (an anonymous block's): one that fails
+  // is undone with the whole by whoever began it, so none runs under a savepoint of its own.
+  class ORA_API OneStatement {
+   public:
+    explicit OneStatement(PgConnection& db);
+    ~OneStatement();
+    OneStatement(const OneStatement&) = delete;
+    OneStatement& operator=(const OneStatement&) = delete;
+
+   private:
+    PgConnection& db_;
+  };
+
   void begin();
   // ORA-02091 when the server rolled the transaction back instead (one of the engine's own
   // statements in it failed, run by exec()).

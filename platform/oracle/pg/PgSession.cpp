@@ -537,6 +537,7 @@ class ServerStatement final : public detail::StatementBackend {
     bool called = false, nlsStale = false;
     std::string kept;  // the package state a failed procedure keeps (ServerRoutines.h)
     try {
+      PgConnection::OneStatement whole(db);  // the block's savepoint covers its statements
       for (size_t n = 0; n < tr_->block.size(); ++n) {
         const detail::BlockItem& item = tr_->block[n];
         switch (item.type) {
