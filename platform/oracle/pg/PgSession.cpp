@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 #include "Nls.h"
 #include "RecentTexts.h"
 #include "StatementGuard.h"
+#include "TokenScan.h"
 #include "Translator.h"
 #include "Unicode.h"
 #include "pg/PgConnection.h"
@@ -23,6 +25,9 @@
 namespace ora::pg {
 
 namespace {
+
+using detail::Tok;
+using detail::Tokens;
 
 [[noreturn]] void notYet(const std::string& what) {
   throw OraError(3001,
@@ -360,7 +365,12 @@ class ServerStatement final : public detail::StatementBackend {
     try {
       run();
     } catch (OraError& e) {
-      e.setDetail(e.detail() + (e.detail().empty() ? "" : ": ") + tr_->sql);
+      const std::string detail = e.detail() + (e.detail().empty() ? "" : ": ") + tr_->sql;
+      if (std::optional<OraError> named = withColumn(e)) {
+        named->setDetail(detail);
+        throw *named;
+      }
+      e.setDetail(detail);
       throw;
     }
   }
@@ -453,6 +463,93 @@ class ServerStatement final : public detail::StatementBackend {
     }
     columns_ = cached_->columns;
   }
+  // The server names no column when a written value outgrows its column (ORA-12899, ORA-01438):
+  // the error again with the column that a bound value of `SET column = :value` or of an
+  // INSERT's VALUES cannot be held in, as the embedded back end names it; nullopt when the
+  // error names its column already or no bound value is the one.
+  std::optional<OraError> withColumn(const OraError& e) const {
+    if ((e.code() != 12899 && e.code() != 1438) ||
+        std::string_view(e.what()).find('"') != std::string_view::npos)
+      return std::nullopt;
+    const detail::TableInfo* table = s_.table(tr_->targetSchema, tr_->targetTable);
+    if (!table) return std::nullopt;
+    const detail::Nls nls = detail::nlsOf(s_.state());
+    for (const auto& [column, param] : writtenParams()) {
+      const ColumnDesc* d = table->find(column);
+      if (!d || param >= binds_.size()) continue;
+      const Value& v = binds_[param];
+      const std::string path =
+          "\"" + table->schema + "\".\"" + table->table + "\".\"" + d->column + "\"";
+      if (e.code() == 12899 && d->size > 0 && v.type() == Value::Type::Text &&
+          detail::utf8Length(v.asText()) > static_cast<size_t>(d->size))
+        return OraError(12899, "value too large for column " + path +
+                                   " (maximum: " + std::to_string(d->size) + ")");
+      if (e.code() == 1438 && d->kind == Kind::Number && d->precision > 0 && outgrows(v, *d, nls))
+        return OraError(1438,
+                        "value larger than specified precision allowed for this column " + path);
+    }
+    return std::nullopt;
+  }
+  // Whether a number has more digits before the point than NUMBER(p,s) keeps, as rounded to s.
+  static bool outgrows(const Value& v, const ColumnDesc& d, const detail::Nls& nls) {
+    std::optional<double> x;
+    if (v.type() == Value::Type::Integer || v.type() == Value::Type::Real) x = v.asReal();
+    if (v.type() == Value::Type::Text) x = detail::parseNumber(v.asText(), nls);
+    if (!x) return false;
+    const int scale = d.scale < 0 ? 0 : d.scale;
+    return std::fabs(std::round(*x * std::pow(10.0, scale))) >= std::pow(10.0, d.precision);
+  }
+  // The statement's columns written from a bound value alone, with that parameter's index:
+  // `SET column = :value` of an UPDATE, the columns and VALUES of an INSERT.
+  std::vector<std::pair<std::string, size_t>> writtenParams() const {
+    const Tokens t = detail::lex(tr_->oracle);
+    auto paramOf = [&](size_t a, size_t b) -> std::optional<size_t> {
+      a = detail::trimFront(t, a, b);
+      if (a + 1 != detail::trimBack(t, a, b) || t[a].type != Tok::Param) return std::nullopt;
+      std::string name = t[a].text.substr(1);
+      if (!name.empty() && name.front() == '"') name = name.substr(1, name.size() - 2);
+      for (size_t i = 0; i < tr_->params.size(); ++i)
+        if (detail::utf8Upper(tr_->params[i]) == detail::utf8Upper(name)) return i;
+      return std::nullopt;
+    };
+    auto columnOf = [&](size_t a, size_t b) -> std::string {
+      a = detail::trimFront(t, a, b);
+      b = detail::trimBack(t, a, b);
+      if (a >= b || (t[b - 1].type != Tok::Word && t[b - 1].type != Tok::Quoted)) return {};
+      return t[b - 1].type == Tok::Word ? detail::utf8Upper(t[b - 1].text)
+                                        : detail::identName(t[b - 1]);
+    };
+    std::vector<std::pair<std::string, size_t>> out;
+    const size_t first = detail::nextSolid(t, size_t(-1));
+    if (first >= t.size()) return out;
+    if (t[first].word("UPDATE")) {
+      size_t set = first;
+      while (set < t.size() && !t[set].word("SET")) ++set;
+      size_t end = set;
+      while (end < t.size() && !t[end].word("WHERE")) ++end;
+      if (set >= t.size()) return out;
+      for (auto [a, b] : detail::splitTopLevel(t, set + 1, end, Tok::Comma)) {
+        size_t eq = a;
+        while (eq < b && !(t[eq].type == Tok::Op && t[eq].text == "=")) ++eq;
+        if (eq >= b) continue;
+        if (auto p = paramOf(eq + 1, b)) out.emplace_back(columnOf(a, eq), *p);
+      }
+    } else if (t[first].word("INSERT")) {
+      size_t open = first;
+      while (open < t.size() && t[open].type != Tok::LParen) ++open;
+      size_t values = open;
+      while (values < t.size() && !t[values].word("VALUES")) ++values;
+      size_t vopen = detail::nextSolid(t, values);
+      if (open >= values || vopen >= t.size() || t[vopen].type != Tok::LParen) return out;
+      auto cols = detail::splitTopLevel(t, open + 1, detail::matchParen(t, open), Tok::Comma);
+      auto vals = detail::splitTopLevel(t, vopen + 1, detail::matchParen(t, vopen), Tok::Comma);
+      for (size_t n = 0; n < cols.size() && n < vals.size(); ++n)
+        if (auto p = paramOf(vals[n].first, vals[n].second))
+          out.emplace_back(columnOf(cols[n].first, cols[n].second), *p);
+    }
+    return out;
+  }
+
   // The bound values in the order of their places in the statement, converted where the
   // statement has the client convert them.
   const std::vector<Value>& placed() {

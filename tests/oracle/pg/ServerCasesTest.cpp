@@ -207,6 +207,47 @@ TEST_F(BothBackEnds, BoundValuesConvertAlikeOnBoth) {
   }
 }
 
+// A written value its column cannot hold is named by its column, the same on both back ends
+// (the server's own error names none), and never by its value.
+TEST_F(BothBackEnds, AValueTooLargeNamesItsColumn) {
+  const char* const tooLong = "um nome longo demais para a coluna";
+  const char* const kNome =
+      "ORA-12899: value too large for column \"T1\".\"EMP\".\"NOME\" (maximum: 20)";
+  const char* const kSalario =
+      "ORA-01438: value larger than specified precision allowed for this column "
+      "\"T1\".\"EMP\".\"SALARIO\"";
+  const struct {
+    const char* sql;
+    std::vector<Value> params;
+    const char* text;
+  } cases[] = {
+      {"INSERT INTO T1.EMP (ID, NOME) VALUES (:1, :2)", {Value::integer(9), T(tooLong)}, kNome},
+      {"UPDATE T1.EMP SET SALARIO = :s, \"NOME\" = :n WHERE ID = 1",
+       {Value::integer(5), T(tooLong)},
+       kNome},
+      {"UPDATE T1.EMP SET SALARIO = :1 WHERE ID = 1", {Value::real(123456789.5)}, kSalario},
+      {"INSERT INTO T1.EMP (ID, NOME, SALARIO) VALUES (9, 'Nova', :1)",
+       {T("99999999.995")},
+       kSalario},
+      {"UPDATE T1.EMP SET ID = :1 WHERE ID = 1",
+       {Value::integer(12345678901)},
+       "ORA-01438: value larger than specified precision allowed for this column "
+       "\"T1\".\"EMP\".\"ID\""},
+  };
+  for (ora::Connection* c : {db.get(), server.session.get()}) {
+    for (const auto& k : cases) {
+      SCOPED_TRACE(std::string(c == db.get() ? "embedded: " : "server: ") + k.sql);
+      try {
+        c->execute(k.sql, k.params);
+        ADD_FAILURE() << "no error";
+      } catch (const ora::OraError& e) {
+        EXPECT_EQ(std::string(e.what()), k.text);
+        EXPECT_EQ(std::string(e.what()).find(tooLong), std::string::npos);
+      }
+    }
+  }
+}
+
 // A statement that fails inside a transaction is undone alone, as in Oracle: the rows written
 // before it stay, the statements after it run, and the commit keeps them all; of the failed one
 // nothing stays, not even the rows it had written before it failed. The first statement of a
