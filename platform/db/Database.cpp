@@ -138,7 +138,8 @@ bool TDatabase::InTransaction() const {
 
 void TDatabase::StartTransaction() {
   CheckConnected();
-  EngineCall([&] { handle_->startTransaction(); });
+  // A session lost as the transaction begins has sent nothing of the save that opens it.
+  EngineCall([&] { handle_->startTransaction(); }, lwNotCommitted);
 }
 
 void TDatabase::Commit() {

@@ -421,6 +421,8 @@ TEST_F(CachedUpdates, ALostSessionSaysWhatBecameOfTheWrite) {
     bde::TLostWrite lost;
   };
   const Case cases[] = {
+      // Lost before the save sent anything: nothing of it can be on the server.
+      {"the transaction's start", [] {}, [&] { db->StartTransaction(); }, bde::lwNotCommitted},
       {"apply inside a transaction", [&] { db->StartTransaction(); }, [&] { q->ApplyUpdates(); },
        bde::lwNotCommitted},
       // Each statement commits by itself: the one cut may have been committed.
