@@ -13,7 +13,8 @@ namespace bde {
 // What the data layer knows of a write when the session was lost under it (ORA-03113).
 enum TLostWrite {
   lwNone,          // neither the cached updates' write nor a commit: the data layer cannot tell
-  lwNotCommitted,  // lost inside a transaction before its commit was sent: the server undid it
+  lwNotCommitted,  // lost as a transaction began or inside it, before its commit was sent:
+                   // the server undid it
   lwInDoubt,       // lost during a commit, or a write that commits by itself: it may or may not
                    // be on the server
 };
