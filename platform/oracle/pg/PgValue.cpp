@@ -51,25 +51,34 @@ std::optional<double> realNumber(std::string_view t) {
   return v;
 }
 
+// A cell read in place, of each type it can come as.
+ValueView viewAs(Value::Type type, std::int64_t integer = 0, double real = 0,
+                 std::string_view bytes = {}) {
+  ValueView v;
+  v.type = type;
+  v.integer = integer;
+  v.real = real;
+  v.bytes = bytes;
+  return v;
+}
+ValueView integerView(std::int64_t n) {
+  return viewAs(Value::Type::Integer, n);
+}
+ValueView realView(double d) {
+  return viewAs(Value::Type::Real, 0, d);
+}
+ValueView textView(std::string_view t) {
+  return viewAs(Value::Type::Text, 0, 0, t);
+}
+
 // A numeric is whole when no digit after its point is other than 0 ("12.00" is 12).
 ValueView numericView(std::string_view t) {
-  ValueView v;
   size_t dot = t.find('.');
   std::string_view fraction = dot == std::string_view::npos ? "" : t.substr(dot + 1);
   if (std::all_of(fraction.begin(), fraction.end(), [](char c) { return c == '0'; }))
-    if (auto n = wholeNumber(t.substr(0, dot))) {
-      v.type = Value::Type::Integer;
-      v.integer = *n;
-      return v;
-    }
-  if (auto d = realNumber(t)) {
-    v.type = Value::Type::Real;
-    v.real = *d;
-    return v;
-  }
-  v.type = Value::Type::Text;
-  v.bytes = t;
-  return v;
+    if (auto n = wholeNumber(t.substr(0, dot))) return integerView(*n);
+  if (auto d = realNumber(t)) return realView(*d);
+  return textView(t);
 }
 
 int hexDigit(char c) {
@@ -170,56 +179,35 @@ std::optional<double> daysOf(std::string_view s) {
 }
 
 ValueView viewOf(unsigned typeOid, std::string_view text, Bytes& blob) {
-  ValueView v;
   switch (typeOid) {
     case oid::kInt2:
     case oid::kInt4:
     case oid::kInt8:
-      if (auto n = wholeNumber(text)) {
-        v.type = Value::Type::Integer;
-        v.integer = *n;
-        return v;
-      }
+      if (auto n = wholeNumber(text)) return integerView(*n);
       break;
     case oid::kNumeric:
       return numericView(text);
     case oid::kFloat4:
     case oid::kFloat8:
-      if (auto d = realNumber(text)) {
-        v.type = Value::Type::Real;
-        v.real = *d;
-        return v;
-      }
+      if (auto d = realNumber(text)) return realView(*d);
       break;
     case oid::kBool:
-      if (text == "t" || text == "f") {
-        v.type = Value::Type::Integer;
-        v.integer = text == "t" ? 1 : 0;
-        return v;
-      }
+      if (text == "t" || text == "f") return integerView(text == "t" ? 1 : 0);
       break;
     case oid::kBytea:
-      if (byteaValue(text, blob)) {
-        v.type = Value::Type::Blob;
-        v.bytes = std::string_view(reinterpret_cast<const char*>(blob.data()), blob.size());
-        return v;
-      }
+      if (byteaValue(text, blob))
+        return viewAs(Value::Type::Blob, 0, 0,
+                      std::string_view(reinterpret_cast<const char*>(blob.data()), blob.size()));
       break;
     case oid::kDate:
     case oid::kTimestamp:
     case oid::kTimestampTz:
-      if (auto days = daysOf(text)) {
-        v.type = Value::Type::Real;
-        v.real = *days;
-        return v;
-      }
+      if (auto days = daysOf(text)) return realView(*days);
       break;
     default:
       break;
   }
-  v.type = Value::Type::Text;
-  v.bytes = text;
-  return v;
+  return textView(text);
 }
 
 Value valueOf(unsigned typeOid, std::string_view text) {

@@ -11,7 +11,8 @@
 //
 // The conversions of a text meeting a number or a date take "ORA$".number_in and "ORA$".date_in,
 // domains of text, so that a literal of the statement finds them beside the overloads for
-// numbers and dates; a bound value the client converts itself (PgValue.h).
+// numbers and dates. A value bound alone as their argument is converted by the client instead
+// (PgValue.h).
 #include "pg/ServerFunctions.h"
 
 #include "pg/PgConnection.h"
